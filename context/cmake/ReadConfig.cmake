@@ -1,0 +1,58 @@
+# Reads context/tovik.config.json into CFG_* variables and writes the C++
+# header. Backend location and key may be overridden at configure time
+# (-DTOVIK_BACKEND_URL=..., or the same names in the environment) so that a
+# deployment builds the host against its own service; the Makefile passes the
+# same values to the web build.
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../tovik.config.json" _cfg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../tovik.config.json")
+
+macro(_cfg_get var)
+  string(JSON ${var} GET "${_cfg}" ${ARGN})
+endmacro()
+
+_cfg_get(CFG_PRODUCT_NAME productName)
+_cfg_get(CFG_VERSION version)
+string(REPLACE "." ";" _ver_parts "${CFG_VERSION}")
+list(GET _ver_parts 0 CFG_VERSION_MAJOR)
+list(GET _ver_parts 1 CFG_VERSION_MINOR)
+list(GET _ver_parts 2 CFG_VERSION_PATCH)
+_cfg_get(CFG_IDENTIFIER identifier)
+_cfg_get(CFG_INTERNAL_NAME internalName)
+_cfg_get(CFG_DESCRIPTION description)
+_cfg_get(CFG_APP_INFO_DESCRIPTION appInfoDescription)
+_cfg_get(CFG_AUTHOR author)
+_cfg_get(CFG_WEBSITE website)
+_cfg_get(CFG_WINDOW_LABEL window label)
+_cfg_get(CFG_WINDOW_URL window url)
+_cfg_get(CFG_WINDOW_TITLE window title)
+_cfg_get(CFG_WINDOW_WIDTH window width)
+_cfg_get(CFG_WINDOW_HEIGHT window height)
+_cfg_get(CFG_WINDOW_MIN_WIDTH window minWidth)
+_cfg_get(CFG_WINDOW_MIN_HEIGHT window minHeight)
+_cfg_get(_center window center)
+if(_center)
+  set(CFG_WINDOW_CENTER true)
+else()
+  set(CFG_WINDOW_CENTER false)
+endif()
+_cfg_get(CFG_BACKEND_URL backend url)
+_cfg_get(CFG_BACKEND_KEY backend publishableKey)
+_cfg_get(CFG_UPDATER_ENDPOINT updater endpoint)
+_cfg_get(CFG_UPDATER_PUBKEY updater pubkey)
+_cfg_get(CFG_PAGE_SCHEME pageOrigin scheme)
+_cfg_get(CFG_PAGE_HOST pageOrigin host)
+
+foreach(_override TOVIK_BACKEND_URL TOVIK_PUBLISHABLE_KEY)
+  if(NOT DEFINED ${_override} AND DEFINED ENV{${_override}})
+    set(${_override} "$ENV{${_override}}")
+  endif()
+endforeach()
+if(TOVIK_BACKEND_URL)
+  set(CFG_BACKEND_URL "${TOVIK_BACKEND_URL}")
+endif()
+if(TOVIK_PUBLISHABLE_KEY)
+  set(CFG_BACKEND_KEY "${TOVIK_PUBLISHABLE_KEY}")
+endif()
+
+configure_file("${CMAKE_CURRENT_LIST_DIR}/config.gen.hpp.in"
+               "${CMAKE_BINARY_DIR}/generated/tovik/config.gen.hpp" @ONLY)

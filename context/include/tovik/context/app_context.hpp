@@ -1,0 +1,70 @@
+// The application context: everything the host runs with, fixed when the
+// program is built. It is produced once per process by build_app_context on
+// the start-up worker thread and then handed to the framework.
+#pragma once
+
+#include "tovik/context/embedded_files.hpp"
+
+#include <string>
+#include <vector>
+
+namespace tovik::context {
+
+struct PackageInfo {
+    std::string name;
+    int version_major = 0;
+    int version_minor = 0;
+    int version_patch = 0;
+    std::string version;
+    std::string description;
+    std::string author;
+    std::string internal_name;
+};
+
+struct WindowConfig {
+    std::string label;
+    // The start page, a path of the embedded table ("index.html").
+    std::string url;
+    std::string title;
+    int width = 0;
+    int height = 0;
+    int min_width = 0;
+    int min_height = 0;
+    bool center = true;
+    // The frame and the web view's preferred colour scheme are dark whatever
+    // the desktop theme is.
+    bool dark_theme = true;
+    bool resizable = true;
+    bool decorations = true;
+    bool visible = true;
+    bool focus = true;
+    bool fullscreen = false;
+    bool maximized = false;
+    // Files dropped on the window are left to the page's own drop handling.
+    bool drag_drop_enabled = false;
+};
+
+struct UpdaterConfig {
+    std::string endpoint;
+    std::string pubkey;
+};
+
+struct AppContext {
+    std::string product_name;
+    std::string identifier;
+    PackageInfo package;
+    std::vector<WindowConfig> windows;
+    UpdaterConfig updater;
+    // Scheme and host of the pages' own origin ("tovik://localhost").
+    std::string page_scheme;
+    std::string page_host;
+    std::string page_origin() const { return page_scheme + "://" + page_host; }
+    // Held by reference: the table is constant data compiled into the program.
+    const EmbeddedFileTable* assets = nullptr;
+};
+
+// Builds the context over the embedded table. Allocation failure is the only
+// way this can fail; it throws and start-up ends the process.
+AppContext build_app_context(const EmbeddedFileTable& assets);
+
+}  // namespace tovik::context

@@ -1,0 +1,73 @@
+// Every GTK-version and WebKitGTK-version difference lives here; the rest of
+// the host calls these functions. Moving to GTK 4 / WebKitGTK 6 touches this
+// file (and the window's widget code) only.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tovik::fw::gtk::compat {
+
+// A web context whose storage (local storage, IndexedDB, cookies, cache)
+// lives in the given folders, so the pages keep their data between runs.
+inline WebKitWebContext* new_persistent_web_context(const std::string& data_dir, const std::string& cache_dir) {
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    std::string cookies = data_dir + "/cookies.sqlite";
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
+                                                 cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(manager);
+    return context;
+}
+
+inline void register_secure_scheme(WebKitWebContext* context, const char* scheme) {
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
+}
+
+// Answers a scheme request with status, content type and extra headers.
+inline void finish_scheme_request(WebKitURISchemeRequest* request, int status, const std::string& content_type,
+                                  const std::vector<std::pair<std::string, std::string>>& headers,
+                                  GBytes* body) {
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+    SoupMessageHeaders* soup_headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // Setting the headers replaces the ones the content type would give, and
+    // scripts (the router among them) read the type from the headers.
+    soup_message_headers_replace(soup_headers, "Content-Type", content_type.c_str());
+    for (const auto& [name, value] : headers) soup_message_headers_append(soup_headers, name.c_str(), value.c_str());
+    // The response takes ownership of the headers.
+    webkit_uri_scheme_response_set_http_headers(response, soup_headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+// Fire-and-forget script evaluation in the page's main world.
+inline void evaluate_script(WebKitWebView* view, std::string_view script) {
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+// Pages report a dark colour-scheme preference when the toolkit prefers the
+// dark variant; the window frame follows the same setting.
+inline void prefer_dark_theme(bool dark) {
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+}
+
+inline GtkWidget* new_web_view(WebKitWebContext* context) {
+    return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+}
+
+}  // namespace tovik::fw::gtk::compat

@@ -1,0 +1,56 @@
+// The toolkit application: owns the web context, the windows, the plugins and
+// the runtime, and runs the GTK main loop. Private to the framework (and its
+// tests).
+#pragma once
+
+#include "../app.hpp"
+#include "gtk_window.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace tovik::fw::gtk {
+
+class GtkApp final : public App {
+public:
+    GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
+           MenuEventHandler menu_handler, InvokeHandler invoke_handler);
+    ~GtkApp() override;
+
+    Result<void> run();
+
+    const context::AppContext& context() const override { return ctx_; }
+    Window* get_webview_window(std::string_view label) override;
+    AsyncRuntime& runtime() override { return runtime_; }
+    void run_on_main(std::function<void()> fn) override;
+    void exit() override;
+    std::string config_dir() const override;
+    std::string data_dir() const override;
+    std::string cache_dir() const override;
+
+    // Hands an allowed page call to the application's command handler;
+    // false when it does not know the command.
+    bool dispatch(Invoke&& call);
+    GtkWebviewWindow* window_impl(std::string_view label);
+    WebKitWebContext* web_context() const { return web_context_.get(); }
+
+private:
+    void on_window_event(GtkWebviewWindow& window, WindowEvent event);
+    static gboolean run_setup(gpointer self);
+
+    context::AppContext ctx_;
+    std::vector<std::unique_ptr<Plugin>> plugins_;
+    SetupHook setup_;
+    MenuEventHandler menu_handler_;
+    InvokeHandler invoke_handler_;
+    AsyncRuntime runtime_;
+    GObjectPtr<WebKitWebContext> web_context_;
+    std::vector<std::unique_ptr<GtkWebviewWindow>> windows_;
+    bool quitting_ = false;
+};
+
+// The application currently running on this process, for tests that drive
+// the real window; nullptr outside run().
+GtkApp* running_app();
+
+}  // namespace tovik::fw::gtk

@@ -1,0 +1,76 @@
+// The toolkit window: a GtkWindow holding an optional menu bar above one
+// WebKit web view. Private to the framework (and its tests).
+#pragma once
+
+#include "../window.hpp"
+#include "gobject.hpp"
+
+#include "tovik/context/app_context.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tovik::fw::gtk {
+
+class GtkWebviewWindow final : public Window {
+public:
+    struct Callbacks {
+        std::function<void(std::string_view id)> menu_activated;
+        std::function<void(GtkWebviewWindow&, WindowEvent)> window_event;
+        std::function<void()> quit_requested;
+    };
+
+    GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context, Callbacks callbacks);
+    ~GtkWebviewWindow() override;
+
+    const std::string& label() const override { return label_; }
+    int webview_count() const override { return view_ ? 1 : 0; }
+    Result<void> show() override;
+    bool is_visible() const override;
+    Result<void> set_menu(const MenuBar& menu) override;
+    Result<void> eval(std::string_view script) override;
+    Position outer_position() const override;
+    Size inner_size() const override;
+    void set_position(Position position) override;
+    void set_size(Size size) override;
+    bool is_maximized() const override;
+    void set_maximized(bool maximized) override;
+    bool is_fullscreen() const override;
+    void set_fullscreen(bool fullscreen) override;
+    bool is_decorated() const override;
+    void set_decorated(bool decorated) override;
+    void hide() override;
+    void center() override;
+
+    void load_uri(const std::string& uri);
+    GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
+    WebKitWebView* web_view() const { return view_; }
+    bool alive() const { return window_ != nullptr; }
+
+private:
+    static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+    static void on_destroy(GtkWidget*, gpointer self);
+    void run_predefined(PredefinedItem item, const AboutMetadata& about);
+
+    std::string label_;
+    Callbacks callbacks_;
+    GtkWidget* window_ = nullptr;
+    GtkWidget* box_ = nullptr;
+    GtkWidget* menubar_ = nullptr;
+    GtkAccelGroup* accel_group_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    bool maximized_ = false;
+    bool fullscreen_ = false;
+    std::vector<gulong> signal_ids_;
+};
+
+// Parses "Ctrl+Shift+N", "CmdOrCtrl+=", "F11" into a key and modifiers.
+bool parse_accelerator(std::string_view text, guint& key, GdkModifierType& mods);
+
+}  // namespace tovik::fw::gtk

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tovik::fw {
+
+// Whether any part of the rectangle lies on a connected monitor (a saved
+// position from a monitor that is gone must not put the window off-screen).
+bool rect_on_some_monitor(int x, int y, int width, int height);
+
+}  // namespace tovik::fw

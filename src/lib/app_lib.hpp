@@ -1,0 +1,40 @@
+// The host's start-up: what exists, in which order it comes into being, and
+// how start-up fails.
+#pragma once
+
+#include "framework/app.hpp"
+
+#include "tovik/context/app_context.hpp"
+
+#include <functional>
+#include <string_view>
+
+namespace tovik::app {
+
+// The pieces of start-up that tests replace to reach its failure paths. The
+// program itself always runs with the defaults.
+struct StartupHooks {
+    std::function<context::AppContext(const context::EmbeddedFileTable&)> build_context = context::build_app_context;
+    std::function<fw::Result<void>(fw::App&, fw::Window&)> install_menu;
+    // Called after the setup hook succeeded (tests drive the window from here).
+    std::function<void(fw::App&)> after_setup;
+};
+
+// Builds and runs the application; returns when its event loop has ended.
+void run();
+void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks);
+
+// The setup hook: finds `main`, shows it and installs the menu bar.
+fw::Result<void> setup_main_window(fw::App& app);
+
+// The menu bar of the window (its items come from the menu module).
+fw::Result<void> install_app_menu(fw::App& app, fw::Window& window);
+
+// A chosen menu item's id; unknown ids do nothing.
+void handle_menu_event(fw::App& app, std::string_view id);
+
+// Starts one of the application's own commands as a task; false for any
+// other name.
+bool dispatch_command(fw::App& app, fw::Invoke&& call);
+
+}  // namespace tovik::app

@@ -1,0 +1,34 @@
+// Saves each window's size, position, maximized, visible, decorations and
+// full-screen state to ".window-state.json" in the application's
+// configuration folder, and restores it when the window is created again.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovik::plugins::window_state {
+
+inline constexpr std::string_view state_file_name = ".window-state.json";
+
+struct Entry {
+    // Size and position of the window while it was last neither maximized
+    // nor full screen, so that un-maximizing after a restore goes back there.
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    bool has_position = false;
+    bool maximized = false;
+    bool visible = true;
+    bool decorated = true;
+    bool fullscreen = false;
+};
+
+// Window label → entry. Unreadable or malformed content gives an empty map:
+// a damaged state file must never keep the window from opening.
+std::map<std::string, Entry> parse(std::string_view text);
+std::string serialize(const std::map<std::string, Entry>& states);
+
+}  // namespace tovik::plugins::window_state

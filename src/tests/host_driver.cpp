@@ -1,0 +1,207 @@
+// Test driver: runs the host's real start-up (real framework, plugins, menu
+// and embedded site) with one scenario's hooks, and prints what the page and
+// the window showed as one JSON object on standard output.
+//
+//   tovik-host-driver probe          load the start page and report
+//   tovik-host-driver context-fails  the context builder throws
+//   tovik-host-driver menu-fails     the menu bar cannot be set
+#include "framework/gtk/gtk_app.hpp"
+#include "lib/app_lib.hpp"
+
+#include "tovik/context/embedded_site.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+using Next = std::function<void(json)>;
+
+WebKitWebView* main_view() {
+    auto* app = tovik::fw::gtk::running_app();
+    auto* window = app ? app->window_impl("main") : nullptr;
+    return window ? window->web_view() : nullptr;
+}
+
+// Evaluates a script (which may return a promise) and passes its JSON value on.
+void eval_json(const std::string& script, Next next) {
+    auto* boxed = new Next(std::move(next));
+    webkit_web_view_evaluate_javascript(
+        main_view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Next> next(static_cast<Next*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            if (!value) {
+                std::string message = error ? error->message : "unknown";
+                if (error) g_error_free(error);
+                (*next)(json{{"error", message}});
+                return;
+            }
+            char* text = jsc_value_to_json(value, 0);
+            json parsed = text ? json::parse(text, nullptr, false) : json();
+            g_free(text);
+            g_object_unref(value);
+            (*next)(parsed);
+        },
+        boxed);
+}
+
+// Async scripts are wrapped so that evaluate_javascript waits for them.
+void eval_async(const std::string& body, Next next) {
+    const std::string script = "(async () => { " + body + " })().then(v => JSON.stringify(v))";
+    auto* boxed = new Next(std::move(next));
+    webkit_web_view_call_async_javascript_function(
+        main_view(), ("return await " + script + ";").c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Next> next(static_cast<Next*>(data));
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            if (!value) {
+                std::string message = error ? error->message : "unknown";
+                if (error) g_error_free(error);
+                (*next)(json{{"error", message}});
+                return;
+            }
+            char* text = jsc_value_to_string(value);
+            json parsed = text ? json::parse(text, nullptr, false) : json();
+            g_free(text);
+            g_object_unref(value);
+            (*next)(parsed);
+        },
+        boxed);
+}
+
+// Polls a boolean script every 100 ms until it is true or the time is up.
+void poll_until(const std::string& condition, int remaining_ms, std::function<void(bool)> done) {
+    eval_json("!!(" + condition + ")", [=](json ok) {
+        if (ok.is_boolean() && ok.get<bool>()) return done(true);
+        if (remaining_ms <= 0) return done(false);
+        auto* boxed = new std::function<void()>([=] { poll_until(condition, remaining_ms - 100, done); });
+        g_timeout_add(
+            100,
+            +[](gpointer data) -> gboolean {
+                std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(data));
+                (*fn)();
+                return G_SOURCE_REMOVE;
+            },
+            boxed);
+    });
+}
+
+struct Probe {
+    tovik::fw::App* app = nullptr;
+    json report = json::object();
+
+    void finish() {
+        std::printf("%s\n", report.dump().c_str());
+        std::fflush(stdout);
+        app->exit();
+    }
+
+    void fail(const std::string& why) {
+        report["failure"] = why;
+        finish();
+    }
+
+    void start(tovik::fw::App& a) {
+        app = &a;
+        auto* window = tovik::fw::gtk::running_app()->window_impl("main");
+        report["title"] = gtk_window_get_title(window->gtk_window());
+        report["visible"] = window->is_visible();
+        poll_until("document.readyState === 'complete' && document.querySelector('main')", 20000, [this](bool ok) {
+            if (!ok) return fail("start page did not load");
+            after_load();
+        });
+    }
+
+    void after_load() {
+        auto* window = tovik::fw::gtk::running_app()->window_impl("main");
+        // The size the window was given, read once the page is up.
+        int width = 0, height = 0;
+        gtk_window_get_size(window->gtk_window(), &width, &height);
+        report["size"] = {width, height};
+        eval_json(
+            "({path: location.pathname, origin: location.origin, secure: isSecureContext, "
+            "dark: matchMedia('(prefers-color-scheme: dark)').matches})",
+            [this](json first) {
+                report["first"] = first;
+                // Inside the host the start page may already have moved on to
+                // the dashboard by itself; otherwise follow its link.
+                eval_json("(() => { if (location.pathname === '/') { const a = document.querySelector('#open-dashboard');"
+                          " if (a) { a.click(); return 'clicked'; } } return 'none'; })()",
+                          [this](json) {
+                              poll_until("location.pathname === '/dashboard' && document.readyState === 'complete'",
+                                         20000, [this](bool ok) {
+                                             if (!ok) return fail("did not reach /dashboard");
+                                             after_navigation();
+                                         });
+                          });
+            });
+    }
+
+    void after_navigation() {
+        eval_async(
+            "const nav = performance.getEntriesByType('navigation');"
+            "const get = async (p) => { const r = await fetch(p); const t = await r.text();"
+            "  return {status: r.status, type: r.headers.get('content-type'),"
+            "          cors: r.headers.get('access-control-allow-origin'), length: t.length,"
+            "          dashboard: t.includes('/dashboard'), html: t.trimStart().toLowerCase().startsWith('<!doctype html')}; };"
+            "localStorage.setItem('tovik.driver', 'kept');"
+            "return {documentLoads: nav.length, loadedUrl: nav.length ? nav[0].name : '',"
+            "  storage: localStorage.getItem('tovik.driver'),"
+            "  dashboardQuery: await get('/dashboard?x=1#y'), dashboardSlash: await get('/dashboard/'),"
+            "  unknown: await get('/no/such/page'), payload: await get('/index.txt')};",
+            [this](json info) {
+                report["navigation"] = info;
+                zoom_steps();
+            });
+    }
+
+    // The menu handler evaluates its scripts in order; read the zoom after
+    // each batch.
+    void zoom_steps() {
+        for (int i = 0; i < 12; ++i) tovik::app::handle_menu_event(*app, "zoom-in");
+        eval_json("document.documentElement.style.zoom", [this](json in) {
+            report["zoomAfterTwelveIn"] = in;
+            tovik::app::handle_menu_event(*app, "zoom-reset");
+            for (int i = 0; i < 6; ++i) tovik::app::handle_menu_event(*app, "zoom-out");
+            tovik::app::handle_menu_event(*app, "zoom-i");  // not an id: nothing happens
+            eval_json("document.documentElement.style.zoom", [this](json out) {
+                report["zoomAfterSixOut"] = out;
+                finish();
+            });
+        });
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string scenario = argc > 1 ? argv[1] : "probe";
+    tovik::app::StartupHooks hooks;
+    Probe probe;
+    if (scenario == "context-fails") {
+        hooks.build_context = [](const tovik::context::EmbeddedFileTable&) -> tovik::context::AppContext {
+            throw std::runtime_error("test: no context");
+        };
+    } else if (scenario == "menu-fails") {
+        hooks.install_menu = [](tovik::fw::App&, tovik::fw::Window&) -> tovik::fw::Result<void> {
+            return tovik::fw::make_error("menu", "test: the menu bar was refused");
+        };
+    } else if (scenario == "probe") {
+        hooks.after_setup = [&probe](tovik::fw::App& app) { probe.start(app); };
+    } else {
+        std::fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
+        return 2;
+    }
+    tovik::app::run_with(tovik::context::tovik_embedded_site, std::move(hooks));
+    return 0;
+}

@@ -1,0 +1,286 @@
+// The host in a real window: start-up order and its failures, the embedded
+// site in the web view, client-side navigation, menu zoom scripts and the
+// window state kept between runs. Each case starts its own process with its
+// own configuration and data folders, so no case sees another's state.
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* window_title = "Tovik - Novel Planning & Writing Platform";
+
+struct Folders {
+    fs::path root;
+    Folders() {
+        char tmpl[] = "/tmp/tovik-host-test-XXXXXX";
+        root = mkdtemp(tmpl);
+    }
+    ~Folders() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::map<std::string, std::string> env() const {
+        return {{"XDG_CONFIG_HOME", (root / "config").string()},
+                {"XDG_DATA_HOME", (root / "data").string()},
+                {"XDG_CACHE_HOME", (root / "cache").string()}};
+    }
+    fs::path state_file() const { return root / "config" / "com.vaskoro.tovik" / ".window-state.json"; }
+};
+
+struct Process {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+
+Process spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+    Process p;
+    p.pid = fork();
+    if (p.pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    p.out = out[0];
+    p.err = err[0];
+    return p;
+}
+
+struct Outcome {
+    int exit_code = -1;
+    bool timed_out = false;
+    std::string out;
+    std::string err;
+};
+
+// Reads both pipes until the process ends or the time is up (then kills it).
+Outcome finish(Process p, std::chrono::seconds limit) {
+    Outcome o;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool out_open = true, err_open = true;
+    while (out_open || err_open) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            o.timed_out = true;
+            kill(p.pid, SIGKILL);
+            break;
+        }
+        pollfd fds[2] = {{out_open ? p.out : -1, POLLIN, 0}, {err_open ? p.err : -1, POLLIN, 0}};
+        if (poll(fds, 2, static_cast<int>(std::min<long>(left.count(), 500))) < 0) break;
+        char buf[4096];
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) (i == 0 ? out_open : err_open) = false;
+            else (i == 0 ? o.out : o.err).append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    close(p.out);
+    close(p.err);
+    int status = 0;
+    waitpid(p.pid, &status, 0);
+    if (WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
+    return o;
+}
+
+Outcome run(const std::vector<std::string>& argv, const Folders& folders, int seconds = 90) {
+    return finish(spawn(argv, folders.env()), std::chrono::seconds(seconds));
+}
+
+std::string shell(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, f)) out += buf;
+        pclose(f);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// The visible top-level window with the configured title, waiting for it.
+std::string wait_for_window(int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        std::string id = shell(std::string("xdotool search --onlyvisible --name '^") + window_title + "$' 2>/dev/null | head -n 1");
+        if (!id.empty()) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry geometry_of(const std::string& id) {
+    Geometry g;
+    std::istringstream in(shell("xdotool getwindowgeometry --shell " + id));
+    std::string line;
+    while (std::getline(in, line)) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = line.substr(0, eq);
+        const int v = std::atoi(line.c_str() + eq + 1);
+        if (k == "X") g.x = v;
+        if (k == "Y") g.y = v;
+        if (k == "WIDTH") g.width = v;
+        if (k == "HEIGHT") g.height = v;
+    }
+    return g;
+}
+
+int count_windows() {
+    const std::string out = shell(std::string("xdotool search --name '^") + window_title + "$' 2>/dev/null | wc -l");
+    return std::atoi(out.c_str());
+}
+
+TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
+    Folders folders;
+    Outcome o = run({TOVIK_DRIVER_BIN, "probe"}, folders);
+    ASSERT_FALSE(o.timed_out) << o.err;
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    json r = json::parse(o.out, nullptr, false);
+    ASSERT_TRUE(r.is_object()) << o.out << o.err;
+    ASSERT_FALSE(r.contains("failure")) << r.dump(2);
+
+    EXPECT_EQ(r["title"], window_title);
+    EXPECT_TRUE(r["visible"].get<bool>());
+    EXPECT_EQ(r["size"], json({1280, 840}));
+    EXPECT_EQ(r["first"]["origin"], "tovik://localhost");
+    EXPECT_TRUE(r["first"]["secure"].get<bool>()) << "pages must be a secure context";
+    EXPECT_TRUE(r["first"]["dark"].get<bool>()) << "pages inside the host prefer the dark scheme";
+
+    const json& nav = r["navigation"];
+    // One document load, of the start page: /dashboard was reached on the
+    // client, without loading a new document.
+    EXPECT_EQ(nav["documentLoads"], 1);
+    EXPECT_EQ(nav["loadedUrl"], "tovik://localhost/");
+    EXPECT_EQ(nav["storage"], "kept");
+
+    for (const char* key : {"dashboardQuery", "dashboardSlash"}) {
+        EXPECT_EQ(nav[key]["status"], 200) << key;
+        EXPECT_EQ(nav[key]["type"], "text/html") << key;
+        EXPECT_EQ(nav[key]["cors"], "tovik://localhost") << key;
+        EXPECT_TRUE(nav[key]["html"].get<bool>()) << key;
+    }
+    EXPECT_EQ(nav["unknown"]["status"], 200);
+    EXPECT_TRUE(nav["unknown"]["html"].get<bool>()) << "unknown addresses get the start page";
+    EXPECT_EQ(nav["payload"]["type"], "text/plain");
+
+    EXPECT_EQ(r["zoomAfterTwelveIn"], "2");
+    EXPECT_EQ(r["zoomAfterSixOut"], "0.5");
+}
+
+TEST(HostStartup, FailingContextEndsWithOneLineAndCode101) {
+    Folders folders;
+    const int before = count_windows();
+    Outcome o = run({TOVIK_DRIVER_BIN, "context-fails"}, folders, 30);
+    EXPECT_EQ(o.exit_code, 101);
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_NE(o.err.find("application context failed during its creation"), std::string::npos) << o.err;
+    EXPECT_EQ(count_windows(), before) << "no window may open";
+    EXPECT_FALSE(fs::exists(folders.root / "config")) << "nothing is written to disk";
+}
+
+TEST(HostStartup, MenuThatCannotBeSetStopsStartUp) {
+    Folders folders;
+    Outcome o = run({TOVIK_DRIVER_BIN, "menu-fails"}, folders, 60);
+    EXPECT_FALSE(o.timed_out) << "the window must not stay open without its menu";
+    EXPECT_EQ(o.exit_code, 101);
+    EXPECT_EQ(o.err.rfind("Failed to setup app: error encountered during setup hook: test: the menu bar was refused", 0), 0u)
+        << o.err;
+}
+
+TEST(HostWindowState, FirstStartUsesTheConfigurationThenRestoresTheLastGeometry) {
+    Folders folders;
+    // First start: no saved state, the configured size.
+    Process first = spawn({TOVIK_HOST_BIN}, folders.env());
+    const std::string id = wait_for_window(30);
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    Geometry g1 = geometry_of(id);
+    EXPECT_EQ(g1.width, 1280);
+    EXPECT_EQ(g1.height, 840);
+
+    // The user resizes and moves it, then quits.
+    shell("xdotool windowsize --sync " + id + " 1000 700");
+    shell("xdotool windowmove --sync " + id + " 140 90");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Geometry moved = geometry_of(id);
+    ASSERT_EQ(moved.width, 1000);
+    ASSERT_EQ(moved.height, 700);
+    kill(first.pid, SIGTERM);
+    Outcome o1 = finish(first, std::chrono::seconds(30));
+    ASSERT_EQ(o1.exit_code, 0) << o1.err;
+    ASSERT_TRUE(fs::exists(folders.state_file()));
+    std::ifstream in(folders.state_file());
+    json saved = json::parse(in, nullptr, false);
+    ASSERT_TRUE(saved.contains("main")) << saved.dump();
+    EXPECT_EQ(saved["main"]["width"], 1000);
+    EXPECT_EQ(saved["main"]["height"], 700);
+
+    // Next start: the same place and size, and visible.
+    Process second = spawn({TOVIK_HOST_BIN}, folders.env());
+    const std::string id2 = wait_for_window(30);
+    ASSERT_FALSE(id2.empty()) << "the window did not appear on the second start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Geometry g2 = geometry_of(id2);
+    EXPECT_EQ(g2.width, moved.width);
+    EXPECT_EQ(g2.height, moved.height);
+    EXPECT_EQ(g2.x, moved.x);
+    EXPECT_EQ(g2.y, moved.y);
+    kill(second.pid, SIGTERM);
+    Outcome o2 = finish(second, std::chrono::seconds(30));
+    EXPECT_EQ(o2.exit_code, 0) << o2.err;
+}
+
+TEST(HostWindowState, SavedHiddenStateStillShowsTheWindow) {
+    Folders folders;
+    fs::create_directories(folders.state_file().parent_path());
+    std::ofstream(folders.state_file())
+        << R"({"main":{"width":1100,"height":720,"x":50,"y":40,"visible":false,"maximized":false,"decorated":true,"fullscreen":false}})";
+    Process p = spawn({TOVIK_HOST_BIN}, folders.env());
+    const std::string id = wait_for_window(30);
+    EXPECT_FALSE(id.empty()) << "the window must be visible after setup whatever the saved state says";
+    if (!id.empty()) {
+        Geometry g = geometry_of(id);
+        EXPECT_EQ(g.width, 1100);
+        EXPECT_EQ(g.height, 720);
+    }
+    kill(p.pid, SIGTERM);
+    finish(p, std::chrono::seconds(30));
+}
+
+}  // namespace

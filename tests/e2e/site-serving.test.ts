@@ -1,0 +1,55 @@
+// The browser build: the C++ server answers with the embedded table's files
+// and fallbacks, and the exported app navigates on the client.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import type { Browser } from "playwright-core";
+import { launchBrowser, startSite, watchPageErrors, type RunningServer } from "./support/harness.ts";
+
+describe("site served to a browser", () => {
+  let site: RunningServer;
+  let browser: Browser;
+
+  before(async () => {
+    site = await startSite();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await site?.stop();
+  });
+
+  it("resolves addresses the way the desktop window does", async () => {
+    const cases: Array<{ path: string; type: string; marker?: string }> = [
+      { path: "/", type: "text/html", marker: 'id="open-dashboard"' },
+      { path: "/dashboard?x=1#y", type: "text/html" },
+      { path: "/dashboard/", type: "text/html" },
+      { path: "/no/such/page", type: "text/html", marker: 'id="open-dashboard"' },
+      { path: "/index.txt", type: "text/plain" },
+    ];
+    const dashboard = await (await fetch(`${site.origin}/dashboard`)).text();
+    for (const c of cases) {
+      const response = await fetch(`${site.origin}${c.path}`);
+      assert.equal(response.status, 200, c.path);
+      assert.equal(response.headers.get("content-type"), c.type, c.path);
+      assert.equal(response.headers.get("access-control-allow-origin"), site.origin, c.path);
+      const body = await response.text();
+      if (c.marker) assert.ok(body.includes(c.marker), `${c.path} serves the start page`);
+      if (c.path.startsWith("/dashboard")) assert.equal(body, dashboard, `${c.path} serves /dashboard.html`);
+    }
+    const post = await fetch(`${site.origin}/`, { method: "POST", body: "x" });
+    assert.equal(post.status, 405);
+  });
+
+  it("follows a link to the dashboard without loading a new document", async () => {
+    const page = await browser.newPage();
+    const errors = watchPageErrors(page);
+    await page.goto(`${site.origin}/`);
+    await page.click("#open-dashboard");
+    await page.waitForURL(`${site.origin}/dashboard`);
+    const loads = await page.evaluate(() => performance.getEntriesByType("navigation").map((e) => e.name));
+    assert.deepEqual(loads, [`${site.origin}/`]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

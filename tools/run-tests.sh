@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs every suite: C++ (CTest, under a virtual display with a window
+# manager for the host's real-window tests), web units, backend acceptance
+# and end-to-end tests in headless Chromium.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+run_suite() {
+  local name=$1; shift
+  echo "=== $name"
+  if ! "$@"; then
+    echo "=== $name FAILED"
+    status=1
+  fi
+}
+
+run_suite "C++ tests (CTest)" xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-window-manager.sh \
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300
+run_suite "Web unit tests" npm run --silent test:web
+if [ -d tests/backend ] && [ -x build/tovik-backend ]; then
+  run_suite "Backend acceptance tests" npm run --silent test:backend
+fi
+run_suite "End-to-end tests" npm run --silent test:e2e
+
+if [ $status -ne 0 ]; then echo "Some suites failed."; fi
+exit $status
