@@ -3,8 +3,8 @@
 # (-DTOVIK_BACKEND_URL=..., or the same names in the environment) so that a
 # deployment builds the host against its own service; the Makefile passes the
 # same values to the web build.
-file(READ "${CMAKE_CURRENT_LIST_DIR}/../tovik.config.json" _cfg)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../tovik.config.json")
+file(READ "${PROJECT_SOURCE_DIR}/context/tovik.config.json" _cfg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/context/tovik.config.json")
 
 macro(_cfg_get var)
   string(JSON ${var} GET "${_cfg}" ${ARGN})
@@ -39,6 +39,17 @@ _cfg_get(CFG_BACKEND_URL backend url)
 _cfg_get(CFG_BACKEND_KEY backend publishableKey)
 _cfg_get(CFG_UPDATER_ENDPOINT updater endpoint)
 _cfg_get(CFG_UPDATER_PUBKEY updater pubkey)
+_cfg_get(CFG_BRIDGE_HOST_MARKER bridge hostMarker)
+_cfg_get(CFG_BRIDGE_INTERNALS bridge internals)
+_cfg_get(CFG_BRIDGE_GLOBAL_API bridge globalApi)
+_cfg_get(CFG_BRIDGE_EVENT bridge eventBridge)
+_cfg_get(CFG_BRIDGE_CHANNEL bridge messageChannel)
+_cfg_get(CFG_BRIDGE_IPC_SCHEME bridge ipcScheme)
+_cfg_get(CFG_BRIDGE_IPC_HOST bridge ipcHost)
+_cfg_get(CFG_BRIDGE_H_CALLBACK bridge headers callback)
+_cfg_get(CFG_BRIDGE_H_ERROR bridge headers error)
+_cfg_get(CFG_BRIDGE_H_KEY bridge headers invokeKey)
+_cfg_get(CFG_BRIDGE_H_STATUS bridge headers responseStatus)
 _cfg_get(CFG_PAGE_SCHEME pageOrigin scheme)
 _cfg_get(CFG_PAGE_HOST pageOrigin host)
 

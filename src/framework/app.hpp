@@ -15,7 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,29 +28,70 @@ namespace tovik::fw {
 
 class App;
 
+// What goes back to the page for one call: a success or a failure, with a
+// body the page decodes by its content type ("application/json" as JSON,
+// "text/plain" as text, anything else as bytes).
+struct Reply {
+    bool ok = true;
+    std::string content_type = "application/json";
+    std::string body;
+};
+
 // Where the reply of one page call goes. Safe to use from any thread; the
 // reply is delivered on the main thread. Only the first reply counts.
 class ReplyChannel {
 public:
-    using Sink = std::function<void(Result<nlohmann::json>)>;
+    using Sink = std::function<void(Reply)>;
     ReplyChannel() = default;
-    explicit ReplyChannel(Sink sink) : sink_(std::make_shared<Sink>(std::move(sink))) {}
+    explicit ReplyChannel(Sink sink) : state_(std::make_shared<State>(std::move(sink))) {}
 
-    void resolve(nlohmann::json value) const { send(Result<nlohmann::json>(std::move(value))); }
-    void reject(std::string message) const { send(Result<nlohmann::json>(Error{"command", std::move(message)})); }
+    void resolve(const nlohmann::json& value) const { send(Reply{true, "application/json", value.dump()}); }
+    void resolve_bytes(std::string bytes) const {
+        send(Reply{true, "application/octet-stream", std::move(bytes)});
+    }
+    // Failures travel as a JSON string, which the page's promise rejects with.
+    void reject(const std::string& message) const {
+        send(Reply{false, "application/json", nlohmann::json(message).dump()});
+    }
     void send(Result<nlohmann::json> outcome) const {
-        if (sink_ && *sink_) (*sink_)(std::move(outcome));
+        if (outcome) resolve(outcome.value());
+        else reject(outcome.error().message);
+    }
+    void send(Reply reply) const {
+        if (!state_) return;
+        Sink sink;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->used) return;
+            state_->used = true;
+            sink = std::move(state_->sink);
+        }
+        if (sink) sink(std::move(reply));
     }
 
 private:
-    std::shared_ptr<Sink> sink_;
+    struct State {
+        explicit State(Sink s) : sink(std::move(s)) {}
+        std::mutex mutex;
+        bool used = false;
+        Sink sink;
+    };
+    std::shared_ptr<State> state_;
 };
 
-// One page-to-host call, after the permission check let it through.
+// One page-to-host call, after the permission check let it through. For a
+// plugin command `command` is the bare command name ("read_file").
 struct Invoke {
     std::string command;
     nlohmann::json args = nlohmann::json::object();
+    // The raw body when the page sent bytes ("application/octet-stream").
+    std::string raw_body;
+    bool raw = false;
+    // Request headers the page added (the file-system plugin passes its
+    // options there when it sends bytes).
+    std::map<std::string, std::string> headers;
     std::string window_label;
+    // The calling page's address.
     std::string origin;
     ReplyChannel reply;
 };
@@ -63,6 +107,14 @@ public:
     virtual void on_window_event(App&, Window&, WindowEvent) {}
     // The event loop has ended; windows may already be gone.
     virtual void on_exit(App&) {}
+    // A page called "plugin:<name>|<command>" and the permission check let
+    // it through. Returns false when the plugin has no such command (the
+    // framework then answers "Command <command> not found"); otherwise the
+    // plugin answers through call.reply, now or later from any thread.
+    virtual bool handle_command(App&, Invoke&& call) { return false; }
+    // Script injected into every page after the bridge (link opener, dialog
+    // and notification replacements); empty for none.
+    virtual std::string page_script() const { return {}; }
 };
 
 class App {
@@ -76,10 +128,19 @@ public:
     virtual void run_on_main(std::function<void()> fn) = 0;
     // Ends the event loop; run() returns after plugins saw on_exit.
     virtual void exit() = 0;
+    // Runs the page callback `id` in the window's page with the payload (the
+    // page-side channel of a long-running command, such as download progress).
+    virtual void run_page_callback(std::string_view window_label, std::uint32_t id,
+                                   const nlohmann::json& payload) = 0;
+    // Another plugin, by name, for plugins that cooperate (the dialog plugin
+    // widens the file-system plugin's scope with the user's picks).
+    virtual Plugin* plugin(std::string_view name) = 0;
     // The application's per-user folders, named after the identifier.
     virtual std::string config_dir() const = 0;
     virtual std::string data_dir() const = 0;
     virtual std::string cache_dir() const = 0;
+    virtual std::string local_data_dir() const = 0;
+    virtual std::string log_dir() const = 0;
 };
 
 using SetupHook = std::function<Result<void>(App&)>;

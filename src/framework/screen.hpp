@@ -6,4 +6,7 @@ namespace tovik::fw {
 // position from a monitor that is gone must not put the window off-screen).
 bool rect_on_some_monitor(int x, int y, int width, int height);
 
+// The display's scale factor (device pixels per logical pixel).
+double screen_scale_factor();
+
 }  // namespace tovik::fw

@@ -50,6 +50,11 @@ public:
     virtual void set_decorated(bool decorated) = 0;
     virtual void hide() = 0;
     virtual void center() = 0;
+    virtual void minimize() = 0;
+    // Asks the window to close, as the title bar's close button does.
+    virtual void close() = 0;
+    // Starts moving the window with the pointer (a page's own title bar).
+    virtual void start_dragging() = 0;
 };
 
 }  // namespace tovik::fw

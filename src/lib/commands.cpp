@@ -1,11 +1,125 @@
+// The application's own six commands. The dispatcher only matches the name
+// and starts a task; the task computes the result and replies, so a slow
+// command never holds up the event loop.
+#include "commands.hpp"
+
 #include "app_lib.hpp"
+#include "plugins/plugins.hpp"
+
+#include "tovik/config.gen.hpp"
+
+#include <glib.h>
+#include <sys/utsname.h>
+
+#include <cstdlib>
 
 namespace tovik::app {
 
-bool dispatch_command(fw::App&, fw::Invoke&&) {
-    // The application's own commands are added with the page bridge; until
-    // then every name is left to the framework's "not found" answer.
-    return false;
+namespace {
+
+using nlohmann::json;
+
+// The framework's argument error: the named argument is missing or not text.
+std::optional<std::string> string_arg(const fw::Invoke& call, const char* name, std::string& error) {
+    auto it = call.args.find(name);
+    if (!call.args.is_object() || it == call.args.end()) {
+        error = std::string("invalid args `") + name + "` for command `" + call.command + "`: command " +
+                call.command + " missing required key " + name;
+        return std::nullopt;
+    }
+    if (!it->is_string()) {
+        error = std::string("invalid args `") + name + "` for command `" + call.command +
+                "`: invalid type: expected a string";
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+std::string machine_arch() {
+    utsname u{};
+    if (uname(&u) != 0) return "unknown";
+    std::string arch = u.machine;
+    if (arch == "amd64") return "x86_64";
+    if (arch == "arm64") return "aarch64";
+    return arch;
+}
+
+}  // namespace
+
+json app_info() {
+    return json{{"author", std::string(config::author)},
+                {"description", std::string(config::app_info_description)},
+                {"name", std::string(config::product_name)},
+                {"version", std::string(config::version)},
+                {"website", std::string(config::website)}};
+}
+
+json platform_info() {
+    // The machine this program runs on, reported as it is: the operating
+    // system family, the processor architecture, and no Mica backdrop
+    // (a Windows-only material).
+    return json{{"app_version", std::string(config::version)},
+                {"arch", machine_arch()},
+                {"os", "linux"},
+                {"supports_mica", false}};
+}
+
+json api_config() {
+    return json{{"anon_key", std::string(config::backend::publishable_key)},
+                {"url", std::string(config::backend::url)}};
+}
+
+json system_preferences(const char* lang) {
+    std::string value = lang && g_utf8_validate(lang, -1, nullptr) ? lang : "";
+    if (auto underscore = value.find('_'); underscore != std::string::npos) value.resize(underscore);
+    gchar* lowered = g_utf8_strdown(value.c_str(), -1);
+    std::string lower = lowered ? lowered : "";
+    g_free(lowered);
+    // The first two characters, counted as characters, not bytes.
+    const glong length = g_utf8_strlen(lower.c_str(), -1);
+    const gchar* end = g_utf8_offset_to_pointer(lower.c_str(), std::min<glong>(length, 2));
+    const std::string locale(lower.c_str(), static_cast<std::size_t>(end - lower.c_str()));
+    return json{{"dark_mode", false}, {"language", locale == "es" ? "es" : "en"}, {"locale", locale}};
+}
+
+bool dispatch_command(fw::App& app, fw::Invoke&& call) {
+    const std::string name = call.command;
+    using Task = std::function<void(fw::Invoke&)>;
+    Task task;
+    if (name == "get_app_info") {
+        task = [](fw::Invoke& c) { c.reply.resolve(app_info()); };
+    } else if (name == "get_platform_info") {
+        task = [](fw::Invoke& c) { c.reply.resolve(platform_info()); };
+    } else if (name == "get_api_config") {
+        task = [](fw::Invoke& c) { c.reply.resolve(api_config()); };
+    } else if (name == "get_system_preferences") {
+        // The environment is read on every call.
+        task = [](fw::Invoke& c) { c.reply.resolve(system_preferences(std::getenv("LANG"))); };
+    } else if (name == "open_external_url") {
+        task = [](fw::Invoke& c) {
+            std::string error;
+            auto url = string_arg(c, "url", error);
+            if (!url) return c.reply.reject(error);
+            auto opened = plugins::shell_open(*url);
+            if (!opened) return c.reply.reject(opened.error().message);
+            c.reply.resolve(nullptr);
+        };
+    } else if (name == "show_notification") {
+        task = [](fw::Invoke& c) {
+            std::string error;
+            auto title = string_arg(c, "title", error);
+            if (!title) return c.reply.reject(error);
+            auto body = string_arg(c, "body", error);
+            if (!body) return c.reply.reject(error);
+            auto shown = plugins::show_notification(*title, *body);
+            if (!shown) return c.reply.reject(shown.error().message);
+            c.reply.resolve(nullptr);
+        };
+    } else {
+        return false;
+    }
+    app.runtime().spawn([task = std::move(task), call = std::move(call)]() mutable { task(call); });
+    return true;
 }
 
 }  // namespace tovik::app

@@ -96,6 +96,16 @@ void poll_until(const std::string& condition, int remaining_ms, std::function<vo
     });
 }
 
+// Runs one call through the page's bridge and reports how it settled.
+const char* settle_js = R"JS(
+const internals = window.__TOVIK_INTERNALS__;
+const settle = (p, ms = 3000) => Promise.race([
+  p.then((value) => ({ ok: value }), (error) => ({ error: String(error) })),
+  new Promise((resolve) => setTimeout(() => resolve({ pending: true }), ms)),
+]);
+const call = (cmd, args) => settle(internals.invoke(cmd, args));
+)JS";
+
 struct Probe {
     tovik::fw::App* app = nullptr;
     json report = json::object();
@@ -165,6 +175,54 @@ struct Probe {
             });
     }
 
+    void bridge_calls() {
+        eval_async(std::string(settle_js) + R"JS(
+const many = await Promise.all(Array.from({ length: 20 }, () => internals.invoke("get_api_config")));
+const forged = await settle(fetch("tovik-ipc://localhost/get_api_config", {
+  method: "POST", body: "{}", headers: { "Content-Type": "application/json", "Tovik-Invoke-Key": "not-the-key",
+  "Tovik-Callback": "1", "Tovik-Error": "2" } }), 1500);
+return {
+  marker: window.isTovik === true,
+  label: internals.metadata.currentWindow.label,
+  platform: await call("get_platform_info"),
+  appInfo: await call("get_app_info"),
+  appInfoWithArgs: await call("get_app_info", { ignored: true }),
+  apiConfig: await call("get_api_config"),
+  preferences: await call("get_system_preferences"),
+  setTitle: await call("plugin:window|set_title", { title: "x" }),
+  notGranted: await call("nope"),
+  wrongCase: await call("Get_api_config"),
+  missingArg: await call("open_external_url", {}),
+  wrongType: await call("open_external_url", { url: 42 }),
+  scopeKey: await call("plugin:fs|scope-app-index"),
+  appVersion: await call("plugin:app|version"),
+  concurrent: many.length === 20 && many.every((c) => c.url && c.anon_key),
+  forged,
+};
+)JS",
+                   [this](json bridge) {
+                       report["bridge"] = bridge;
+                       remote_page();
+                   });
+    }
+
+    // A page from another origin gets the bridge but no grant.
+    void remote_page() {
+        webkit_web_view_load_html(main_view(), "<html><body><main>remote</main></body></html>",
+                                  "https://remote.example/");
+        poll_until("location.href === 'https://remote.example/' && document.readyState === 'complete'", 20000,
+                   [this](bool ok) {
+                       if (!ok) return fail("remote page did not load");
+                       eval_async(std::string(settle_js) +
+                                      "return { apiConfig: await call('get_api_config'),"
+                                      " readFile: await call('plugin:fs|read_file', { path: '/etc/passwd' }) };",
+                                  [this](json remote) {
+                                      report["remote"] = remote;
+                                      finish();
+                                  });
+                   });
+    }
+
     // The menu handler evaluates its scripts in order; read the zoom after
     // each batch.
     void zoom_steps() {
@@ -176,7 +234,7 @@ struct Probe {
             tovik::app::handle_menu_event(*app, "zoom-i");  // not an id: nothing happens
             eval_json("document.documentElement.style.zoom", [this](json out) {
                 report["zoomAfterSixOut"] = out;
-                finish();
+                bridge_calls();
             });
         });
     }

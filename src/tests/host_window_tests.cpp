@@ -114,8 +114,11 @@ Outcome finish(Process p, std::chrono::seconds limit) {
     return o;
 }
 
-Outcome run(const std::vector<std::string>& argv, const Folders& folders, int seconds = 90) {
-    return finish(spawn(argv, folders.env()), std::chrono::seconds(seconds));
+Outcome run(const std::vector<std::string>& argv, const Folders& folders, int seconds = 90,
+            std::map<std::string, std::string> extra_env = {}) {
+    auto env = folders.env();
+    env.insert(extra_env.begin(), extra_env.end());
+    return finish(spawn(argv, env), std::chrono::seconds(seconds));
 }
 
 std::string shell(const std::string& command) {
@@ -167,7 +170,7 @@ int count_windows() {
 
 TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
     Folders folders;
-    Outcome o = run({TOVIK_DRIVER_BIN, "probe"}, folders);
+    Outcome o = run({TOVIK_DRIVER_BIN, "probe"}, folders, 90, {{"LANG", "es_ES.UTF-8"}});
     ASSERT_FALSE(o.timed_out) << o.err;
     ASSERT_EQ(o.exit_code, 0) << o.err;
     json r = json::parse(o.out, nullptr, false);
@@ -200,6 +203,34 @@ TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
 
     EXPECT_EQ(r["zoomAfterTwelveIn"], "2");
     EXPECT_EQ(r["zoomAfterSixOut"], "0.5");
+
+    // The page bridge, from the application's own page in `main`.
+    const json& b = r["bridge"];
+    EXPECT_TRUE(b["marker"].get<bool>());
+    EXPECT_EQ(b["label"], "main");
+    EXPECT_EQ(b["platform"]["ok"]["os"], "linux");
+    EXPECT_EQ(b["platform"]["ok"]["app_version"], "0.1.3");
+    EXPECT_EQ(b["appInfo"]["ok"]["name"], "Tovik");
+    EXPECT_EQ(b["appInfo"]["ok"]["description"], "Professional novel planning and writing platform");
+    EXPECT_EQ(b["appInfoWithArgs"], b["appInfo"]) << "arguments to a command without any are ignored";
+    EXPECT_EQ(b["apiConfig"]["ok"]["url"], "http://127.0.0.1:54321");
+    EXPECT_EQ(b["apiConfig"]["ok"]["anon_key"].get<std::string>().size(), 46u);
+    EXPECT_EQ(b["preferences"]["ok"], json({{"dark_mode", false}, {"language", "es"}, {"locale", "es"}}));
+    EXPECT_EQ(b["setTitle"]["error"], "Command plugin:window|set_title not allowed by ACL");
+    EXPECT_EQ(b["notGranted"]["error"], "Command nope not allowed by ACL");
+    EXPECT_EQ(b["wrongCase"]["error"], "Command Get_api_config not allowed by ACL");
+    EXPECT_EQ(b["missingArg"]["error"],
+              "invalid args `url` for command `open_external_url`: command open_external_url missing required key url");
+    EXPECT_NE(b["wrongType"]["error"].get<std::string>().find("invalid args `url`"), std::string::npos);
+    EXPECT_EQ(b["scopeKey"]["error"], "Command scope-app-index not found");
+    EXPECT_EQ(b["appVersion"]["ok"], "0.1.3");
+    EXPECT_TRUE(b["concurrent"].get<bool>());
+    EXPECT_EQ(b["forged"], json({{"pending", true}})) << "a call with another invoke key is never answered";
+    EXPECT_NE(o.err.find("invoke key does not match"), std::string::npos) << o.err;
+
+    // A page from another origin: every command refused.
+    EXPECT_EQ(r["remote"]["apiConfig"]["error"], "Command get_api_config not allowed by ACL");
+    EXPECT_EQ(r["remote"]["readFile"]["error"], "Command plugin:fs|read_file not allowed by ACL");
 }
 
 TEST(HostStartup, FailingContextEndsWithOneLineAndCode101) {

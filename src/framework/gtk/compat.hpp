@@ -66,8 +66,41 @@ inline void prefer_dark_theme(bool dark) {
         g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
-inline GtkWidget* new_web_view(WebKitWebContext* context) {
-    return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+inline GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content) {
+    return GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+}
+
+// A script that runs in the top frame of every page, before the page's own.
+inline void add_document_start_script(WebKitUserContentManager* content, const std::string& source) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+// The page's native message channel: window.webkit.messageHandlers.<name>.
+// The handler receives the posted text.
+using MessageHandler = void (*)(const std::string& text, gpointer user_data);
+
+struct MessageHandlerBox {
+    MessageHandler handler;
+    gpointer user_data;
+};
+
+inline void register_message_channel(WebKitUserContentManager* content, const char* name, MessageHandlerBox* box) {
+    const std::string signal = std::string("script-message-received::") + name;
+    g_signal_connect(content, signal.c_str(),
+                     G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+                         auto* b = static_cast<MessageHandlerBox*>(data);
+                         JSCValue* value = webkit_javascript_result_get_js_value(result);
+                         if (!jsc_value_is_string(value)) return;
+                         gchar* text = jsc_value_to_string(value);
+                         b->handler(text ? text : "", b->user_data);
+                         g_free(text);
+                     }),
+                     box);
+    webkit_user_content_manager_register_script_message_handler(content, name);
 }
 
 }  // namespace tovik::fw::gtk::compat

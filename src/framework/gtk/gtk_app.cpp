@@ -3,6 +3,8 @@
 #include "compat.hpp"
 #include "page_scheme.hpp"
 
+#include "tovik/config.gen.hpp"
+
 #include <glib-unix.h>
 #include <glib/gstdio.h>
 
@@ -113,6 +115,60 @@ void GtkApp::exit() {
     gtk_main_quit();
 }
 
+void GtkApp::run_page_callback(std::string_view window_label, std::uint32_t id, const nlohmann::json& payload) {
+    // The payload is JSON, which is also a valid script expression; nothing
+    // else from outside enters the script.
+    std::string script = "window." + std::string(config::bridge::internals) + "?.runCallback(" +
+                         std::to_string(id) + ", " + payload.dump() + ");";
+    run_on_main([this, label = std::string(window_label), script = std::move(script)] {
+        if (Window* w = get_webview_window(label)) (void)w->eval(script);
+    });
+}
+
+Plugin* GtkApp::plugin(std::string_view name) {
+    for (auto& p : plugins_)
+        if (p->name() == name) return p.get();
+    return nullptr;
+}
+
+GtkWebviewWindow* GtkApp::window_for_view(WebKitWebView* view) {
+    for (auto& w : windows_)
+        if (w->alive() && w->web_view() == view) return w.get();
+    return nullptr;
+}
+
+void GtkApp::handle_page_call(PageCall&& page_call) {
+    const context::CallCheck check = context::check_call(ctx_.access, page_call.key, page_call.window_label,
+                                                         page_call.window_label, page_call.page_url,
+                                                         ctx_.page_origin());
+    if (check.route == context::CallCheck::Route::refused) {
+        page_call.reply.reject(check.refusal);
+        return;
+    }
+    Invoke call;
+    call.command = check.route == context::CallCheck::Route::plugin ? check.command : page_call.key;
+    call.args = std::move(page_call.args);
+    call.raw_body = std::move(page_call.raw_body);
+    call.raw = page_call.raw;
+    call.headers = std::move(page_call.headers);
+    call.window_label = std::move(page_call.window_label);
+    call.origin = std::move(page_call.page_url);
+    call.reply = page_call.reply;
+    // Handlers take the call only when they know the command; the reply
+    // channel is kept here for the "not found" answer.
+    const ReplyChannel reply = page_call.reply;
+    const std::string name = call.command;
+    bool handled = false;
+    if (check.route == context::CallCheck::Route::application) {
+        handled = dispatch(std::move(call));
+    } else if (CoreCommands::is_core_area(check.plugin)) {
+        handled = core_.handle(*this, check.plugin, std::move(call));
+    } else if (Plugin* p = plugin(check.plugin)) {
+        handled = p->handle_command(*this, std::move(call));
+    }
+    if (!handled) reply.reject("Command " + name + " not found");
+}
+
 bool GtkApp::dispatch(Invoke&& call) {
     if (!invoke_handler_) return false;
     return invoke_handler_(*this, std::move(call));
@@ -149,6 +205,24 @@ Result<void> GtkApp::run() {
         compat::new_persistent_web_context(data_dir() + "/webview", cache_dir() + "/webview"));
     register_page_scheme(web_context_.get(), ctx_);
 
+    // Scripts every page gets before its own, in this order: marker and
+    // internals, the bridge with this start's invoke key, the plugins' page
+    // scripts, the page API scripts.
+    content_ = GObjectPtr<WebKitUserContentManager>(webkit_user_content_manager_new());
+    ipc_ = std::make_unique<IpcTransport>(*this, make_invoke_key());
+    std::string bridge = ctx_.bridge_script;
+    if (auto at = bridge.find("@INVOKE_KEY@"); at != std::string::npos)
+        bridge.replace(at, std::string_view("@INVOKE_KEY@").size(), ipc_->invoke_key());
+    compat::add_document_start_script(content_.get(), ctx_.init_script);
+    compat::add_document_start_script(content_.get(), bridge);
+    for (auto& p : plugins_) {
+        const std::string script = p->page_script();
+        if (!script.empty()) compat::add_document_start_script(content_.get(), script);
+    }
+    compat::add_document_start_script(content_.get(), ctx_.plugin_scripts);
+    compat::add_document_start_script(content_.get(), ctx_.page_api_scripts);
+    ipc_->install(web_context_.get(), content_.get());
+
     for (auto& p : plugins_) p->on_start(*this);
 
     for (const context::WindowConfig& config : ctx_.windows) {
@@ -158,8 +232,15 @@ Result<void> GtkApp::run() {
         };
         callbacks.window_event = [this](GtkWebviewWindow& w, WindowEvent event) { on_window_event(w, event); };
         callbacks.quit_requested = [this] { exit(); };
-        auto window = std::make_unique<GtkWebviewWindow>(config, web_context_.get(), std::move(callbacks));
+        auto window =
+            std::make_unique<GtkWebviewWindow>(config, web_context_.get(), content_.get(), std::move(callbacks));
         if (!window->alive()) return make_error("window", "the window '" + config.label + "' could not be created");
+        // Calls held back for a wrong invoke key end with their page.
+        g_signal_connect(window->web_view(), "load-changed",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                             if (event == WEBKIT_LOAD_STARTED) static_cast<GtkApp*>(self)->ipc_->drop_held_requests();
+                         }),
+                         this);
         for (auto& p : plugins_) p->on_window_created(*this, *window);
         if (config.visible) (void)window->show();
         // "index.html" is the start page, which the root of the page origin
@@ -188,6 +269,7 @@ Result<void> GtkApp::run() {
     for (auto& p : plugins_) p->on_exit(*this);
     runtime_.shutdown();
     windows_.clear();
+    ipc_.reset();
     g_running = nullptr;
     return {};
 }

@@ -4,12 +4,27 @@
 #pragma once
 
 #include "../app.hpp"
+#include "../core_commands.hpp"
 #include "gtk_window.hpp"
+#include "ipc.hpp"
 
 #include <memory>
 #include <vector>
 
 namespace tovik::fw::gtk {
+
+// One call as it arrived from a page, before the permission check.
+struct PageCall {
+    // The command key exactly as sent ("plugin:fs|read_file", "get_api_config").
+    std::string key;
+    nlohmann::json args = nlohmann::json::object();
+    std::string raw_body;
+    bool raw = false;
+    std::map<std::string, std::string> headers;
+    std::string window_label;
+    std::string page_url;
+    ReplyChannel reply;
+};
 
 class GtkApp final : public App {
 public:
@@ -27,12 +42,22 @@ public:
     std::string config_dir() const override;
     std::string data_dir() const override;
     std::string cache_dir() const override;
+    std::string local_data_dir() const override { return data_dir(); }
+    std::string log_dir() const override { return data_dir() + "/logs"; }
+    void run_page_callback(std::string_view window_label, std::uint32_t id, const nlohmann::json& payload) override;
+    Plugin* plugin(std::string_view name) override;
 
     // Hands an allowed page call to the application's command handler;
     // false when it does not know the command.
     bool dispatch(Invoke&& call);
     GtkWebviewWindow* window_impl(std::string_view label);
+    GtkWebviewWindow* window_for_view(WebKitWebView* view);
     WebKitWebContext* web_context() const { return web_context_.get(); }
+
+    // Checks a page call against the access tables and routes it to the
+    // framework's own areas, a plugin or the application's commands.
+    void handle_page_call(PageCall&& call);
+    EventHub& events() { return core_.events(); }
 
 private:
     void on_window_event(GtkWebviewWindow& window, WindowEvent event);
@@ -45,6 +70,9 @@ private:
     InvokeHandler invoke_handler_;
     AsyncRuntime runtime_;
     GObjectPtr<WebKitWebContext> web_context_;
+    GObjectPtr<WebKitUserContentManager> content_;
+    std::unique_ptr<IpcTransport> ipc_;
+    CoreCommands core_;
     std::vector<std::unique_ptr<GtkWebviewWindow>> windows_;
     bool quitting_ = false;
 };

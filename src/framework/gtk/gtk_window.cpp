@@ -126,7 +126,7 @@ bool parse_accelerator(std::string_view text, guint& key, GdkModifierType& mods)
 }
 
 GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
-                                   Callbacks callbacks)
+                                   WebKitUserContentManager* content, Callbacks callbacks)
     : label_(config.label), callbacks_(std::move(callbacks)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
@@ -147,7 +147,7 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWe
     box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window_), box_);
 
-    view_ = WEBKIT_WEB_VIEW(compat::new_web_view(web_context));
+    view_ = WEBKIT_WEB_VIEW(compat::new_web_view(web_context, content));
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     // Media may start without a user gesture; developer tools stay off.
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
@@ -380,6 +380,25 @@ bool GtkWebviewWindow::is_decorated() const { return window_ && gtk_window_get_d
 
 void GtkWebviewWindow::set_decorated(bool decorated) {
     if (window_) gtk_window_set_decorated(GTK_WINDOW(window_), decorated);
+}
+
+void GtkWebviewWindow::minimize() {
+    if (window_) gtk_window_iconify(GTK_WINDOW(window_));
+}
+
+void GtkWebviewWindow::close() {
+    if (window_) gtk_window_close(GTK_WINDOW(window_));
+}
+
+void GtkWebviewWindow::start_dragging() {
+    if (!window_) return;
+    GdkDisplay* display = gtk_widget_get_display(window_);
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) return;
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(GTK_WINDOW(window_), 1, x, y, GDK_CURRENT_TIME);
 }
 
 void GtkWebviewWindow::center() {

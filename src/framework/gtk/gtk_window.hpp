@@ -24,7 +24,8 @@ public:
         std::function<void()> quit_requested;
     };
 
-    GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context, Callbacks callbacks);
+    GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
+                     WebKitUserContentManager* content, Callbacks callbacks);
     ~GtkWebviewWindow() override;
 
     const std::string& label() const override { return label_; }
@@ -45,6 +46,9 @@ public:
     void set_decorated(bool decorated) override;
     void hide() override;
     void center() override;
+    void minimize() override;
+    void close() override;
+    void start_dragging() override;
 
     void load_uri(const std::string& uri);
     GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }

@@ -17,4 +17,11 @@ bool rect_on_some_monitor(int x, int y, int width, int height) {
     return false;
 }
 
+double screen_scale_factor() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (!monitor && display && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    return monitor ? gdk_monitor_get_scale_factor(monitor) : 1.0;
+}
+
 }  // namespace tovik::fw

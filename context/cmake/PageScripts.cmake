@@ -1,0 +1,31 @@
+# Turns context/scripts/*.js.in into one generated header of string
+# constants, with the bridge's global names, scheme and header names filled
+# in from the shared configuration. "@INVOKE_KEY@" stays in the text: the
+# host writes its per-start key there when it injects the script.
+set(WINDOW_LABEL "${CFG_WINDOW_LABEL}")
+set(HOST_MARKER "${CFG_BRIDGE_HOST_MARKER}")
+set(INTERNALS "${CFG_BRIDGE_INTERNALS}")
+set(GLOBAL_API "${CFG_BRIDGE_GLOBAL_API}")
+set(EVENT_BRIDGE "${CFG_BRIDGE_EVENT}")
+set(CHANNEL "${CFG_BRIDGE_CHANNEL}")
+set(IPC_SCHEME "${CFG_BRIDGE_IPC_SCHEME}")
+set(IPC_HOST "${CFG_BRIDGE_IPC_HOST}")
+set(H_CALLBACK "${CFG_BRIDGE_H_CALLBACK}")
+set(H_ERROR "${CFG_BRIDGE_H_ERROR}")
+set(H_KEY "${CFG_BRIDGE_H_KEY}")
+set(H_STATUS "${CFG_BRIDGE_H_STATUS}")
+set(INVOKE_KEY "@INVOKE_KEY@")
+
+set(_scripts init:01-init bridge:02-bridge plugins:03-plugins api:04-api)
+set(_header "// Generated from context/scripts when the build is configured.\n#pragma once\n\n#include <string_view>\n\nnamespace tovik::context::scripts {\n")
+foreach(_entry IN LISTS _scripts)
+  string(REPLACE ":" ";" _parts "${_entry}")
+  list(GET _parts 0 _name)
+  list(GET _parts 1 _file)
+  set(_in "${PROJECT_SOURCE_DIR}/context/scripts/${_file}.js.in")
+  configure_file("${_in}" "${CMAKE_BINARY_DIR}/generated/scripts/${_file}.js" @ONLY)
+  file(READ "${CMAKE_BINARY_DIR}/generated/scripts/${_file}.js" _text)
+  string(APPEND _header "\ninline constexpr std::string_view ${_name} = R\"TOVIKJS(${_text})TOVIKJS\";\n")
+endforeach()
+string(APPEND _header "\n}  // namespace tovik::context::scripts\n")
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated/tovik/page_scripts.gen.hpp" CONTENT "${_header}" @ONLY)

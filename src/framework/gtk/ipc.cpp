@@ -1,0 +1,293 @@
+#include "ipc.hpp"
+
+#include "compat.hpp"
+#include "gobject.hpp"
+#include "gtk_app.hpp"
+
+#include "tovik/config.gen.hpp"
+
+#include <sys/random.h>
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace tovik::fw::gtk {
+
+namespace {
+
+// Request bodies beyond this are refused: the largest legitimate call is a
+// file write of a backup archive or an exported book.
+constexpr gsize max_body_bytes = 512u * 1024u * 1024u;
+
+std::string percent_decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && g_ascii_isxdigit(text[i + 1]) && g_ascii_isxdigit(text[i + 2])) {
+            out += static_cast<char>(g_ascii_xdigit_value(text[i + 1]) * 16 + g_ascii_xdigit_value(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// "scheme://host[:port]" of a page address, for the CORS answer.
+std::string origin_of(std::string_view url) {
+    const auto scheme_end = url.find("://");
+    if (scheme_end == std::string_view::npos) return "null";
+    const auto path = url.find_first_of("/?#", scheme_end + 3);
+    return std::string(url.substr(0, path));
+}
+
+bool read_all(GInputStream* stream, std::string& out) {
+    if (!stream) return true;
+    char buf[64 * 1024];
+    for (;;) {
+        GError* error = nullptr;
+        const gssize n = g_input_stream_read(stream, buf, sizeof buf, nullptr, &error);
+        if (n < 0) {
+            if (error) g_error_free(error);
+            return false;
+        }
+        if (n == 0) return true;
+        if (out.size() + static_cast<gsize>(n) > max_body_bytes) return false;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, std::string body,
+            std::vector<std::pair<std::string, std::string>> headers) {
+    auto* owned = new std::string(std::move(body));
+    GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                               +[](gpointer p) { delete static_cast<std::string*>(p); }, owned));
+    compat::finish_scheme_request(request, status, content_type, headers, bytes.get());
+}
+
+std::vector<std::pair<std::string, std::string>> cors_headers(const std::string& origin) {
+    const std::string status_header(config::bridge::header_response_status);
+    return {{"Access-Control-Allow-Origin", origin},
+            {"Access-Control-Allow-Methods", "POST, OPTIONS"},
+            {"Access-Control-Allow-Headers", "*"},
+            {"Access-Control-Expose-Headers", status_header}};
+}
+
+// The first 6 characters of a key, enough to tell keys apart in a log
+// without writing the key itself there.
+std::string key_hint(std::string_view key) {
+    if (key.empty()) return "(none)";
+    return std::string(key.substr(0, 6)) + "…";
+}
+
+}  // namespace
+
+std::string make_invoke_key() {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n <= 0) fatal("unable to read random bytes for the invoke key");
+        got += static_cast<std::size_t>(n);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string key;
+    for (unsigned char b : bytes) {
+        key += hex[b >> 4];
+        key += hex[b & 15];
+    }
+    return key;
+}
+
+struct IpcTransport::Impl {
+    GtkApp& app;
+    const std::string& key;
+    compat::MessageHandlerBox channel_box{};
+    std::vector<GObjectPtr<WebKitURISchemeRequest>> held;
+
+    Impl(GtkApp& a, const std::string& k) : app(a), key(k) {}
+
+    // Keys are compared without an early exit on the first different byte.
+    bool key_matches(std::string_view received) const {
+        if (received.size() != key.size()) return false;
+        unsigned char diff = 0;
+        for (std::size_t i = 0; i < key.size(); ++i) diff |= static_cast<unsigned char>(key[i] ^ received[i]);
+        return diff == 0;
+    }
+
+    void refuse_key(std::string_view received) const {
+        std::fprintf(stderr, "IPC call dropped: the invoke key does not match (expected %s, received %s)\n",
+                     key_hint(key).c_str(), key_hint(received).c_str());
+    }
+
+    std::string window_of(WebKitWebView* view) {
+        if (GtkWebviewWindow* w = app.window_for_view(view)) return w->label();
+        return {};
+    }
+
+    void on_request(WebKitURISchemeRequest* request) {
+        const char* method = webkit_uri_scheme_request_get_http_method(request);
+        WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+        const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+        const std::string page_url = page ? page : "";
+        const std::string origin = origin_of(page_url);
+
+        if (method && std::string_view(method) == "OPTIONS") {
+            finish(request, 204, "text/plain", "", cors_headers(origin));
+            return;
+        }
+
+        const std::string prefix = std::string(config::bridge::ipc_scheme) + "://" +
+                                   std::string(config::bridge::ipc_host) + "/";
+        const std::string uri = webkit_uri_scheme_request_get_uri(request);
+        auto headers = cors_headers(origin);
+        headers.emplace_back(std::string(config::bridge::header_response_status), "error");
+        if (!uri.starts_with(prefix) || (method && std::string_view(method) != "POST")) {
+            finish(request, 400, "text/plain", "not a host command", headers);
+            return;
+        }
+        std::string command = percent_decode(std::string_view(uri).substr(prefix.size()));
+        if (auto cut = command.find_first_of("?#"); cut != std::string::npos) command.resize(cut);
+
+        std::map<std::string, std::string> request_headers;
+        if (SoupMessageHeaders* h = webkit_uri_scheme_request_get_http_headers(request)) {
+            SoupMessageHeadersIter it;
+            soup_message_headers_iter_init(&it, h);
+            const char* name = nullptr;
+            const char* value = nullptr;
+            while (soup_message_headers_iter_next(&it, &name, &value)) {
+                std::string lower(name);
+                for (auto& c : lower) c = static_cast<char>(g_ascii_tolower(c));
+                request_headers[lower] = value ? value : "";
+            }
+        }
+        auto header = [&](std::string_view name) -> std::string {
+            std::string lower(name);
+            for (auto& c : lower) c = static_cast<char>(g_ascii_tolower(c));
+            auto found = request_headers.find(lower);
+            return found == request_headers.end() ? std::string() : found->second;
+        };
+
+        if (!key_matches(header(config::bridge::header_invoke_key))) {
+            refuse_key(header(config::bridge::header_invoke_key));
+            held.emplace_back(GObjectPtr<WebKitURISchemeRequest>(
+                static_cast<WebKitURISchemeRequest*>(g_object_ref(request))));
+            return;
+        }
+
+        std::string body;
+        if (!read_all(webkit_uri_scheme_request_get_http_body(request), body)) {
+            finish(request, 413, "application/json", "\"the command's arguments could not be read\"", headers);
+            return;
+        }
+
+        PageCall call;
+        call.key = std::move(command);
+        call.window_label = window_of(view);
+        call.page_url = page_url;
+        const std::string type = header("content-type");
+        if (type.starts_with("application/octet-stream")) {
+            call.raw = true;
+            call.raw_body = std::move(body);
+        } else if (!body.empty()) {
+            call.args = nlohmann::json::parse(body, nullptr, false);
+            if (call.args.is_discarded()) {
+                finish(request, 400, "application/json", "\"the command's arguments are not valid JSON\"", headers);
+                return;
+            }
+        }
+        for (const auto& [name, value] : request_headers) call.headers[name] = value;
+
+        // The reply may come from a worker thread; the request is finished on
+        // the main thread.
+        g_object_ref(request);
+        call.reply = ReplyChannel([app = &app, request, origin](Reply reply) {
+            app->run_on_main([request, origin, reply = std::move(reply)]() mutable {
+                auto h = cors_headers(origin);
+                h.emplace_back(std::string(config::bridge::header_response_status), reply.ok ? "ok" : "error");
+                finish(request, 200, reply.content_type, std::move(reply.body), std::move(h));
+                g_object_unref(request);
+            });
+        });
+        app.handle_page_call(std::move(call));
+    }
+
+    // The fallback: a JSON text {cmd, callback, error, payload, options,
+    // invokeKey}; the reply runs the chosen callback in the page.
+    void on_channel_message(const std::string& text, WebKitWebView* view) {
+        nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+        if (!message.is_object()) return;
+        const std::string received = message.value("invokeKey", std::string());
+        if (!key_matches(received)) {
+            refuse_key(received);
+            return;
+        }
+        if (!message["cmd"].is_string() || !message["callback"].is_number_unsigned() ||
+            !message["error"].is_number_unsigned())
+            return;
+        PageCall call;
+        call.key = message["cmd"].get<std::string>();
+        const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+        call.page_url = page ? page : "";
+        call.window_label = window_of(view);
+        call.args = message.contains("payload") ? message["payload"] : nlohmann::json::object();
+        if (call.args.is_array()) {
+            // Bytes sent through the channel arrive as a list of numbers.
+            call.raw = true;
+            for (const auto& b : call.args) call.raw_body += static_cast<char>(b.is_number_integer() ? b.get<int>() : 0);
+            call.args = nlohmann::json::object();
+        }
+        const auto ok_id = message["callback"].get<std::uint32_t>();
+        const auto error_id = message["error"].get<std::uint32_t>();
+        const std::string label = call.window_label;
+        call.reply = ReplyChannel([app = &app, label, ok_id, error_id](Reply reply) {
+            nlohmann::json payload;
+            if (reply.content_type == "application/json") {
+                payload = nlohmann::json::parse(reply.body, nullptr, false);
+            } else {
+                payload = nlohmann::json::array();
+                for (unsigned char c : reply.body) payload.push_back(c);
+            }
+            app->run_page_callback(label, reply.ok ? ok_id : error_id, payload);
+        });
+        app.handle_page_call(std::move(call));
+    }
+};
+
+IpcTransport::IpcTransport(GtkApp& app, std::string invoke_key)
+    : impl_(nullptr), invoke_key_(std::move(invoke_key)) {
+    impl_ = std::make_unique<Impl>(app, invoke_key_);
+}
+
+IpcTransport::~IpcTransport() { drop_held_requests(); }
+
+void IpcTransport::drop_held_requests() {
+    for (auto& request : impl_->held) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the page went away");
+        webkit_uri_scheme_request_finish_error(request.get(), error);
+        g_error_free(error);
+    }
+    impl_->held.clear();
+}
+
+void IpcTransport::install(WebKitWebContext* web_context, WebKitUserContentManager* content) {
+    const std::string scheme(config::bridge::ipc_scheme);
+    webkit_web_context_register_uri_scheme(
+        web_context, scheme.c_str(),
+        +[](WebKitURISchemeRequest* request, gpointer data) { static_cast<Impl*>(data)->on_request(request); },
+        impl_.get(), nullptr);
+    compat::register_secure_scheme(web_context, scheme.c_str());
+
+    impl_->channel_box.user_data = impl_.get();
+    impl_->channel_box.handler = +[](const std::string& text, gpointer data) {
+        auto* impl = static_cast<Impl*>(data);
+        // The message channel does not say which page sent the message;
+        // the host has one web view per window, and one window.
+        WebKitWebView* view = impl->app.window_impl("main") ? impl->app.window_impl("main")->web_view() : nullptr;
+        impl->on_channel_message(text, view);
+    };
+    compat::register_message_channel(content, "tovikIpc", &impl_->channel_box);
+}
+
+}  // namespace tovik::fw::gtk
