@@ -1,0 +1,5 @@
+import { NotFoundPage } from "@/web/site/NotFoundPage";
+
+export default function NotFound() {
+  return <NotFoundPage />;
+}

@@ -1,0 +1,5 @@
+import { StartPage } from "@/web/site/StartPage";
+
+export default function HomePage() {
+  return <StartPage />;
+}
