@@ -156,6 +156,8 @@ public:
     Builder& setup(SetupHook hook);
     Builder& on_menu_event(MenuEventHandler handler);
     Builder& invoke_handler(InvokeHandler handler);
+    // Tests only: answers the pages' confirmation dialogs instead of a person.
+    Builder& confirm_responder(std::function<bool(const std::string& message)> responder);
 
     // Builds the application over the context and runs the event loop until
     // the application quits. Errors: the toolkit cannot start, or a window
@@ -169,6 +171,7 @@ private:
     SetupHook setup_;
     MenuEventHandler menu_handler_;
     InvokeHandler invoke_handler_;
+    std::function<bool(const std::string&)> confirm_responder_;
 };
 
 // Writes the text to standard error and ends the process with exit code 101.

@@ -1,11 +1,13 @@
 #include "app_lib.hpp"
 
 #include "plugins/plugins.hpp"
+#include "plugins/process.hpp"
 #include "tovik/context/embedded_site.hpp"
 
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -78,7 +80,11 @@ void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks) {
         .plugin(plugins::make_shell_plugin())
         .plugin(plugins::make_notification_plugin())
         .plugin(plugins::make_window_state_plugin())
-        .plugin(plugins::make_updater_plugin());
+        .plugin(plugins::make_updater_plugin())
+        // The offline copy's database and the restart after an update; they
+        // come after the six so that those keep their order.
+        .plugin(plugins::make_sql_plugin())
+        .plugin(plugins::make_process_plugin());
 
     builder
         .setup([&hooks](fw::App& app) -> fw::Result<void> {
@@ -88,11 +94,14 @@ void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks) {
         })
         .on_menu_event([](fw::App& app, std::string_view id) { handle_menu_event(app, id); })
         .invoke_handler([](fw::App& app, fw::Invoke&& call) { return dispatch_command(app, std::move(call)); });
+    if (hooks.confirm_responder) builder.confirm_responder(hooks.confirm_responder);
 
     context::AppContext ctx = build_context_on_worker(assets, hooks);
 
     fw::Result<void> result = builder.run(std::move(ctx));
     if (!result) fw::fatal("error while running the TovikFW desktop application: " + result.error().message);
+    if (plugins::restart_requested()) plugins::restart_now();
+    if (auto code = plugins::requested_exit_code(); code && *code != 0) std::exit(*code);
 }
 
 fw::Result<void> setup_main_window(fw::App& app) { return setup_with(app, install_app_menu); }

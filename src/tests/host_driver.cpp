@@ -197,6 +197,8 @@ return {
   scopeKey: await call("plugin:fs|scope-app-index"),
   appVersion: await call("plugin:app|version"),
   concurrent: many.length === 20 && many.every((c) => c.url && c.anon_key),
+  confirmYes: confirm("Keep going?"),
+  confirmNo: confirm("Delete the chapter?"),
   forged,
 };
 )JS",
@@ -256,6 +258,9 @@ int main(int argc, char** argv) {
         };
     } else if (scenario == "probe") {
         hooks.after_setup = [&probe](tovik::fw::App& app) { probe.start(app); };
+        // Stands in for the person answering: yes to one question, no to
+        // every other.
+        hooks.confirm_responder = [](const std::string& message) { return message == "Keep going?"; };
     } else {
         std::fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
         return 2;

@@ -2,6 +2,7 @@
 // parsing, the window-state file, the command runtime.
 #include "framework/gtk/gtk_window.hpp"
 #include "framework/runtime.hpp"
+#include "lib/commands.hpp"
 #include "lib/menu.hpp"
 #include "lib/menu_actions.hpp"
 #include "plugins/window_state.hpp"
@@ -100,6 +101,43 @@ TEST(MenuBar, FiveMenusInOrderWithTheirItems) {
     EXPECT_EQ(about.about.name, "Tovik");
     EXPECT_EQ(about.about.version, "0.1.3");
     EXPECT_EQ(about.about.comments, "Professional novel planning and writing platform");
+}
+
+struct LangCase {
+    const char* lang;  // nullptr: LANG is not set
+    const char* locale;
+    const char* language;
+};
+
+TEST(SystemPreferences, FollowLangStepByStep) {
+    const LangCase cases[] = {
+        {nullptr, "", "en"},
+        {"", "", "en"},
+        {"es_ES.UTF-8", "es", "es"},
+        {"ES", "es", "es"},
+        {"pt_BR.UTF-8", "pt", "en"},
+        {"C.UTF-8", "c.", "en"},
+        {"esperanto", "es", "es"},  // no "_": the whole text, cut to two characters
+        {"x", "x", "en"},
+        {"\xc3\x89S_x", "\xc3\xa9s", "en"},  // characters, not bytes: "ÉS" lowers to "és"
+        {"\xff\xfe_bad", "", "en"},           // not valid Unicode counts as unset
+    };
+    for (const auto& c : cases) {
+        auto prefs = tovik::app::system_preferences(c.lang);
+        const std::string name = c.lang ? c.lang : "(unset)";
+        EXPECT_EQ(prefs["locale"], c.locale) << name;
+        EXPECT_EQ(prefs["language"], c.language) << name;
+        EXPECT_EQ(prefs["dark_mode"], false) << name;
+        EXPECT_EQ(prefs.dump().rfind("{\"dark_mode\":", 0), 0u) << "keys are written in sorted order";
+    }
+}
+
+TEST(ApplicationCommands, ResultsAreCompactWithSortedKeys) {
+    EXPECT_EQ(tovik::app::platform_info().dump().find("{\"app_version\":\"0.1.3\",\"arch\":"), 0u);
+    const std::string info = tovik::app::app_info().dump();
+    EXPECT_LT(info.find("\"author\""), info.find("\"description\""));
+    EXPECT_LT(info.find("\"version\""), info.find("\"website\""));
+    EXPECT_EQ(tovik::app::api_config()["anon_key"].get<std::string>().size(), 46u);
 }
 
 struct AccelCase {

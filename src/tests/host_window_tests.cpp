@@ -225,6 +225,9 @@ TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
     EXPECT_EQ(b["scopeKey"]["error"], "Command scope-app-index not found");
     EXPECT_EQ(b["appVersion"]["ok"], "0.1.3");
     EXPECT_TRUE(b["concurrent"].get<bool>());
+    // confirm() hands back the answer itself, a boolean, not a promise.
+    EXPECT_EQ(b["confirmYes"], true);
+    EXPECT_EQ(b["confirmNo"], false);
     EXPECT_EQ(b["forged"], json({{"pending", true}})) << "a call with another invoke key is never answered";
     EXPECT_NE(o.err.find("invoke key does not match"), std::string::npos) << o.err;
 

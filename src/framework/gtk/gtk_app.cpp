@@ -41,6 +41,11 @@ Builder& Builder::invoke_handler(InvokeHandler handler) {
     return *this;
 }
 
+Builder& Builder::confirm_responder(std::function<bool(const std::string&)> responder) {
+    confirm_responder_ = std::move(responder);
+    return *this;
+}
+
 std::vector<std::string> Builder::plugin_names() const {
     std::vector<std::string> names;
     for (const auto& p : plugins_) names.emplace_back(p->name());
@@ -50,7 +55,7 @@ std::vector<std::string> Builder::plugin_names() const {
 Result<void> Builder::run(context::AppContext ctx) {
     if (!gtk_init_check(nullptr, nullptr)) return make_error("toolkit", "cannot open the display");
     gtk::GtkApp app(std::move(ctx), std::move(plugins_), std::move(setup_), std::move(menu_handler_),
-                    std::move(invoke_handler_));
+                    std::move(invoke_handler_), std::move(confirm_responder_));
     return app.run();
 }
 
@@ -67,12 +72,14 @@ std::string app_dir(const gchar* base, const std::string& identifier) {
 GtkApp* running_app() { return g_running; }
 
 GtkApp::GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
-               MenuEventHandler menu_handler, InvokeHandler invoke_handler)
+               MenuEventHandler menu_handler, InvokeHandler invoke_handler,
+               std::function<bool(const std::string&)> confirm_responder)
     : ctx_(std::move(ctx)),
       plugins_(std::move(plugins)),
       setup_(std::move(setup)),
       menu_handler_(std::move(menu_handler)),
-      invoke_handler_(std::move(invoke_handler)) {}
+      invoke_handler_(std::move(invoke_handler)),
+      confirm_responder_(std::move(confirm_responder)) {}
 
 GtkApp::~GtkApp() {
     runtime_.shutdown();
@@ -201,8 +208,13 @@ Result<void> GtkApp::run() {
 
     bool dark = !ctx_.windows.empty() && ctx_.windows.front().dark_theme;
     compat::prefer_dark_theme(dark);
-    web_context_ = GObjectPtr<WebKitWebContext>(
-        compat::new_persistent_web_context(data_dir() + "/webview", cache_dir() + "/webview"));
+    // The web view's own storage (local storage, IndexedDB, cookies, cache)
+    // lives beside the application's folders, not inside them: the pages'
+    // file-system scope covers the application folders and their children,
+    // and must never reach the storage that holds the pages' own data.
+    web_context_ = GObjectPtr<WebKitWebContext>(compat::new_persistent_web_context(
+        app_dir(g_get_user_data_dir(), ctx_.identifier + ".webview"),
+        app_dir(g_get_user_cache_dir(), ctx_.identifier + ".webview")));
     register_page_scheme(web_context_.get(), ctx_);
 
     // Scripts every page gets before its own, in this order: marker and
@@ -232,6 +244,7 @@ Result<void> GtkApp::run() {
         };
         callbacks.window_event = [this](GtkWebviewWindow& w, WindowEvent event) { on_window_event(w, event); };
         callbacks.quit_requested = [this] { exit(); };
+        callbacks.confirm_responder = confirm_responder_;
         auto window =
             std::make_unique<GtkWebviewWindow>(config, web_context_.get(), content_.get(), std::move(callbacks));
         if (!window->alive()) return make_error("window", "the window '" + config.label + "' could not be created");

@@ -29,7 +29,8 @@ struct PageCall {
 class GtkApp final : public App {
 public:
     GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
-           MenuEventHandler menu_handler, InvokeHandler invoke_handler);
+           MenuEventHandler menu_handler, InvokeHandler invoke_handler,
+           std::function<bool(const std::string&)> confirm_responder = {});
     ~GtkApp() override;
 
     Result<void> run();
@@ -68,6 +69,7 @@ private:
     SetupHook setup_;
     MenuEventHandler menu_handler_;
     InvokeHandler invoke_handler_;
+    std::function<bool(const std::string&)> confirm_responder_;
     AsyncRuntime runtime_;
     GObjectPtr<WebKitWebContext> web_context_;
     GObjectPtr<WebKitUserContentManager> content_;

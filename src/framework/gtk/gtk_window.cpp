@@ -156,6 +156,7 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWe
     gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
     gtk_widget_show_all(box_);
 
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
     signal_ids_.push_back(g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this));
     signal_ids_.push_back(g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this));
     signal_ids_.push_back(g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this));
@@ -172,6 +173,34 @@ GtkWebviewWindow::~GtkWebviewWindow() {
         window_ = nullptr;
     }
     if (accel_group_) g_object_unref(accel_group_);
+}
+
+// window.confirm() must hand its caller a boolean, and only after the user
+// answered: the page's script waits while a native dialog is open, and an
+// action that asked goes ahead only on "OK". Closing the dialog counts as
+// "Cancel".
+gboolean GtkWebviewWindow::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    auto* w = static_cast<GtkWebviewWindow*>(self);
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_CONFIRM) return FALSE;
+    const std::string message = webkit_script_dialog_get_message(dialog);
+    if (w->callbacks_.confirm_responder) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, w->callbacks_.confirm_responder(message));
+        return TRUE;
+    }
+    webkit_script_dialog_ref(dialog);
+    GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(w->window_), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                            GTK_BUTTONS_OK_CANCEL, "%s", message.c_str());
+    gtk_window_set_title(GTK_WINDOW(box), gtk_window_get_title(GTK_WINDOW(w->window_)));
+    g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
+                         auto* script_dialog = static_cast<WebKitScriptDialog*>(data);
+                         webkit_script_dialog_confirm_set_confirmed(script_dialog, response == GTK_RESPONSE_OK);
+                         webkit_script_dialog_close(script_dialog);
+                         webkit_script_dialog_unref(script_dialog);
+                         gtk_widget_destroy(GTK_WIDGET(d));
+                     }),
+                     dialog);
+    gtk_widget_show(box);
+    return TRUE;
 }
 
 gboolean GtkWebviewWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {

@@ -22,6 +22,9 @@ public:
         std::function<void(std::string_view id)> menu_activated;
         std::function<void(GtkWebviewWindow&, WindowEvent)> window_event;
         std::function<void()> quit_requested;
+        // Answers confirmation dialogs without showing one (tests only);
+        // unset in the program itself.
+        std::function<bool(const std::string& message)> confirm_responder;
     };
 
     GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
@@ -60,6 +63,7 @@ private:
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
     void run_predefined(PredefinedItem item, const AboutMetadata& about);
 
     std::string label_;
