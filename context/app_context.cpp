@@ -1,6 +1,7 @@
 #include "tovik/context/app_context.hpp"
 
 #include "tovik/config.gen.hpp"
+#include "tovik/page_scripts.gen.hpp"
 
 namespace tovik::context {
 
@@ -35,7 +36,12 @@ AppContext build_app_context(const EmbeddedFileTable& assets) {
 
     ctx.page_scheme = std::string(cfg::page_origin::scheme);
     ctx.page_host = std::string(cfg::page_origin::host);
+    ctx.init_script = std::string(scripts::init);
+    ctx.bridge_script = std::string(scripts::bridge);
+    ctx.plugin_scripts = std::string(scripts::plugins);
+    ctx.page_api_scripts = std::string(scripts::api);
     ctx.assets = &assets;
+    ctx.access = compiled_access_tables();
     return ctx;
 }
 

@@ -108,7 +108,7 @@ bool CoreCommands::app_command(App& app, Invoke& call) {
     if (c == "version") call.reply.resolve(pkg.version);
     else if (c == "name") call.reply.resolve(pkg.name);
     else if (c == "identifier") call.reply.resolve(app.context().identifier);
-    else if (c == "tauri_version" || c == "framework_version") call.reply.resolve(std::string(framework_version));
+    else if (c == "framework_version") call.reply.resolve(std::string(framework_version));
     else if (c == "bundle_type") call.reply.resolve(nullptr);  // not installed from a package
     else if (c == "register_listener" || c == "remove_listener") call.reply.resolve(nullptr);
     else return false;

@@ -242,12 +242,124 @@ return {
     }
 };
 
+// The menu bar as the window shows it, and what choosing its items does.
+struct MenuProbe {
+    tovik::fw::App* app = nullptr;
+    json report = json::object();
+
+    static std::string label_of(GtkWidget* item) {
+        const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+        return text ? text : "";
+    }
+
+    static std::string accel_of(GtkWidget* item) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
+        if (!GTK_IS_ACCEL_LABEL(child)) return "";
+        guint key = 0;
+        GdkModifierType mods{};
+        gtk_accel_label_get_accel(GTK_ACCEL_LABEL(child), &key, &mods);
+        if (!key) return "";
+        gchar* name = gtk_accelerator_get_label(key, mods);
+        std::string out = name ? name : "";
+        g_free(name);
+        return out;
+    }
+
+    GtkWidget* find_item(const std::string& menu, const std::string& label) {
+        GtkWidget* bar = tovik::fw::gtk::running_app()->window_impl("main")->menu_bar();
+        GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
+        GtkWidget* found = nullptr;
+        for (GList* t = tops; t && !found; t = t->next) {
+            if (label_of(GTK_WIDGET(t->data)) != menu) continue;
+            GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(t->data));
+            GList* items = gtk_container_get_children(GTK_CONTAINER(sub));
+            for (GList* i = items; i && !found; i = i->next)
+                if (!GTK_IS_SEPARATOR_MENU_ITEM(i->data) && label_of(GTK_WIDGET(i->data)) == label)
+                    found = GTK_WIDGET(i->data);
+            g_list_free(items);
+        }
+        g_list_free(tops);
+        return found;
+    }
+
+    void start(tovik::fw::App& a) {
+        app = &a;
+        GtkWidget* bar = tovik::fw::gtk::running_app()->window_impl("main")->menu_bar();
+        json menus = json::array();
+        GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
+        for (GList* t = tops; t; t = t->next) {
+            json items = json::array();
+            GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(t->data));
+            GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
+            for (GList* i = children; i; i = i->next) {
+                if (GTK_IS_SEPARATOR_MENU_ITEM(i->data)) items.push_back("-");
+                else items.push_back(json{{"label", label_of(GTK_WIDGET(i->data))}, {"accel", accel_of(GTK_WIDGET(i->data))}});
+            }
+            g_list_free(children);
+            menus.push_back(json{{"label", label_of(GTK_WIDGET(t->data))}, {"items", items}});
+        }
+        g_list_free(tops);
+        report["menus"] = menus;
+
+        poll_until("document.readyState === 'complete' && document.querySelector('main')", 20000, [this](bool ok) {
+            if (!ok) return fail("start page did not load");
+            // Choosing items the way a person does: activating the widgets.
+            gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Window", "Zoom In")));
+            gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Window", "Zoom In")));
+            gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Edit", "Select _All")));
+            eval_json("document.documentElement.style.zoom", [this](json zoom) {
+                report["zoomAfterTwoIn"] = zoom;
+                gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Help", "_About")));
+                g_timeout_add(300, +[](gpointer self) -> gboolean {
+                    static_cast<MenuProbe*>(self)->read_about();
+                    return G_SOURCE_REMOVE;
+                }, this);
+            });
+        });
+    }
+
+    void read_about() {
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* t = toplevels; t; t = t->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(t->data)) continue;
+            report["aboutTitle"] = gtk_window_get_title(GTK_WINDOW(t->data));
+            gchar* text = nullptr;
+            g_object_get(t->data, "text", &text, nullptr);
+            report["aboutText"] = text ? text : "";
+            g_free(text);
+            gtk_widget_destroy(GTK_WIDGET(t->data));
+        }
+        g_list_free(toplevels);
+        // "New Project" stores the pending name and opens the projects page.
+        gtk_menu_item_activate(GTK_MENU_ITEM(find_item("File", "New Project")));
+        poll_until("location.pathname === '/dashboard/projects' && document.readyState === 'complete'", 20000,
+                   [this](bool ok) {
+                       report["newProjectNavigated"] = ok;
+                       eval_json("[localStorage.getItem('tovik.pendingProjectName'), document.documentElement.style.zoom]",
+                                 [this](json after) {
+                                     report["afterNewProject"] = after;
+                                     std::printf("%s\n", report.dump().c_str());
+                                     std::fflush(stdout);
+                                     app->exit();
+                                 });
+                   });
+    }
+
+    void fail(const std::string& why) {
+        report["failure"] = why;
+        std::printf("%s\n", report.dump().c_str());
+        std::fflush(stdout);
+        app->exit();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string scenario = argc > 1 ? argv[1] : "probe";
     tovik::app::StartupHooks hooks;
     Probe probe;
+    MenuProbe menu_probe;
     if (scenario == "context-fails") {
         hooks.build_context = [](const tovik::context::EmbeddedFileTable&) -> tovik::context::AppContext {
             throw std::runtime_error("test: no context");
@@ -261,6 +373,8 @@ int main(int argc, char** argv) {
         // Stands in for the person answering: yes to one question, no to
         // every other.
         hooks.confirm_responder = [](const std::string& message) { return message == "Keep going?"; };
+    } else if (scenario == "menu") {
+        hooks.after_setup = [&menu_probe](tovik::fw::App& app) { menu_probe.start(app); };
     } else {
         std::fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
         return 2;

@@ -236,6 +236,46 @@ TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
     EXPECT_EQ(r["remote"]["readFile"]["error"], "Command plugin:fs|read_file not allowed by ACL");
 }
 
+TEST(HostMenu, FiveMenusWithTheirItemsAndTheirActions) {
+    Folders folders;
+    Outcome o = run({TOVIK_DRIVER_BIN, "menu"}, folders);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    json r = json::parse(o.out, nullptr, false);
+    ASSERT_TRUE(r.is_object()) << o.out << o.err;
+    ASSERT_FALSE(r.contains("failure")) << r.dump(2);
+
+    auto item = [](const char* label, const char* accel = "") { return json{{"label", label}, {"accel", accel}}; };
+    const json expected = json::array({
+        json{{"label", "File"},
+             {"items", json::array({item("Open Dashboard"), item("Projects"), item("Settings"), "-",
+                                    item("New Project"), "-", item("_Exit")})}},
+        json{{"label", "Edit"},
+             {"items", json::array({item("Undo", "Ctrl+Z"), item("Redo", "Ctrl+Y"), "-", item("Cu_t", "Ctrl+X"),
+                                    item("_Copy", "Ctrl+C"), item("_Paste", "Ctrl+V"),
+                                    item("Select _All", "Ctrl+A")})}},
+        json{{"label", "View"},
+             {"items", json::array({item("Reload"), "-", item("_Minimize", "Ctrl+M"), item("Ma_ximize")})}},
+        json{{"label", "Window"},
+             {"items", json::array({item("_Minimize", "Ctrl+M"), "-", item("Zoom In"), item("Zoom Out"),
+                                    item("Actual Size")})}},
+        json{{"label", "Help"}, {"items", json::array({item("_About"), "-", item("Documentation"),
+                                                        item("Release Notes")})}},
+    });
+    EXPECT_EQ(r["menus"], expected) << r["menus"].dump(1);
+
+    // Two Zoom In choices; Select All (a standard item) runs no page script.
+    // The page script writes String(1.1 + 0.1); the engine keeps the CSS
+    // value with six significant digits, so it reads back as "1.2".
+    EXPECT_EQ(r["zoomAfterTwoIn"], "1.2");
+    EXPECT_EQ(r["aboutTitle"], "About Tovik");
+    EXPECT_EQ(r["aboutText"],
+              "Name: Tovik\nVersion: 0.1.3\nAuthors: Vasko Rovik\nWebsite: https://tovik.app\n\n"
+              "Professional novel planning and writing platform");
+    EXPECT_TRUE(r["newProjectNavigated"].get<bool>());
+    // A full page load: the stored name is there and the zoom is back at 1.
+    EXPECT_EQ(r["afterNewProject"], json({"Untitled Project", ""}));
+}
+
 TEST(HostStartup, FailingContextEndsWithOneLineAndCode101) {
     Folders folders;
     const int before = count_windows();

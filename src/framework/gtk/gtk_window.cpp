@@ -291,12 +291,12 @@ Result<void> GtkWebviewWindow::set_menu(const MenuBar& menu) {
                     gtk_widget_destroy(bar);
                     return make_error("menu", "invalid accelerator '" + accelerator + "'");
                 }
-                if (bind_accelerator) {
+                // Every shortcut is shown; only the bound ones are real keys,
+                // the others stay with the page.
+                if (bind_accelerator)
                     gtk_widget_add_accelerator(entry, "activate", accel_group_, key, mods, GTK_ACCEL_VISIBLE);
-                } else if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(entry)); GTK_IS_ACCEL_LABEL(child)) {
-                    // Shown, not bound: the page keeps the key.
+                if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(entry)); GTK_IS_ACCEL_LABEL(child))
                     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), key, mods);
-                }
             }
             auto* activation = new MenuActivation{this, {}};
             if (item.kind == MenuItem::Kind::predefined) {

@@ -56,6 +56,7 @@ public:
     void load_uri(const std::string& uri);
     GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
     WebKitWebView* web_view() const { return view_; }
+    GtkWidget* menu_bar() const { return menubar_; }
     bool alive() const { return window_ != nullptr; }
 
 private:

@@ -3,6 +3,7 @@
 // the start-up worker thread and then handed to the framework.
 #pragma once
 
+#include "tovik/context/access.hpp"
 #include "tovik/context/embedded_files.hpp"
 
 #include <string>
@@ -59,8 +60,18 @@ struct AppContext {
     std::string page_scheme;
     std::string page_host;
     std::string page_origin() const { return page_scheme + "://" + page_host; }
+    // Scripts injected into every page, in order: host marker and bridge
+    // internals, the bridge itself (its "@INVOKE_KEY@" replaced by the host
+    // at start), the plugins' page scripts, and the page API scripts.
+    std::string init_script;
+    std::string bridge_script;
+    std::string plugin_scripts;
+    std::string page_api_scripts;
     // Held by reference: the table is constant data compiled into the program.
     const EmbeddedFileTable* assets = nullptr;
+    // Which commands the pages may call, resolved when the program was built.
+    // A default-constructed value grants nothing.
+    AccessTables access;
 };
 
 // Builds the context over the embedded table. Allocation failure is the only
