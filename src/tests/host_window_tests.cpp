@@ -276,6 +276,25 @@ TEST(HostMenu, FiveMenusWithTheirItemsAndTheirActions) {
     EXPECT_EQ(r["afterNewProject"], json({"Untitled Project", ""}));
 }
 
+TEST(HostMenu, CtrlMMinimizesTheWindow) {
+    Folders folders;
+    Process p = spawn({TOVIK_HOST_BIN}, folders.env());
+    const std::string id = wait_for_window(30);
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    shell("xdotool windowactivate --sync " + id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    shell("xdotool windowfocus --sync " + id + " key --clearmodifiers ctrl+m");
+    std::string state;
+    for (int i = 0; i < 30; ++i) {
+        state = shell("xprop -id " + id + " WM_STATE");
+        if (state.find("Iconic") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(state.find("Iconic"), std::string::npos) << state;
+    kill(p.pid, SIGTERM);
+    finish(p, std::chrono::seconds(30));
+}
+
 TEST(HostStartup, FailingContextEndsWithOneLineAndCode101) {
     Folders folders;
     const int before = count_windows();
