@@ -10,6 +10,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libbrotli-dev brotli
   libboost-dev nlohmann-json3-dev libsodium-dev libssl-dev libsqlite3-dev
+  libcurl4-openssl-dev libarchive-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils
   chromium

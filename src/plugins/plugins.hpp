@@ -3,8 +3,11 @@
 #pragma once
 
 #include "framework/app.hpp"
+#include "framework/result.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace tovik::plugins {
 
@@ -14,5 +17,24 @@ std::unique_ptr<fw::Plugin> make_shell_plugin();
 std::unique_ptr<fw::Plugin> make_notification_plugin();
 std::unique_ptr<fw::Plugin> make_window_state_plugin();
 std::unique_ptr<fw::Plugin> make_updater_plugin();
+// The SQL service of the offline copy and the process service (restart,
+// exit); registered after the six above.
+std::unique_ptr<fw::Plugin> make_sql_plugin();
+std::unique_ptr<fw::Plugin> make_process_plugin();
+
+// The shell plugin's open operation for the application's own commands:
+// opens an http, https, mailto or tel address with the system's default
+// handler, and refuses every other text without opening anything. Blocks
+// while the handler is being started; call it from a command task.
+fw::Result<void> shell_open(std::string_view url);
+
+// Shows a desktop notification with the title and the body through the
+// desktop's notification service. Blocks for at most a few seconds; call it
+// from a command task. Fails with a readable text when no service runs.
+fw::Result<void> show_notification(std::string_view title, std::string_view body);
+
+// "plugin:resources|close" for resources of the file-system plugin (open
+// files and line readers). Fails when the application has no such resource.
+fw::Result<void> close_fs_resource(fw::App& app, std::uint32_t rid);
 
 }  // namespace tovik::plugins
