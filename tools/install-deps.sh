@@ -13,7 +13,7 @@ APT_PACKAGES=(
   libcurl4-openssl-dev libarchive-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils
-  chromium
+  chromium webkit2gtk-driver
   minisign
 )
 

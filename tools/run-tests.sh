@@ -21,7 +21,9 @@ run_suite "Web unit tests" npm run --silent test:web
 if [ -d tests/backend ] && [ -x build/tovik-backend ]; then
   run_suite "Backend acceptance tests" npm run --silent test:backend
 fi
-run_suite "End-to-end tests" npm run --silent test:e2e
+# The host's end-to-end tests open real windows; the browser ones run headless.
+run_suite "End-to-end tests" xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-window-manager.sh \
+  npm run --silent test:e2e
 
 if [ $status -ne 0 ]; then echo "Some suites failed."; fi
 exit $status

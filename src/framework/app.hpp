@@ -156,6 +156,8 @@ public:
     Builder& setup(SetupHook hook);
     Builder& on_menu_event(MenuEventHandler handler);
     Builder& invoke_handler(InvokeHandler handler);
+    // Test builds only: lets WebKit's WebDriver drive the window's web view.
+    Builder& allow_automation(bool allowed);
     // Tests only: answers the pages' confirmation dialogs instead of a person.
     Builder& confirm_responder(std::function<bool(const std::string& message)> responder);
 
@@ -172,6 +174,7 @@ private:
     MenuEventHandler menu_handler_;
     InvokeHandler invoke_handler_;
     std::function<bool(const std::string&)> confirm_responder_;
+    bool automation_ = false;
 };
 
 // Writes the text to standard error and ends the process with exit code 101.

@@ -95,6 +95,7 @@ void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks) {
         .on_menu_event([](fw::App& app, std::string_view id) { handle_menu_event(app, id); })
         .invoke_handler([](fw::App& app, fw::Invoke&& call) { return dispatch_command(app, std::move(call)); });
     if (hooks.confirm_responder) builder.confirm_responder(hooks.confirm_responder);
+    if (hooks.automation) builder.allow_automation(true);
 
     context::AppContext ctx = build_context_on_worker(assets, hooks);
 

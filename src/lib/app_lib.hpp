@@ -18,6 +18,8 @@ struct StartupHooks {
     std::function<fw::Result<void>(fw::App&, fw::Window&)> install_menu;
     // Called after the setup hook succeeded (tests drive the window from here).
     std::function<void(fw::App&)> after_setup;
+    // Lets WebKit's WebDriver drive the window (the automation test build).
+    bool automation = false;
     // Answers the pages' confirmation dialogs instead of a person.
     std::function<bool(const std::string& message)> confirm_responder;
 };

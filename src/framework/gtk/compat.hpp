@@ -66,9 +66,37 @@ inline void prefer_dark_theme(bool dark) {
         g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
-inline GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content) {
-    return GTK_WIDGET(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+inline GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content, bool automation) {
+    return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                   "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+}
+
+// Lets WebKit's WebDriver drive the web view; only test builds turn it on.
+// A driver session gets the existing web view of the main window.
+inline void allow_automation(WebKitWebContext* context, const char* name, const char* version,
+                             WebKitWebView* (*current_view)()) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    struct Info {
+        std::string name, version;
+        WebKitWebView* (*view)();
+    };
+    auto* info = new Info{name, version, current_view};
+    g_signal_connect_data(
+        context, "automation-started",
+        G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+            auto* i = static_cast<Info*>(data);
+            WebKitApplicationInfo* app_info = webkit_application_info_new();
+            webkit_application_info_set_name(app_info, i->name.c_str());
+            webkit_application_info_set_version(app_info, 0, 1, 3);
+            webkit_automation_session_set_application_info(session, app_info);
+            webkit_application_info_unref(app_info);
+            g_signal_connect(session, "create-web-view",
+                             G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
+                                 return static_cast<Info*>(d)->view();
+                             }),
+                             i);
+        }),
+        info, +[](gpointer data, GClosure*) { delete static_cast<Info*>(data); }, static_cast<GConnectFlags>(0));
 }
 
 // A script that runs in the top frame of every page, before the page's own.

@@ -41,6 +41,11 @@ Builder& Builder::invoke_handler(InvokeHandler handler) {
     return *this;
 }
 
+Builder& Builder::allow_automation(bool allowed) {
+    automation_ = allowed;
+    return *this;
+}
+
 Builder& Builder::confirm_responder(std::function<bool(const std::string&)> responder) {
     confirm_responder_ = std::move(responder);
     return *this;
@@ -55,7 +60,7 @@ std::vector<std::string> Builder::plugin_names() const {
 Result<void> Builder::run(context::AppContext ctx) {
     if (!gtk_init_check(nullptr, nullptr)) return make_error("toolkit", "cannot open the display");
     gtk::GtkApp app(std::move(ctx), std::move(plugins_), std::move(setup_), std::move(menu_handler_),
-                    std::move(invoke_handler_), std::move(confirm_responder_));
+                    std::move(invoke_handler_), std::move(confirm_responder_), automation_);
     return app.run();
 }
 
@@ -73,13 +78,14 @@ GtkApp* running_app() { return g_running; }
 
 GtkApp::GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
                MenuEventHandler menu_handler, InvokeHandler invoke_handler,
-               std::function<bool(const std::string&)> confirm_responder)
+               std::function<bool(const std::string&)> confirm_responder, bool automation)
     : ctx_(std::move(ctx)),
       plugins_(std::move(plugins)),
       setup_(std::move(setup)),
       menu_handler_(std::move(menu_handler)),
       invoke_handler_(std::move(invoke_handler)),
-      confirm_responder_(std::move(confirm_responder)) {}
+      confirm_responder_(std::move(confirm_responder)),
+      automation_(automation) {}
 
 GtkApp::~GtkApp() {
     runtime_.shutdown();
@@ -216,6 +222,14 @@ Result<void> GtkApp::run() {
         app_dir(g_get_user_data_dir(), ctx_.identifier + ".webview"),
         app_dir(g_get_user_cache_dir(), ctx_.identifier + ".webview")));
     register_page_scheme(web_context_.get(), ctx_);
+    if (automation_) {
+        compat::allow_automation(web_context_.get(), ctx_.product_name.c_str(), ctx_.package.version.c_str(),
+                                 +[]() -> WebKitWebView* {
+                                     GtkApp* app = running_app();
+                                     GtkWebviewWindow* w = app ? app->window_impl("main") : nullptr;
+                                     return w ? w->web_view() : nullptr;
+                                 });
+    }
 
     // Scripts every page gets before its own, in this order: marker and
     // internals, the bridge with this start's invoke key, the plugins' page
@@ -246,7 +260,8 @@ Result<void> GtkApp::run() {
         callbacks.quit_requested = [this] { exit(); };
         callbacks.confirm_responder = confirm_responder_;
         auto window =
-            std::make_unique<GtkWebviewWindow>(config, web_context_.get(), content_.get(), std::move(callbacks));
+            std::make_unique<GtkWebviewWindow>(config, web_context_.get(), content_.get(), automation_,
+                                               std::move(callbacks));
         if (!window->alive()) return make_error("window", "the window '" + config.label + "' could not be created");
         // Calls held back for a wrong invoke key end with their page.
         g_signal_connect(window->web_view(), "load-changed",

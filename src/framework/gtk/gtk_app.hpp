@@ -30,7 +30,7 @@ class GtkApp final : public App {
 public:
     GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
            MenuEventHandler menu_handler, InvokeHandler invoke_handler,
-           std::function<bool(const std::string&)> confirm_responder = {});
+           std::function<bool(const std::string&)> confirm_responder = {}, bool automation = false);
     ~GtkApp() override;
 
     Result<void> run();
@@ -70,6 +70,7 @@ private:
     MenuEventHandler menu_handler_;
     InvokeHandler invoke_handler_;
     std::function<bool(const std::string&)> confirm_responder_;
+    bool automation_ = false;
     AsyncRuntime runtime_;
     GObjectPtr<WebKitWebContext> web_context_;
     GObjectPtr<WebKitUserContentManager> content_;

@@ -126,7 +126,7 @@ bool parse_accelerator(std::string_view text, guint& key, GdkModifierType& mods)
 }
 
 GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
-                                   WebKitUserContentManager* content, Callbacks callbacks)
+                                   WebKitUserContentManager* content, bool automation, Callbacks callbacks)
     : label_(config.label), callbacks_(std::move(callbacks)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
@@ -147,7 +147,7 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWe
     box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window_), box_);
 
-    view_ = WEBKIT_WEB_VIEW(compat::new_web_view(web_context, content));
+    view_ = WEBKIT_WEB_VIEW(compat::new_web_view(web_context, content, automation));
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     // Media may start without a user gesture; developer tools stay off.
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);

@@ -28,7 +28,7 @@ public:
     };
 
     GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
-                     WebKitUserContentManager* content, Callbacks callbacks);
+                     WebKitUserContentManager* content, bool automation, Callbacks callbacks);
     ~GtkWebviewWindow() override;
 
     const std::string& label() const override { return label_; }

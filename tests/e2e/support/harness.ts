@@ -5,6 +5,9 @@ import { spawn, type ChildProcess } from "node:child_process";
 import path from "node:path";
 import { once } from "node:events";
 import { chromium, type Browser, type Page } from "playwright-core";
+import tovikConfig from "../../../context/tovik.config.json" with { type: "json" };
+
+const backendConfig = tovikConfig.backend;
 
 export const repoRoot = path.resolve(import.meta.dirname, "../../..");
 export const buildDir = process.env.TOVIK_BUILD_DIR ?? path.join(repoRoot, "build");
@@ -61,9 +64,18 @@ const chromiumArgs = [
   "--disable-sync",
 ];
 
-// Debian's Chromium; a browser is never downloaded.
-export function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: process.env.TOVIK_CHROMIUM ?? "/usr/bin/chromium", args: chromiumArgs });
+// Debian's Chromium; a browser is never downloaded. Extra switches are for
+// tests that need them (see `launchBrowserForTestPages`).
+export function launchBrowser(extraArgs: string[] = []): Promise<Browser> {
+  return chromium.launch({ executablePath: process.env.TOVIK_CHROMIUM ?? "/usr/bin/chromium", args: [...chromiumArgs, ...extraArgs] });
+}
+
+// Pages that a test serves itself (through a route, not from a server) have
+// no network address, so Chromium counts them as public and refuses their
+// requests to a backend on the loopback address. Such tests turn that check
+// off; pages served by the real site server do not need this.
+export function launchBrowserForTestPages(): Promise<Browser> {
+  return launchBrowser(["--disable-features=LocalNetworkAccessChecks,BlockInsecurePrivateNetworkRequests,PrivateNetworkAccessSendPreflights"]);
 }
 
 // Collects uncaught page errors so that a test can assert there were none.
@@ -71,4 +83,102 @@ export function watchPageErrors(page: Page): string[] {
   const errors: string[] = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   return errors;
+}
+
+export interface RunningBackend extends RunningServer {
+  dataDir: string;
+  publishableKey: string;
+}
+
+// Our backend service on a free port with a fresh data folder of its own,
+// removed when the backend stops. It prints "listening on <origin>" once it
+// accepts connections.
+export async function startBackend(extraArgs: string[] = []): Promise<RunningBackend> {
+  const { mkdtempSync, rmSync } = await import("node:fs");
+  const { tmpdir } = await import("node:os");
+  const dataDir = mkdtempSync(path.join(tmpdir(), "tovik-e2e-backend-"));
+  const binary = process.env.TOVIK_BACKEND_BIN ?? path.join(buildDir, "tovik-backend");
+  const server = await startServer(binary, ["--listen", "127.0.0.1:0", "--data-dir", dataDir, ...extraArgs], /listening on (http:\/\/\S+)/);
+  return {
+    origin: server.origin,
+    dataDir,
+    publishableKey: backendConfig.publishableKey,
+    async stop() {
+      await server.stop();
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// The real desktop host, driven through WebKit's WebDriver: the test build
+// `tovik-automation` is the host's real start-up with automation allowed.
+// Needs a display (the test command runs the suite under Xvfb).
+export interface HostSession {
+  // Runs an async function body in the page of `main`; `done(value)` ends it.
+  run<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
+  url(): Promise<string>;
+  folders: { config: string; data: string; cache: string };
+  close(): Promise<void>;
+}
+
+export async function startHost(env: Record<string, string> = {}): Promise<HostSession> {
+  const { mkdtempSync, rmSync } = await import("node:fs");
+  const { tmpdir } = await import("node:os");
+  const { createServer } = await import("node:net");
+  const root = mkdtempSync(path.join(tmpdir(), "tovik-host-e2e-"));
+  const folders = { config: path.join(root, "config"), data: path.join(root, "data"), cache: path.join(root, "cache") };
+  const port = await new Promise<number>((resolve) => {
+    const probe = createServer().listen(0, "127.0.0.1", () => {
+      const address = probe.address();
+      probe.close(() => resolve(typeof address === "object" && address ? address.port : 0));
+    });
+  });
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, XDG_CONFIG_HOME: folders.config, XDG_DATA_HOME: folders.data, XDG_CACHE_HOME: folders.cache, ...env },
+  });
+  const base = `http://127.0.0.1:${port}`;
+  const request = async (method: string, url: string, body?: unknown) => {
+    const response = await fetch(`${base}${url}`, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = (await response.json()) as { value: any };
+    if (!response.ok) throw new Error(`WebDriver ${method} ${url}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  };
+  let session: { sessionId: string } | undefined;
+  for (let attempt = 0; attempt < 50 && !session; attempt++) {
+    try {
+      session = await request("POST", "/session", {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: path.join(buildDir, "tovik-automation"), args: ["--automation"] },
+          },
+        },
+      });
+    } catch (error) {
+      if (!String(error).includes("fetch failed")) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  if (!session) throw new Error("WebKitWebDriver did not start");
+  const id = session.sessionId;
+  return {
+    folders,
+    run: (body, ...args) =>
+      request("POST", `/session/${id}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1]; (async () => { ${body} })().then(done, (e) => done({ thrown: String(e) }));`,
+        args,
+      }),
+    url: () => request("GET", `/session/${id}/url`),
+    async close() {
+      await request("DELETE", `/session/${id}`).catch(() => {});
+      driver.kill("SIGTERM");
+      await once(driver, "exit").catch(() => {});
+      // The host may still be flushing its storage while it exits.
+      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    },
+  };
 }

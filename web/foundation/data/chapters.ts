@@ -1,0 +1,55 @@
+import { requireClient } from "./deps";
+import { countWords } from "./records";
+import type { ChapterRow } from "./types";
+
+export async function createChapter(projectId: string, title?: string, id?: string): Promise<ChapterRow> {
+  const client = await requireClient();
+  const counted = await client.from("chapters").select("id", { count: "exact", head: true }).eq("project_id", projectId);
+  if (counted.error) throw counted.error;
+  const n = counted.count ?? 0;
+  const row: Record<string, unknown> = {
+    project_id: projectId,
+    title: title || `Chapter ${n + 1}`,
+    content: { text: "" },
+    word_count: 0,
+    order_index: n,
+  };
+  if (id) row.id = id;
+  const { data, error } = await client.from("chapters").insert(row).select().single();
+  if (error) throw error;
+  return data as ChapterRow;
+}
+
+/**
+ * Saves a chapter body. The stored `content` object is read first so that
+ * keys other than `text` and `synopsis` (written by other versions or
+ * features) survive the save.
+ */
+export async function updateChapterContent(id: string, html: string, title?: string, synopsis?: string): Promise<ChapterRow> {
+  const client = await requireClient();
+  const wordCount = countWords(html);
+  const stored = await client.from("chapters").select("content").eq("id", id).maybeSingle();
+  const previous = !stored.error && stored.data ? (stored.data as { content: unknown }).content : null;
+  const content: Record<string, unknown> =
+    typeof previous === "object" && previous !== null && !Array.isArray(previous) ? { ...previous } : {};
+  content.text = html;
+  if (synopsis !== undefined) content.synopsis = synopsis;
+  const updates: Record<string, unknown> = { content, word_count: wordCount };
+  if (title !== undefined) updates.title = title;
+  const { data, error } = await client.from("chapters").update(updates).eq("id", id).select().single();
+  if (error) throw error;
+  return data as ChapterRow;
+}
+
+export async function deleteChapter(id: string): Promise<void> {
+  const client = await requireClient();
+  const { error } = await client.from("chapters").delete().eq("id", id);
+  if (error) throw error;
+}
+
+export async function reorderChapters(ids: string[]): Promise<void> {
+  const client = await requireClient();
+  const rows = ids.map((id, index) => ({ id, order_index: index }));
+  const { error } = await client.from("chapters").upsert(rows);
+  if (error) throw error;
+}

@@ -1,0 +1,154 @@
+// Pure helpers that every page uses to read record fields safely. Stored
+// JSON may come from older versions, imports or other clients, so nothing
+// here trusts a field's shape.
+import type { Attributes, WorldElement, WorldElementKind } from "./types";
+
+export const CHARACTER_ATTRIBUTE_DEFAULTS = {
+  role: "Supporting",
+  summary: "",
+  appearance: "",
+  personality: "",
+  motivation: "",
+  conflict: "",
+  arc: "",
+  notes: "",
+  status: "Active",
+  nationality: "",
+  age: "",
+  occupation: "",
+  image_path: "",
+  image_updated_at: "",
+} as const;
+
+export type CharacterAttributes = { -readonly [K in keyof typeof CHARACTER_ATTRIBUTE_DEFAULTS]: string } & Attributes;
+
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+export function getAttributesObject(attributes: unknown): Attributes {
+  return isPlainObject(attributes) ? attributes : {};
+}
+
+export function getAttributeText(attributes: unknown, key: string): string {
+  const value = getAttributesObject(attributes)[key];
+  return typeof value === "string" ? value : "";
+}
+
+export function getDefaultCharacterAttributes(): CharacterAttributes {
+  return { ...CHARACTER_ATTRIBUTE_DEFAULTS };
+}
+
+export function getCharacterAttributes(attributes: unknown): CharacterAttributes {
+  const stored = getAttributesObject(attributes);
+  const result: Attributes = { ...stored };
+  for (const [key, fallback] of Object.entries(CHARACTER_ATTRIBUTE_DEFAULTS)) {
+    const value = stored[key];
+    result[key] = typeof value === "string" ? value : fallback;
+  }
+  return result as CharacterAttributes;
+}
+
+export function getCharacterImagePath(attributes: unknown): string {
+  return getCharacterAttributes(attributes).image_path || "";
+}
+
+export function buildCharacterAttributes(stored: unknown, values: Record<string, unknown>): Attributes {
+  const result: Attributes = { ...getAttributesObject(stored) };
+  for (const [key, value] of Object.entries(values)) {
+    if (value !== undefined) result[key] = value;
+  }
+  return result;
+}
+
+export function getChapterText(content: unknown): string {
+  if (typeof content === "string") return content;
+  if (isPlainObject(content) && typeof content.text === "string") return content.text;
+  return "";
+}
+
+export function getChapterSynopsis(content: unknown): string {
+  if (isPlainObject(content) && typeof content.synopsis === "string") return content.synopsis;
+  return "";
+}
+
+export function isCalendarWorldElement(element: Pick<WorldElement, "type" | "attributes"> | null | undefined): boolean {
+  if (!element) return false;
+  if (element.type === "calendar") return true;
+  return element.type === "timeline" && getAttributesObject(element.attributes).workspaceKind === "calendar";
+}
+
+export function isTimelineWorldElement(element: Pick<WorldElement, "type" | "attributes"> | null | undefined): boolean {
+  return !!element && element.type === "timeline" && !isCalendarWorldElement(element);
+}
+
+/**
+ * Calendars share the "timeline" rows; the pages see them with their own
+ * type. Nothing is written back: the stored type stays "timeline".
+ */
+export function normalizeWorldElement<T extends WorldElement>(element: T): T {
+  if (element && element.type === "timeline" && getAttributesObject(element.attributes).workspaceKind === "calendar") {
+    return { ...element, type: "calendar" };
+  }
+  return element;
+}
+
+/**
+ * Words of a chapter body: tags count as spaces, so the attributes inside an
+ * image tag count nothing and two one-word paragraphs count two. The same
+ * rule serves the online save and the offline save.
+ */
+export function countWords(html: string): number {
+  const text = html.replace(/<[^>]*>/g, " ").trim();
+  if (!text) return 0;
+  return text.split(/\s+/).filter(Boolean).length;
+}
+
+/** The type a kind is stored under. */
+export function storedWorldElementType(kind: WorldElementKind | string): string {
+  return kind === "calendar" ? "timeline" : kind;
+}
+
+const NAME_STEMS: Partial<Record<string, string>> = {
+  character: "Character",
+  location: "Location",
+  lore: "Lore Entry",
+  lore_diagram: "Diagram",
+  idea: "Idea",
+  timeline: "Timeline",
+  calendar: "Calendar",
+  research: "Research",
+  encyclopedia: "Wiki Entry",
+  arc: "Arc",
+};
+
+/** "New " + the kind's stem + the position; items, maps and unknown kinds use "Item". */
+export function defaultWorldElementName(kind: string, position: number): string {
+  return `New ${NAME_STEMS[kind] ?? "Item"} ${position}`;
+}
+
+/** The attributes a new element of a kind starts with. */
+export function creationAttributes(kind: string, category: string | undefined, now: Date): Attributes {
+  switch (kind) {
+    case "character":
+      return getDefaultCharacterAttributes();
+    case "location":
+      return { category: category || "Place" };
+    case "timeline":
+      return { scope: "story", era: "", startLabel: "", endLabel: "", events: [] };
+    case "calendar":
+      return {
+        workspaceKind: "calendar",
+        mode: "gregorian",
+        linkedTimelineId: "",
+        syncTimelineEvents: false,
+        currentYear: now.getFullYear(),
+        currentMonth: now.getMonth() + 1,
+        weekdays: ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"],
+        months: Array.from({ length: 12 }, (_, i) => ({ name: `Month ${i + 1}`, days: 30 })),
+        events: [],
+      };
+    default:
+      return { category: category || "Lore" };
+  }
+}

@@ -1,0 +1,141 @@
+import { bootstrapWorkspaceForUser } from "./bootstrap";
+import { requireClient } from "./deps";
+import { normalizeWorldElement } from "./records";
+import { getCurrentUser } from "./session";
+import type { ChapterRow, FileRow, ProfileRow, ProjectRole, ProjectRow, WorkspaceSnapshot, WorldElement } from "./types";
+
+/**
+ * The project columns a public visitor may read. The invite-link columns
+ * (`invite_token`, `invite_token_enabled`, `invite_token_role`) are left out
+ * on purpose: a token in a visitor's hands would let anyone join the project.
+ */
+export const PUBLIC_PROJECT_COLUMNS =
+  "id, user_id, title, description, genre, scratchpad, settings, is_public, public_role, created_at, updated_at";
+
+function timeOf(value: unknown): number {
+  const parsed = typeof value === "string" ? Date.parse(value) : NaN;
+  return Number.isNaN(parsed) ? 0 : parsed;
+}
+
+// Times are compared as instants, not as text: rows written by the backend,
+// by an offline client and by an imported backup may spell the same instant
+// differently.
+function newestFirst<T>(key: keyof T) {
+  return (a: T, b: T) => timeOf(b[key]) - timeOf(a[key]);
+}
+
+export function sortProjects(projects: ProjectRow[]): ProjectRow[] {
+  return [...projects].sort(newestFirst<ProjectRow>("updated_at"));
+}
+
+export function sortFiles(files: FileRow[]): FileRow[] {
+  return [...files].sort(newestFirst<FileRow>("created_at"));
+}
+
+export function sortChapters(chapters: ChapterRow[]): ChapterRow[] {
+  return [...chapters].sort((a, b) => (a.order_index ?? 0) - (b.order_index ?? 0));
+}
+
+function asRole(value: unknown): ProjectRole | undefined {
+  return value === "owner" || value === "editor" || value === "viewer" ? value : undefined;
+}
+
+/** A public visitor's role: the project's public role, "viewer" when unset. */
+export function publicRole(project: Pick<ProjectRow, "public_role">): ProjectRole {
+  return project.public_role === "editor" ? "editor" : "viewer";
+}
+
+export async function getWorkspaceSnapshot(projectId?: string | null): Promise<WorkspaceSnapshot | null> {
+  const client = await requireClient();
+  const user = await getCurrentUser();
+  if (!user) return null;
+  await bootstrapWorkspaceForUser(user);
+
+  const membershipsAndProjects = (async () => {
+    const memberships = await client.from("project_members").select("project_id, role").eq("user_id", user.id);
+    if (memberships.error) return { error: memberships.error, memberships: [], projects: [] };
+    const rows = (memberships.data ?? []) as { project_id: string; role: string }[];
+    if (rows.length === 0) return { error: null, memberships: rows, projects: [] as ProjectRow[] };
+    const ids = [...new Set(rows.map((row) => row.project_id))];
+    const projects = await client.from("projects").select("*").in("id", ids);
+    if (projects.error) return { error: projects.error, memberships: rows, projects: [] };
+    return { error: null, memberships: rows, projects: (projects.data ?? []) as ProjectRow[] };
+  })();
+
+  const [profile, owned, member, files] = await Promise.all([
+    client.from("profiles").select("*").eq("id", user.id).maybeSingle(),
+    client.from("projects").select("*").eq("user_id", user.id),
+    membershipsAndProjects,
+    client.from("files").select("*").eq("user_id", user.id).order("created_at", { ascending: false }),
+  ]);
+  if (profile.error) throw profile.error;
+  if (owned.error) throw owned.error;
+  if (member.error) throw member.error;
+  if (files.error) throw files.error;
+
+  const byId = new Map<string, ProjectRow>();
+  for (const project of [...((owned.data ?? []) as ProjectRow[]), ...member.projects]) {
+    if (!byId.has(project.id)) byId.set(project.id, project);
+  }
+  const projects = sortProjects([...byId.values()]);
+  const activeProject = (projectId ? projects.find((project) => project.id === projectId) : undefined) ?? projects[0] ?? null;
+
+  const base: WorkspaceSnapshot = {
+    user,
+    profile: (profile.data as ProfileRow | null) ?? null,
+    projects,
+    activeProject,
+    chapters: [],
+    worldElements: [],
+    files: sortFiles((files.data ?? []) as FileRow[]),
+    colorSchemes: [],
+    drawings: [],
+    stripTemplates: [],
+    customBubbles: [],
+  };
+  if (!activeProject) return base;
+
+  const [chapters, elements] = await Promise.all([
+    client.from("chapters").select("*").eq("project_id", activeProject.id).order("order_index", { ascending: true }),
+    client.from("world_elements").select("*").eq("project_id", activeProject.id).order("updated_at", { ascending: false }),
+  ]);
+  if (chapters.error) throw chapters.error;
+  if (elements.error) throw elements.error;
+
+  const membership = member.memberships.find((row) => row.project_id === activeProject.id);
+  const activeRole: ProjectRole =
+    activeProject.user_id === user.id ? "owner" : (asRole(membership?.role) ?? "viewer");
+  return {
+    ...base,
+    activeRole,
+    chapters: (chapters.data ?? []) as ChapterRow[],
+    worldElements: ((elements.data ?? []) as WorldElement[]).map(normalizeWorldElement),
+  };
+}
+
+export async function getPublicWorkspaceSnapshot(projectId: string): Promise<WorkspaceSnapshot | null> {
+  const client = await requireClient();
+  const found = await client
+    .from("projects")
+    .select(PUBLIC_PROJECT_COLUMNS)
+    .eq("id", projectId)
+    .eq("is_public", true)
+    .maybeSingle();
+  if (found.error || !found.data) return null;
+  const project = found.data as unknown as ProjectRow;
+
+  const [chapters, elements] = await Promise.all([
+    client.from("chapters").select("*").eq("project_id", project.id).order("order_index", { ascending: true }),
+    client.from("world_elements").select("*").eq("project_id", project.id).order("updated_at", { ascending: false }),
+  ]);
+  return {
+    user: null,
+    profile: null,
+    projects: [project],
+    activeProject: project,
+    activeRole: publicRole(project),
+    chapters: chapters.error ? [] : ((chapters.data ?? []) as ChapterRow[]),
+    worldElements: elements.error ? [] : ((elements.data ?? []) as WorldElement[]).map(normalizeWorldElement),
+    files: [],
+  };
+}
