@@ -112,6 +112,9 @@ public:
     // framework then answers "Command <command> not found"); otherwise the
     // plugin answers through call.reply, now or later from any thread.
     virtual bool handle_command(App&, Invoke&& call) { return false; }
+    // "plugin:resources|close": closes the plugin's resource with this id
+    // (an open file, a reader); false when the plugin holds no such resource.
+    virtual bool release_resource(App&, std::uint32_t rid) { return false; }
     // Script injected into every page after the bridge (link opener, dialog
     // and notification replacements); empty for none.
     virtual std::string page_script() const { return {}; }
@@ -132,6 +135,8 @@ public:
     // page-side channel of a long-running command, such as download progress).
     virtual void run_page_callback(std::string_view window_label, std::uint32_t id,
                                    const nlohmann::json& payload) = 0;
+    // Closes a plugin resource by id; false when no plugin holds it.
+    virtual bool release_resource(std::uint32_t rid) = 0;
     // Another plugin, by name, for plugins that cooperate (the dialog plugin
     // widens the file-system plugin's scope with the user's picks).
     virtual Plugin* plugin(std::string_view name) = 0;

@@ -94,8 +94,14 @@ bool CoreCommands::handle(App& app, std::string_view area, Invoke&& call) {
     if (area == "window") return window_command(app, call);
     if (area == "webview") return webview_command(app, call);
     if (area == "resources" && call.command == "close") {
-        // No resource outlives its call in this host; closing is a no-op.
-        call.reply.resolve(nullptr);
+        auto rid = call.args.find("rid");
+        if (rid == call.args.end() || !rid->is_number_unsigned()) {
+            call.reply.reject("invalid args `rid` for command `close`: a resource id is required");
+        } else if (app.release_resource(rid->get<std::uint32_t>())) {
+            call.reply.resolve(nullptr);
+        } else {
+            call.reply.reject("no open resource with id " + std::to_string(rid->get<std::uint32_t>()));
+        }
         return true;
     }
     // Images, menus and tray icons cannot be created from pages here.

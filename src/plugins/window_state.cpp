@@ -60,6 +60,13 @@ std::string serialize(const std::map<std::string, Entry>& states) {
     return doc.dump(2);
 }
 
+unsigned flags_from_args(const nlohmann::json& args) {
+    if (!args.is_object()) return all_flags;
+    auto it = args.find("flags");
+    if (it == args.end() || !it->is_number_integer() || it->get<std::int64_t>() < 0) return all_flags;
+    return static_cast<unsigned>(it->get<std::int64_t>() & all_flags);
+}
+
 }  // namespace window_state
 
 namespace {
@@ -80,17 +87,47 @@ public:
         }
     }
 
-    void on_window_created(fw::App&, fw::Window& window) override {
-        auto it = states_.find(window.label());
-        if (it == states_.end()) return;  // first start: the configured size, centred
-        const Entry& e = it->second;
-        if (!e.decorated) window.set_decorated(false);
-        if (e.width > 0 && e.height > 0) window.set_size({e.width, e.height});
-        if (e.has_position && fw::rect_on_some_monitor(e.x, e.y, e.width, e.height))
-            window.set_position({e.x, e.y});
-        if (e.maximized) window.set_maximized(true);
-        if (e.fullscreen) window.set_fullscreen(true);
-        if (!e.visible) window.hide();
+    void on_window_created(fw::App&, fw::Window& window) override { restore(window, window_state::all_flags); }
+
+    // Page commands: "plugin:window-state|filename" → the state file's name;
+    // "restore_state" {label, flags} → null, the saved state of that window
+    // applied again (only the parts named in `flags`); "save_window_state"
+    // {flags} → null, every open window's state captured and written now.
+    // Flags are the sum of size 1, position 2, maximized 4, visible 8,
+    // decorations 16, full screen 32; missing means all six. The file always
+    // keeps all six parts, whatever a save call's flags say.
+    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+        if (call.command == "filename") {
+            call.reply.resolve(std::string(window_state::state_file_name));
+            return true;
+        }
+        if (call.command == "restore_state") {
+            auto label = call.args.is_object() ? call.args.find("label") : call.args.end();
+            if (!call.args.is_object() || label == call.args.end() || !label->is_string()) {
+                call.reply.reject("invalid args `label` for command `restore_state`: expected the window label as text");
+                return true;
+            }
+            const unsigned flags = window_state::flags_from_args(call.args);
+            // Windows belong to the event loop's thread, as does states_.
+            app.run_on_main([this, &app, label = label->get<std::string>(), flags, reply = call.reply] {
+                fw::Window* window = app.get_webview_window(label);
+                if (!window) return reply.reject("window not found: " + label);
+                restore(*window, flags);
+                reply.resolve(nullptr);
+            });
+            return true;
+        }
+        if (call.command == "save_window_state") {
+            app.run_on_main([this, &app, reply = call.reply] {
+                for (const auto& config : app.context().windows)
+                    if (fw::Window* window = app.get_webview_window(config.label)) capture(*window);
+                auto saved = save();
+                if (!saved) return reply.reject(saved.error().message);
+                reply.resolve(nullptr);
+            });
+            return true;
+        }
+        return false;
     }
 
     void on_window_event(fw::App&, fw::Window& window, fw::WindowEvent event) override {
@@ -100,14 +137,14 @@ public:
             case fw::WindowEvent::state_changed: capture(window); break;
             case fw::WindowEvent::close_requested:
                 capture(window);
-                save();
+                (void)save();
                 break;
             case fw::WindowEvent::destroyed: break;
         }
     }
 
     void on_exit(fw::App&) override {
-        if (dirty_) save();
+        if (dirty_) (void)save();
     }
 
 private:
@@ -133,16 +170,36 @@ private:
         dirty_ = true;
     }
 
-    void save() {
+    void restore(fw::Window& window, unsigned flags) {
+        auto it = states_.find(window.label());
+        if (it == states_.end()) return;  // first start: the configured size, centred
+        const Entry& e = it->second;
+        using namespace window_state;
+        if ((flags & flag_decorations) && !e.decorated) window.set_decorated(false);
+        if ((flags & flag_size) && e.width > 0 && e.height > 0) window.set_size({e.width, e.height});
+        if ((flags & flag_position) && e.has_position && fw::rect_on_some_monitor(e.x, e.y, e.width, e.height))
+            window.set_position({e.x, e.y});
+        if ((flags & flag_maximized) && e.maximized) window.set_maximized(true);
+        if ((flags & flag_fullscreen) && e.fullscreen) window.set_fullscreen(true);
+        if ((flags & flag_visible) && !e.visible) window.hide();
+    }
+
+    fw::Result<void> save() {
         const std::string text = window_state::serialize(states_);
+        gchar* folder = g_path_get_dirname(path_.c_str());
+        g_mkdir_with_parents(folder, 0700);
+        g_free(folder);
         GError* error = nullptr;
         // Written to a temporary file and renamed over the old one.
         if (!g_file_set_contents(path_.c_str(), text.c_str(), static_cast<gssize>(text.size()), &error)) {
-            std::fprintf(stderr, "window state not saved: %s\n", error ? error->message : "unknown error");
+            std::string message = std::string("window state not saved: ") + (error ? error->message : "unknown error");
+            std::fprintf(stderr, "%s\n", message.c_str());
             if (error) g_error_free(error);
-            return;
+            if (!g_utf8_validate(message.c_str(), -1, nullptr)) message = "window state not saved";
+            return fw::make_error("io", message);
         }
         dirty_ = false;
+        return {};
     }
 
     std::string path_;

@@ -3,6 +3,8 @@
 // configuration folder, and restores it when the window is created again.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +13,20 @@
 namespace tovik::plugins::window_state {
 
 inline constexpr std::string_view state_file_name = ".window-state.json";
+
+// The parts of a window's state, as the pages name them in the flags of
+// restore_state and save_window_state.
+inline constexpr unsigned flag_size = 1;
+inline constexpr unsigned flag_position = 2;
+inline constexpr unsigned flag_maximized = 4;
+inline constexpr unsigned flag_visible = 8;
+inline constexpr unsigned flag_decorations = 16;
+inline constexpr unsigned flag_fullscreen = 32;
+inline constexpr unsigned all_flags = 63;
+
+// The `flags` argument of a page command; all six when missing or not a
+// whole number.
+unsigned flags_from_args(const nlohmann::json& args);
 
 struct Entry {
     // Size and position of the window while it was last neither maximized

@@ -182,6 +182,12 @@ void GtkApp::handle_page_call(PageCall&& page_call) {
     if (!handled) reply.reject("Command " + name + " not found");
 }
 
+bool GtkApp::release_resource(std::uint32_t rid) {
+    for (auto& p : plugins_)
+        if (p->release_resource(*this, rid)) return true;
+    return false;
+}
+
 bool GtkApp::dispatch(Invoke&& call) {
     if (!invoke_handler_) return false;
     return invoke_handler_(*this, std::move(call));

@@ -47,6 +47,7 @@ public:
     std::string log_dir() const override { return data_dir() + "/logs"; }
     void run_page_callback(std::string_view window_label, std::uint32_t id, const nlohmann::json& payload) override;
     Plugin* plugin(std::string_view name) override;
+    bool release_resource(std::uint32_t rid) override;
 
     // Hands an allowed page call to the application's command handler;
     // false when it does not know the command.

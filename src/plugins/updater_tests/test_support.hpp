@@ -46,6 +46,7 @@ public:
     void run_page_callback(std::string_view window_label, std::uint32_t id,
                            const nlohmann::json& payload) override;
     fw::Plugin* plugin(std::string_view) override { return nullptr; }
+    bool release_resource(std::uint32_t) override { return false; }
     std::string config_dir() const override { return dir_; }
     std::string data_dir() const override { return dir_; }
     std::string cache_dir() const override { return dir_; }

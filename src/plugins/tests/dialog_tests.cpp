@@ -1,0 +1,235 @@
+// The dialog plugin without a person in front of it: argument reading, the
+// answers that reach the page, and the file-system scope widening after a
+// pick, with a scripted UI in place of GTK.
+#include "fake_app.hpp"
+#include "plugins/dialog.hpp"
+#include "plugins/fs.hpp"
+#include "plugins/fs_scope.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using namespace tovik::plugins;
+using namespace tovik::plugins::testing;
+using nlohmann::json;
+
+// Answers each dialog with the next scripted answer and remembers what it
+// was asked to show.
+class ScriptedUi final : public dialog::Ui {
+public:
+    struct State {
+        std::deque<bool> message_answers;
+        std::deque<std::optional<std::vector<std::string>>> picks;
+        std::vector<dialog::MessageRequest> messages;
+        std::vector<dialog::FileRequest> choosers;
+    };
+    explicit ScriptedUi(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    void show_message(tovik::fw::App&, dialog::MessageRequest request, std::function<void(bool)> answered) override {
+        state_->messages.push_back(request);
+        bool answer = false;  // no scripted answer: the dialog was closed
+        if (!state_->message_answers.empty()) {
+            answer = state_->message_answers.front();
+            state_->message_answers.pop_front();
+        }
+        answered(answer);
+    }
+    void choose(tovik::fw::App&, dialog::FileRequest request,
+                std::function<void(std::optional<std::vector<std::string>>)> chosen) override {
+        state_->choosers.push_back(request);
+        std::optional<std::vector<std::string>> pick;
+        if (!state_->picks.empty()) {
+            pick = state_->picks.front();
+            state_->picks.pop_front();
+        }
+        chosen(std::move(pick));
+    }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<FakeApp>(root.path());
+        fs_plugin = &app->add(fs::make_plugin(fs::ScopeConfig{fs::default_global_patterns(), {}}));
+        dialog_plugin = &app->add(dialog::make_plugin(std::make_unique<ScriptedUi>(ui)));
+        make_dirs(root / "docs/Backup/media");
+        make_dirs(root / "docs/Flat/sub");
+    }
+    Outcome dialog_call(std::string command, json args) {
+        return invoke(*app, *dialog_plugin, {std::move(command), std::move(args)});
+    }
+    Outcome fs_call(std::string command, json args) { return invoke(*app, *fs_plugin, {std::move(command), std::move(args)}); }
+
+    TempDir root;
+    std::shared_ptr<ScriptedUi::State> ui = std::make_shared<ScriptedUi::State>();
+    std::unique_ptr<FakeApp> app;
+    tovik::fw::Plugin* fs_plugin = nullptr;
+    tovik::fw::Plugin* dialog_plugin = nullptr;
+};
+
+TEST_F(DialogTest, ConfirmAndAskAnswerTrueOnlyWhenAccepted) {
+    ui->message_answers = {true, false};
+    EXPECT_EQ(dialog_call("confirm", {{"message", "Delete 3 files?"}}).json(), true);
+    EXPECT_EQ(dialog_call("confirm", {{"message", "Delete 3 files?"}}).json(), false);
+    // Closed without an answer.
+    EXPECT_EQ(dialog_call("ask", {{"message", "Discard?"}}).json(), false);
+    EXPECT_EQ(dialog_call("message", {{"message", "Saved"}}).json(), nullptr);
+
+    ASSERT_EQ(ui->messages.size(), 4u);
+    EXPECT_EQ(ui->messages[0].kind, dialog::MessageKind::confirm);
+    EXPECT_EQ(ui->messages[0].message, "Delete 3 files?");
+    EXPECT_EQ(ui->messages[0].title, "Tovik");
+    EXPECT_EQ(ui->messages[0].accept_label, "OK");
+    EXPECT_EQ(ui->messages[0].refuse_label, "Cancel");
+    EXPECT_EQ(ui->messages[2].accept_label, "Yes");
+    EXPECT_EQ(ui->messages[2].refuse_label, "No");
+}
+
+TEST(DialogArgs, MessageArgumentsTable) {
+    struct Case {
+        const char* name;
+        dialog::MessageKind kind;
+        json args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"plain", dialog::MessageKind::message, {{"message", "x"}}, true},
+        {"markup is just text", dialog::MessageKind::message, {{"message", "<b>%s%n</b>"}}, true},
+        {"no message", dialog::MessageKind::confirm, json::object(), false},
+        {"message not text", dialog::MessageKind::confirm, {{"message", 5}}, false},
+        {"not an object", dialog::MessageKind::ask, json::array({"x"}), false},
+        {"known kind", dialog::MessageKind::message, {{"message", "x"}, {"kind", "warning"}}, true},
+        {"unknown kind", dialog::MessageKind::message, {{"message", "x"}, {"kind", "fatal"}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dialog::parse_message(c.kind, c.args, "Tovik").ok(), c.ok) << c.name;
+
+    auto labelled = dialog::parse_message(dialog::MessageKind::confirm,
+                                          {{"message", "m"}, {"title", "T"}, {"kind", "error"},
+                                           {"okButtonLabel", "Delete"}, {"cancelLabel", "Keep"}},
+                                          "Tovik");
+    ASSERT_TRUE(labelled.ok());
+    EXPECT_EQ(labelled.value().title, "T");
+    EXPECT_EQ(labelled.value().level, dialog::Level::error);
+    EXPECT_EQ(labelled.value().accept_label, "Delete");
+    EXPECT_EQ(labelled.value().refuse_label, "Keep");
+    EXPECT_EQ(labelled.value().message, "m");
+}
+
+TEST(DialogArgs, FileRequestTable) {
+    struct Case {
+        const char* name;
+        json args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"nothing", json::object(), true},
+        {"null", nullptr, true},
+        {"filters", {{"filters", {{{"name", "Backups"}, {"extensions", {"zip", ".ZIP"}}}}}}, true},
+        {"every file", {{"filters", {{{"name", "All"}, {"extensions", {"*"}}}}}}, true},
+        {"filters not a list", {{"filters", "zip"}}, false},
+        {"filter without extensions", {{"filters", {{{"name", "x"}}}}}, false},
+        {"extension with a path", {{"filters", {{{"extensions", {"../x"}}}}}}, false},
+        {"extension with a pattern", {{"filters", {{{"extensions", {"*.exe"}}}}}}, false},
+        {"NUL in the default path", {{"defaultPath", std::string("a\0b", 3)}}, false},
+        {"not an object", json::array(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dialog::parse_file_request(false, c.args).ok(), c.ok) << c.name;
+
+    auto request = dialog::parse_file_request(
+        false, {{"directory", true}, {"multiple", false}, {"recursive", true}, {"defaultPath", "/home"},
+                {"filters", {{{"name", "Backups"}, {"extensions", {".zip"}}}}}});
+    ASSERT_TRUE(request.ok());
+    EXPECT_TRUE(request.value().directory);
+    EXPECT_TRUE(request.value().recursive);
+    EXPECT_FALSE(request.value().multiple);
+    EXPECT_EQ(request.value().default_path, "/home");
+    ASSERT_EQ(request.value().filters.size(), 1u);
+    EXPECT_EQ(request.value().filters[0].extensions, std::vector<std::string>{"zip"});
+
+    // A save dialog never picks several files or folders.
+    auto save = dialog::parse_file_request(true, {{"multiple", true}, {"directory", true}});
+    ASSERT_TRUE(save.ok());
+    EXPECT_FALSE(save.value().multiple);
+    EXPECT_FALSE(save.value().directory);
+}
+
+TEST_F(DialogTest, RecursiveFolderPickLetsTheBackupWriteEverythingBelow) {
+    const std::string folder = root / "docs/Backup";
+    // Before the pick the folder is out of bounds.
+    EXPECT_FALSE(fs_call("write_text_file", {{"path", folder + "/project.json"}, {"data", "{}"}}).ok);
+
+    ui->picks = {std::vector<std::string>{folder}};
+    auto picked = dialog_call("open", {{"directory", true}, {"multiple", false}, {"recursive", true}});
+    ASSERT_TRUE(picked.ok) << picked.error();
+    EXPECT_EQ(picked.json(), folder);
+
+    EXPECT_TRUE(fs_call("write_text_file", {{"path", folder + "/project.json"}, {"data", "{}"}}).ok);
+    EXPECT_TRUE(fs_call("write_file", {{"path", folder + "/media/a.png"}, {"data", {1}}}).ok);
+    EXPECT_FALSE(fs_call("write_text_file", {{"path", root / "docs/outside.txt"}, {"data", "x"}}).ok);
+}
+
+TEST_F(DialogTest, FolderPickWithoutRecursionAdmitsDirectChildrenOnly) {
+    const std::string folder = root / "docs/Flat";
+    ui->picks = {std::vector<std::string>{folder}};
+    ASSERT_TRUE(dialog_call("open", {{"directory", true}}).ok);
+    EXPECT_TRUE(fs_call("write_text_file", {{"path", folder + "/a.txt"}, {"data", "a"}}).ok);
+    EXPECT_FALSE(fs_call("write_text_file", {{"path", folder + "/sub/b.txt"}, {"data", "b"}}).ok);
+}
+
+TEST_F(DialogTest, SavePickAdmitsThatFileOnly) {
+    const std::string target = root / "docs/My Novel.docx";
+    EXPECT_FALSE(fs_call("write_file", {{"path", target}, {"data", {1}}}).ok);
+    ui->picks = {std::vector<std::string>{target}};
+    auto picked = dialog_call("save", {{"defaultPath", "My Novel.docx"}});
+    ASSERT_TRUE(picked.ok);
+    EXPECT_EQ(picked.json(), target);
+    EXPECT_EQ(ui->choosers.back().default_path, "My Novel.docx");
+    EXPECT_TRUE(ui->choosers.back().save);
+    EXPECT_TRUE(fs_call("write_file", {{"path", target}, {"data", {1}}}).ok);
+    EXPECT_FALSE(fs_call("write_file", {{"path", root / "docs/Other.docx"}, {"data", {1}}}).ok);
+}
+
+TEST_F(DialogTest, CancelledDialogsAnswerNullAndWidenNothing) {
+    auto save = dialog_call("save", json::object());
+    ASSERT_TRUE(save.ok);
+    EXPECT_EQ(save.json(), nullptr);
+    auto open = dialog_call("open", {{"directory", true}, {"recursive", true}});
+    EXPECT_EQ(open.json(), nullptr);
+    EXPECT_FALSE(fs_call("write_text_file", {{"path", root / "docs/x.txt"}, {"data", "x"}}).ok);
+}
+
+TEST_F(DialogTest, MultipleFilePicksComeBackAsAListAndEachJoinsTheScope) {
+    const std::string a = root / "docs/a.png";
+    const std::string b = root / "docs/b.png";
+    write_file(a, "A");
+    write_file(b, "B");
+    ui->picks = {std::vector<std::string>{a, b, "relative/c.png", std::string("/bad\xff.png")}};
+    auto picked = dialog_call("open", {{"multiple", true}, {"filters", {{{"name", "Images"}, {"extensions", {"png"}}}}}});
+    ASSERT_TRUE(picked.ok);
+    EXPECT_EQ(picked.json(), (json{a, b}));
+    EXPECT_EQ(fs_call("read_file", {{"path", b}}).body, "B");
+    // A picked file does not open its folder.
+    EXPECT_FALSE(fs_call("read_dir", {{"path", root / "docs"}}).ok);
+}
+
+TEST_F(DialogTest, SinglePickIsAPathNotAList) {
+    const std::string a = root / "docs/a.zip";
+    ui->picks = {std::vector<std::string>{a}};
+    EXPECT_EQ(dialog_call("open", json::object()).json(), a);
+}
+
+TEST_F(DialogTest, BadArgumentsAreRefusedBeforeAnyDialogShows) {
+    EXPECT_FALSE(dialog_call("confirm", {{"msg", "x"}}).ok);
+    EXPECT_FALSE(dialog_call("open", {{"filters", "zip"}}).ok);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(ui->choosers.empty());
+    EXPECT_FALSE(dialog_call("prompt", {{"message", "x"}}).handled);
+}
+
+}  // namespace
