@@ -7,6 +7,7 @@
 #include "tovik/context/app_context.hpp"
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace tovik::app {
@@ -18,6 +19,10 @@ struct StartupHooks {
     std::function<fw::Result<void>(fw::App&, fw::Window&)> install_menu;
     // Called after the setup hook succeeded (tests drive the window from here).
     std::function<void(fw::App&)> after_setup;
+    // Replaces one of the plugins by name ("shell", "dialog"), so that tests
+    // can record what would be opened and answer dialogs; nullptr keeps the
+    // real one.
+    std::function<std::unique_ptr<fw::Plugin>(std::string_view name)> plugin_override;
     // Lets WebKit's WebDriver drive the window (the automation test build).
     bool automation = false;
     // Answers the pages' confirmation dialogs instead of a person.

@@ -157,6 +157,12 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWe
     gtk_widget_show_all(box_);
 
     g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
+    // A request to close the web view (a test driver ending its session)
+    // closes the window the way its close button does.
+    g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                         static_cast<GtkWebviewWindow*>(self)->close();
+                     }),
+                     this);
     signal_ids_.push_back(g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this));
     signal_ids_.push_back(g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this));
     signal_ids_.push_back(g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this));

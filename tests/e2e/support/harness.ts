@@ -121,7 +121,7 @@ export interface HostSession {
   close(): Promise<void>;
 }
 
-export async function startHost(env: Record<string, string> = {}): Promise<HostSession> {
+export async function startHost(env: Record<string, string> = {}, hostArgs: string[] = []): Promise<HostSession> {
   const { mkdtempSync, rmSync } = await import("node:fs");
   const { tmpdir } = await import("node:os");
   const { createServer } = await import("node:net");
@@ -154,7 +154,10 @@ export async function startHost(env: Record<string, string> = {}): Promise<HostS
       session = await request("POST", "/session", {
         capabilities: {
           alwaysMatch: {
-            "webkitgtk:browserOptions": { binary: path.join(buildDir, "tovik-automation"), args: ["--automation"] },
+            "webkitgtk:browserOptions": {
+              binary: path.join(buildDir, "tovik-automation"),
+              args: ["--automation", ...hostArgs],
+            },
           },
         },
       });
@@ -174,11 +177,20 @@ export async function startHost(env: Record<string, string> = {}): Promise<HostS
       }),
     url: () => request("GET", `/session/${id}/url`),
     async close() {
+      // Ending the session closes the window, and with it the host.
       await request("DELETE", `/session/${id}`).catch(() => {});
+      await new Promise((resolve) => setTimeout(resolve, 300));
       driver.kill("SIGTERM");
       await once(driver, "exit").catch(() => {});
       // The host may still be flushing its storage while it exits.
-      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      // WebKit's helper processes may still be writing their caches for a
+      // moment after the host ended; a folder left in the temp dir is not a
+      // test failure.
+      try {
+        rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 200 });
+      } catch {
+        // left for the system's temp cleaner
+      }
     },
   };
 }

@@ -1,0 +1,87 @@
+// Sign-in, the dashboard's sign-in gate and the `redirect` rule, in headless
+// Chromium against the exported site and the real backend.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import type { Browser } from "playwright-core";
+import { launchBrowser, watchPageErrors, type RunningBackend, type RunningServer } from "./support/harness";
+import { createAccount, openShellContext, signInThroughPage, startShellBackend, startShellSite, type Account } from "./shell-support";
+
+let backend: RunningBackend;
+let site: RunningServer;
+let browser: Browser;
+let account: Account;
+
+before(async () => {
+  backend = await startShellBackend();
+  site = await startShellSite();
+  browser = await launchBrowser();
+  account = await createAccount(backend, "sign-in");
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+  await backend?.stop();
+});
+
+describe("sign-in gate", () => {
+  it("a signed-out visit to a module ends on the sign-in page and signing in returns there", async () => {
+    const context = await openShellContext(browser, backend);
+    const page = await context.newPage();
+    const errors = watchPageErrors(page);
+    await page.goto(`${site.origin}/dashboard/characters`);
+    await page.waitForURL((url) => url.pathname === "/login");
+    await signInThroughPage(page, account);
+    await page.waitForURL(`${site.origin}/dashboard/characters`);
+    await page.getByRole("heading", { name: "Characters", level: 1 }).waitFor();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it("a signed-in visit to the sign-in page goes straight on", async () => {
+    const context = await openShellContext(browser, backend);
+    const page = await context.newPage();
+    await page.goto(`${site.origin}/login`);
+    await signInThroughPage(page, account);
+    await page.waitForURL(`${site.origin}/dashboard`);
+    await page.goto(`${site.origin}/login?redirect=/dashboard/lore`);
+    await page.waitForURL(`${site.origin}/dashboard/lore`);
+    await context.close();
+  });
+});
+
+describe("redirect after sign-in", () => {
+  const cases: [name: string, query: string, expected: string][] = [
+    ["the invite page with its token", "redirect=/invite?token=abc", "/invite?token=abc"],
+    ["protocol-relative", "redirect=//x", "/dashboard"],
+    ["absolute address", `redirect=${encodeURIComponent("https://evil.example/")}`, "/dashboard"],
+    ["backslash form", `redirect=${encodeURIComponent("/\\evil.example")}`, "/dashboard"],
+  ];
+  for (const [name, query, expected] of cases) {
+    it(`${name} lands on ${expected}`, async () => {
+      const context = await openShellContext(browser, backend);
+      const page = await context.newPage();
+      await page.goto(`${site.origin}/login?${query}`);
+      await signInThroughPage(page, account);
+      await page.waitForURL((url) => url.origin === site.origin && `${url.pathname}${url.search}` === expected);
+      await context.close();
+    });
+  }
+});
+
+describe("failed sign-in", () => {
+  it("shows the backend's message, keeps the fields and re-enables the button", async () => {
+    const context = await openShellContext(browser, backend);
+    const page = await context.newPage();
+    await page.goto(`${site.origin}/login`);
+    await signInThroughPage(page, { email: account.email, password: "wrong password" });
+    const alert = page.locator("[data-login-error]");
+    await alert.waitFor();
+    assert.match((await alert.textContent()) ?? "", /invalid/i);
+    assert.ok(await page.getByRole("button", { name: "Log In" }).isEnabled());
+    assert.equal(await page.locator('input[name="email"]').inputValue(), account.email);
+    assert.equal(await page.locator('input[name="password"]').inputValue(), "wrong password");
+    assert.equal(new URL(page.url()).pathname, "/login");
+    await context.close();
+  });
+});

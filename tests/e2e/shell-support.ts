@@ -1,0 +1,120 @@
+// Shared steps of the workspace-shell tests: the exported site talking to a
+// test backend, and accounts made directly against that backend.
+//
+// The export has the backend's address built in (the configured local
+// address). Rather than claim that fixed port, which another backend or a
+// parallel run may hold, each browser context forwards requests for the
+// built-in address to the test backend on its free port. The page keeps
+// its real origin and its real client; only the transport is redirected.
+import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import config from "../../context/tovik.config.json" with { type: "json" };
+import { startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
+
+export const BUILT_IN_BACKEND = config.backend.url;
+
+class NoWebSocket {
+  constructor() {
+    throw new Error("realtime is not part of these tests");
+  }
+}
+
+/**
+ * The harness takes the backend's origin from the first output that matches
+ * "listening on http://…", and output can arrive split inside the address,
+ * which yields an origin without its port. Such a start is retried.
+ */
+export async function startShellBackend(extraArgs: string[] = []): Promise<RunningBackend> {
+  for (let attempt = 0; ; attempt++) {
+    const backend = await startBackend(extraArgs);
+    if (new URL(backend.origin).port !== "" || attempt >= 4) return backend;
+    await backend.stop();
+  }
+}
+
+/** The site server, with the same guard against an origin read before it was complete. */
+export async function startShellSite(): Promise<RunningServer> {
+  for (let attempt = 0; ; attempt++) {
+    const site = await startSite();
+    if (new URL(site.origin).port !== "" || attempt >= 4) return site;
+    await site.stop();
+  }
+}
+
+export async function forwardBackend(context: BrowserContext, backend: RunningBackend): Promise<void> {
+  await context.route(`${BUILT_IN_BACKEND}/**`, async (route) => {
+    const request = route.request();
+    const url = new URL(request.url());
+    const target = `${backend.origin}${url.pathname}${url.search}`;
+    if (request.method() === "OPTIONS") {
+      const response = await fetch(target, { method: "OPTIONS", headers: await request.allHeaders() });
+      await route.fulfill({ status: response.status, headers: Object.fromEntries(response.headers), body: Buffer.from(await response.arrayBuffer()) });
+      return;
+    }
+    const response = await route.fetch({ url: target });
+    await route.fulfill({ response });
+  });
+}
+
+export interface ShellContextOptions {
+  width?: number;
+  height?: number;
+  storage?: Record<string, string>;
+}
+
+/** A browser context whose pages reach the test backend, with local storage preset. */
+export async function openShellContext(browser: Browser, backend: RunningBackend, options: ShellContextOptions = {}): Promise<BrowserContext> {
+  const context = await browser.newContext({ viewport: { width: options.width ?? 1280, height: options.height ?? 800 } });
+  await forwardBackend(context, backend);
+  if (options.storage) {
+    await context.addInitScript((entries: Record<string, string>) => {
+      if (sessionStorage.getItem("__shell-storage-set")) return;
+      sessionStorage.setItem("__shell-storage-set", "1");
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, options.storage);
+  }
+  return context;
+}
+
+export interface Account {
+  client: SupabaseClient;
+  id: string;
+  email: string;
+  password: string;
+}
+
+let counter = 0;
+export async function createAccount(backend: RunningBackend, label: string): Promise<Account> {
+  const client = createClient(backend.origin, backend.publishableKey, {
+    auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+    realtime: { transport: NoWebSocket as unknown as never },
+  });
+  counter += 1;
+  const email = `${label}-${Date.now()}-${counter}@example.com`;
+  const password = "correct horse battery";
+  const { data, error } = await client.auth.signUp({ email, password });
+  if (error) throw error;
+  return { client, id: data.user!.id, email, password };
+}
+
+/** Fills the sign-in form and submits it. */
+export async function signInThroughPage(page: Page, account: { email: string; password: string }): Promise<void> {
+  await page.locator('input[name="email"]').fill(account.email);
+  await page.locator('input[name="password"]').fill(account.password);
+  await page.getByRole("button", { name: "Log In" }).click();
+}
+
+/** Opens `path` signed in as `account` and waits for the workspace frame. */
+export async function openSignedIn(context: BrowserContext, origin: string, account: Account, path = "/dashboard"): Promise<Page> {
+  const page = await context.newPage();
+  if (process.env.DEBUG_PAGE) page.on("console", (m) => console.log("console:", m.text()));
+  await page.goto(`${origin}/login?${new URLSearchParams({ redirect: path }).toString()}`);
+  await signInThroughPage(page, account);
+  await page.waitForURL(`${origin}${path}`);
+  await page.locator("[data-dashboard-frame]").waitFor();
+  return page;
+}
+
+export function visibleSidebar(page: Page) {
+  return page.locator("[data-workspace-sidebar]:visible").first();
+}
