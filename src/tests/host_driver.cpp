@@ -148,9 +148,11 @@ struct Probe {
                 eval_json("(() => { if (location.pathname === '/') { const a = document.querySelector('#open-dashboard');"
                           " if (a) { a.click(); return 'clicked'; } } return 'none'; })()",
                           [this](json) {
-                              poll_until("location.pathname === '/dashboard' && document.readyState === 'complete'",
+                              // The dashboard, or the sign-in page its gate
+                              // sends a signed-out visitor on to.
+                              poll_until("location.pathname !== '/' && document.readyState === 'complete'",
                                          20000, [this](bool ok) {
-                                             if (!ok) return fail("did not reach /dashboard");
+                                             if (!ok) return fail("did not leave the start page");
                                              after_navigation();
                                          });
                           });
@@ -165,7 +167,8 @@ struct Probe {
             "          cors: r.headers.get('access-control-allow-origin'), length: t.length,"
             "          dashboard: t.includes('/dashboard'), html: t.trimStart().toLowerCase().startsWith('<!doctype html')}; };"
             "localStorage.setItem('tovik.driver', 'kept');"
-            "return {documentLoads: nav.length, loadedUrl: nav.length ? nav[0].name : '',"
+            "await new Promise((r) => setTimeout(r, 300));"
+            "return {path: location.pathname, documentLoads: nav.length, loadedUrl: nav.length ? nav[0].name : '',"
             "  storage: localStorage.getItem('tovik.driver'),"
             "  dashboardQuery: await get('/dashboard?x=1#y'), dashboardSlash: await get('/dashboard/'),"
             "  unknown: await get('/no/such/page'), payload: await get('/index.txt')};",
@@ -332,7 +335,9 @@ struct MenuProbe {
         g_list_free(toplevels);
         // "New Project" stores the pending name and opens the projects page.
         gtk_menu_item_activate(GTK_MENU_ITEM(find_item("File", "New Project")));
-        poll_until("location.pathname === '/dashboard/projects' && document.readyState === 'complete'", 20000,
+        // A full load of the projects page (whose sign-in gate may move on).
+        poll_until("performance.getEntriesByType('navigation')[0]?.name === 'tovik://localhost/dashboard/projects'"
+                   " && document.readyState === 'complete'", 20000,
                    [this](bool ok) {
                        report["newProjectNavigated"] = ok;
                        eval_json("[localStorage.getItem('tovik.pendingProjectName'), document.documentElement.style.zoom]",

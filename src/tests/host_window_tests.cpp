@@ -185,8 +185,9 @@ TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
     EXPECT_TRUE(r["first"]["dark"].get<bool>()) << "pages inside the host prefer the dark scheme";
 
     const json& nav = r["navigation"];
-    // One document load, of the start page: /dashboard was reached on the
-    // client, without loading a new document.
+    // One document load, of the start page: the workspace was reached on
+    // the client, without loading a new document.
+    EXPECT_TRUE(nav["path"] == "/dashboard" || nav["path"] == "/login") << nav["path"];
     EXPECT_EQ(nav["documentLoads"], 1);
     EXPECT_EQ(nav["loadedUrl"], "tovik://localhost/");
     EXPECT_EQ(nav["storage"], "kept");

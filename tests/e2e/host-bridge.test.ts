@@ -20,15 +20,37 @@ describe("desktop host", () => {
     await host?.close();
   });
 
-  it("replaces the start page with the dashboard, leaving no history entry for it", async () => {
+  it("replaces the start page with the workspace, leaving no history entry for it", async () => {
     const state = await host.run<{ path: string; history: number; classes: string }>(`
-      for (let i = 0; i < 100 && location.pathname !== "/dashboard"; i++) await new Promise((r) => setTimeout(r, 100));
+      for (let i = 0; i < 100 && location.pathname === "/"; i++) await new Promise((r) => setTimeout(r, 100));
+      await new Promise((r) => setTimeout(r, 500));
       return { path: location.pathname, history: history.length, classes: document.documentElement.className };
     `);
-    assert.equal(state.path, "/dashboard");
+    // The dashboard, or the sign-in page its gate sends a signed-out visitor to.
+    assert.ok(["/dashboard", "/login"].includes(state.path), state.path);
     assert.equal(state.history, 1, "the start page is replaced, not pushed");
     assert.match(state.classes, /\bhost-app\b/);
     assert.match(state.classes, /\bhost-linux\b/);
+  });
+
+  it("reports notification permission by this platform's rule and delivers host events to listeners", async () => {
+    const r = await host.run<{ permission: string; received: unknown; afterUnlisten: number }>(`
+      const internals = window.__TOVIK_INTERNALS__;
+      const got = [];
+      const handler = internals.transformCallback((event) => got.push(event));
+      const eventId = await internals.invoke("plugin:event|listen", { event: "chapter-saved", target: { kind: "Any" }, handler });
+      await internals.invoke("plugin:event|emit", { event: "chapter-saved", payload: { id: "c1" } });
+      for (let i = 0; i < 50 && got.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
+      const received = got[0];
+      await internals.invoke("plugin:event|unlisten", { event: "chapter-saved", eventId });
+      await internals.invoke("plugin:event|emit", { event: "chapter-saved", payload: { id: "c2" } });
+      await new Promise((r) => setTimeout(r, 200));
+      return { permission: Notification.permission, received, afterUnlisten: got.length };
+    `);
+    // Outside Windows the host is asked, and this host grants notifications.
+    assert.equal(r.permission, "granted");
+    assert.deepEqual(r.received, { event: "chapter-saved", id: 1, payload: { id: "c1" } });
+    assert.equal(r.afterUnlisten, 1, "no event after unlisten");
   });
 
   it("answers the application's commands and refuses what no grant covers", async () => {

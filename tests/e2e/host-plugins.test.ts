@@ -33,8 +33,8 @@ describe("host plugins", () => {
   it("opens web links with target _blank outside the window and leaves other links to the page", async () => {
     const r = await host.run<{ before: string; after: string; confirm: unknown }>(`
       // Inside the host the start page moves on to the dashboard by itself.
-      for (let i = 0; i < 100 && location.pathname !== "/dashboard"; i++) await new Promise((r) => setTimeout(r, 100));
-      await new Promise((r) => setTimeout(r, 300));
+      for (let i = 0; i < 100 && location.pathname === "/"; i++) await new Promise((r) => setTimeout(r, 100));
+      await new Promise((r) => setTimeout(r, 800));
       const before = location.href;
       const add = (href, target, inner) => {
         const a = document.createElement("a");
