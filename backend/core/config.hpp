@@ -1,0 +1,26 @@
+// Settings of one running service, filled from the command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tovik {
+
+struct config {
+    std::string host = "127.0.0.1";
+    unsigned short port = 54321;
+    std::filesystem::path data_dir;
+    std::string publishable_key;
+    bool require_email_confirmation = false;
+    // Where confirmation links may send the browser back to, besides the
+    // desktop host's own origin and loopback addresses.
+    std::string site_url = "http://localhost:3000";
+    int threads = 0; // 0: one per core
+    std::int64_t access_token_seconds = 3600;
+    int auth_attempts_per_minute = 60;
+    // Storage allowance of an account whose profile sets no storage_limit.
+    std::int64_t default_storage_limit = 34359738368; // 32 GiB
+};
+
+} // namespace tovik

@@ -1,0 +1,69 @@
+// The storage engine seen by the rest of the service. Everything above this
+// header speaks in bound values and statements written through a dialect;
+// the SQLite adapter (db/sqlite) is the embedded default, and a PostgreSQL
+// adapter can implement the same two classes without touching the row
+// rules or the REST layer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tovik::db {
+
+using value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+struct result {
+    std::vector<std::string> columns;
+    std::vector<std::vector<value>> rows;
+};
+
+// A constraint refused a write; the kind is engine-neutral so the REST
+// layer can answer the codes the client library knows (23505, 23503, ...).
+class constraint_error : public std::runtime_error {
+public:
+    enum class kind { unique, foreign_key, not_null, check };
+    constraint_error(kind k, const std::string& what) : std::runtime_error(what), kind_(k) {}
+    kind which() const { return kind_; }
+
+private:
+    kind kind_;
+};
+
+// How statements are spelled for one engine: identifiers are quoted here and
+// only ever come from the service's own allow-lists.
+class dialect {
+public:
+    virtual ~dialect() = default;
+    virtual std::string placeholder(int index) const = 0; // 1-based
+    virtual std::string quote(const std::string& identifier) const = 0;
+    // Literal of a boolean column value (SQLite keeps 0/1, PostgreSQL has
+    // a boolean type).
+    virtual std::string boolean(bool value) const = 0;
+    // The larger of two numeric expressions.
+    virtual std::string greatest(const std::string& a, const std::string& b) const = 0;
+};
+
+class connection {
+public:
+    virtual ~connection() = default;
+    virtual result query(const std::string& sql, const std::vector<value>& params = {}) = 0;
+    // Returns the number of rows changed.
+    virtual std::int64_t execute(const std::string& sql, const std::vector<value>& params = {}) = 0;
+};
+
+class database {
+public:
+    virtual ~database() = default;
+    virtual const dialect& sql_dialect() const = 0;
+    // Runs `work` inside one transaction. A write transaction is committed
+    // durably before this returns; any exception rolls it back and is
+    // rethrown. Read transactions see one consistent snapshot.
+    virtual void transact(bool write, const std::function<void(connection&)>& work) = 0;
+};
+
+} // namespace tovik::db

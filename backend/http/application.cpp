@@ -1,0 +1,250 @@
+#include "http/application.hpp"
+
+#include "auth/jwt.hpp"
+#include "core/errors.hpp"
+#include "core/util.hpp"
+
+#include <iostream>
+
+namespace tovik::http {
+
+namespace {
+
+// Headers the page may read from our answers (counts, API version).
+constexpr const char* k_exposed_headers =
+    "Content-Range, Content-Length, Content-Type, Content-Profile, Range-Unit, X-Supabase-Api-Version, Location";
+constexpr const char* k_allowed_methods = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
+constexpr const char* k_default_allowed_headers =
+    "authorization, x-client-info, apikey, content-type, x-retry-count, x-supabase-api-version, accept-profile, "
+    "content-profile, prefer, range, x-upsert, cache-control, x-metadata";
+
+// Bearer tokens are not ambient credentials (no cookies are used), so any
+// page origin may call us: the web site, the desktop host's own page origin
+// and a canvas that loads an image with crossOrigin="anonymous".
+void add_cors(response& res) {
+    res.set(bhttp::field::access_control_allow_origin, "*");
+    res.set(bhttp::field::access_control_expose_headers, k_exposed_headers);
+    res.set("Cross-Origin-Resource-Policy", "cross-origin");
+}
+
+bool header_list_is_safe(beast::string_view v) {
+    for (char c : v)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == ',' || c == ' '))
+            return false;
+    return v.size() < 2048;
+}
+
+response preflight(const request& req) {
+    response res(bhttp::status::no_content, req.version());
+    add_cors(res);
+    res.set(bhttp::field::access_control_allow_methods, k_allowed_methods);
+    const auto asked = req[bhttp::field::access_control_request_headers];
+    res.set(bhttp::field::access_control_allow_headers,
+            !asked.empty() && header_list_is_safe(asked) ? std::string(asked) : std::string(k_default_allowed_headers));
+    res.set(bhttp::field::access_control_max_age, "86400");
+    if (req["Access-Control-Request-Private-Network"] == "true") res.set("Access-Control-Allow-Private-Network", "true");
+    return res;
+}
+
+response render_error(const api_error& e, error_shape shape, unsigned version) {
+    nlohmann::json body;
+    switch (shape) {
+    case error_shape::rest:
+        body = e.to_json();
+        break;
+    case error_shape::auth:
+        body = {{"code", e.code()}, {"error_code", e.code()}, {"msg", e.what()}, {"message", e.what()}};
+        if (e.details().is_object())
+            for (auto& [k, v] : e.details().items()) body[k] = v;
+        break;
+    case error_shape::storage:
+        body = {{"statusCode", std::to_string(e.status())}, {"error", e.code()}, {"message", e.what()}};
+        break;
+    case error_shape::function:
+        body = {{"success", false}, {"error", e.what()}};
+        break;
+    }
+    auto res = json_response(static_cast<bhttp::status>(e.status()), body, version);
+    if (shape == error_shape::auth) res.set("X-Supabase-Api-Version", "2024-01-01");
+    return res;
+}
+
+bool route_matches(const route& r, bhttp::verb method, const std::string& path) {
+    if (r.method != method && !(method == bhttp::verb::head && r.method == bhttp::verb::get)) return false;
+    if (!r.prefix.empty() && r.prefix.back() == '/') return path.size() > r.prefix.size() && path.rfind(r.prefix, 0) == 0;
+    return path == r.prefix;
+}
+
+} // namespace
+
+response json_response(bhttp::status status, const nlohmann::json& body, unsigned version) {
+    response res(status, version);
+    res.set(bhttp::field::content_type, "application/json; charset=utf-8");
+    res.body() = body.dump();
+    return res;
+}
+
+application::application(services svc) : svc_(std::move(svc)) {
+    for (auto* list : {&auth_routes, &rest_routes, &storage_routes, &function_routes})
+        for (auto& r : (*list)()) routes_.push_back(std::move(r));
+}
+
+std::size_t application::body_limit(bhttp::verb method, beast::string_view target) const {
+    if ((method == bhttp::verb::post || method == bhttp::verb::put) && target.starts_with("/storage/v1/object/"))
+        return k_upload_body_limit;
+    return k_json_body_limit;
+}
+
+bool application::allow(const std::string& remote, rate_class rate) {
+    if (rate == rate_class::normal) return true;
+    // Token bucket per address for password and sign-up attempts: a burst of
+    // the per-minute allowance, refilled evenly.
+    const double capacity = svc_.settings.auth_attempts_per_minute;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(rate_mutex_);
+    // Forget every address at once rather than grow without bound; at worst
+    // a few clients get a fresh allowance early.
+    if (buckets_.size() >= k_rate_buckets) buckets_.clear();
+    auto [it, inserted] = buckets_.try_emplace(remote, bucket{capacity, now});
+    auto& b = it->second;
+    const double elapsed = std::chrono::duration<double>(now - b.last).count();
+    b.tokens = std::min(capacity, b.tokens + elapsed * capacity / 60.0);
+    b.last = now;
+    if (b.tokens < 1.0) return false;
+    b.tokens -= 1.0;
+    return true;
+}
+
+access::actor application::authenticate(call& c, credential needs) {
+    access::actor who;
+    if (needs == credential::none) return who;
+    const std::string& key = svc_.settings.publishable_key;
+    if (needs != credential::user_token_only) {
+        std::string apikey = c.header("apikey");
+        if (apikey.empty()) apikey = c.query_value("apikey");
+        if (apikey.empty())
+            throw api_error(error_category::unauthenticated, "no_api_key", "No API key found in request",
+                            nullptr, "No `apikey` request header or url param was found.");
+        if (!constant_time_equal(apikey, key))
+            throw api_error(error_category::unauthenticated, "invalid_api_key", "Invalid API key", nullptr,
+                            "Double check your Supabase `anon` or `service_role` API key.");
+    }
+    std::string auth = c.header(bhttp::field::authorization);
+    std::string token;
+    if (auth.size() > 7 && (auth.rfind("Bearer ", 0) == 0 || auth.rfind("bearer ", 0) == 0)) token = auth.substr(7);
+    if (token.empty() || constant_time_equal(token, key)) {
+        if (needs == credential::user || needs == credential::user_token_only)
+            throw api_error(error_category::unauthenticated, "no_authorization",
+                            "This endpoint requires a valid Bearer token");
+        return who;
+    }
+    nlohmann::json claims;
+    {
+        std::lock_guard lock(token_mutex_);
+        auto it = verified_tokens_.find(token);
+        if (it != verified_tokens_.end()) claims = it->second;
+    }
+    if (claims.is_object() && claims["exp"].get<double>() <= static_cast<double>(unix_now()))
+        throw api_error(error_category::unauthenticated, "PGRST303", auth::describe(auth::jwt_error::expired));
+    if (!claims.is_object()) {
+        auto verified = auth::verify_jwt(token, svc_.jwt_secret, unix_now());
+        if (!verified.claims)
+            throw api_error(error_category::unauthenticated,
+                            verified.error == auth::jwt_error::expired ? "PGRST303" : "PGRST301",
+                            auth::describe(verified.error));
+        claims = std::move(*verified.claims);
+        std::lock_guard lock(token_mutex_);
+        if (verified_tokens_.size() >= k_verified_token_cache) verified_tokens_.clear();
+        verified_tokens_.emplace(token, claims);
+    }
+    if (!claims.contains("sub") || !claims["sub"].is_string() || !claims.contains("session_id") ||
+        !claims["session_id"].is_string())
+        throw api_error(error_category::unauthenticated, "PGRST301", "invalid JWT: missing claims");
+    const std::string sub = claims["sub"], session = claims["session_id"];
+    // A signed-out or deleted session ends every token issued for it, not
+    // only when the token expires.
+    std::string email;
+    bool live = false;
+    svc_.database->transact(false, [&](db::connection& conn) {
+        const auto& d = svc_.database->sql_dialect();
+        auto res = conn.query("SELECT u.email FROM auth_sessions s JOIN auth_users u ON u.id = s.user_id WHERE s.id = " +
+                                  d.placeholder(1) + " AND s.user_id = " + d.placeholder(2),
+                              {session, sub});
+        if (!res.rows.empty()) {
+            live = true;
+            email = std::get<std::string>(res.rows[0][0]);
+        }
+    });
+    if (!live)
+        throw api_error(error_category::permission, "session_not_found",
+                        "Session from session_id claim in JWT does not exist");
+    who.user_id = sub;
+    who.email = to_lower(email);
+    who.session_id = session;
+    return who;
+}
+
+response application::handle(request& req, const std::string& remote) {
+    response res = [&] {
+        if (req.method() == bhttp::verb::options) return preflight(req);
+        return dispatch(req, remote);
+    }();
+    add_cors(res);
+    if (req.method() == bhttp::verb::head) {
+        // Keep the length the GET would have had, send no bytes.
+        const auto size = res.body().size();
+        res.body().clear();
+        res.content_length(size);
+        return res;
+    }
+    return res;
+}
+
+response application::dispatch(request& req, const std::string& remote) {
+    const std::string target(req.target());
+    const auto qpos = target.find('?');
+    const auto decoded = percent_decode(target.substr(0, qpos), false);
+    using pairs = std::vector<std::pair<std::string, std::string>>;
+    const std::optional<pairs> query =
+        qpos == std::string::npos ? std::optional<pairs>(pairs{}) : parse_query_string(std::string_view(target).substr(qpos + 1));
+    error_shape shape = error_shape::rest;
+    if (target.rfind("/auth/", 0) == 0) shape = error_shape::auth;
+    else if (target.rfind("/storage/", 0) == 0) shape = error_shape::storage;
+    else if (target.rfind("/functions/", 0) == 0) shape = error_shape::function;
+    try {
+        if (!decoded || !query || decoded->find('\0') != std::string::npos)
+            throw api_error(error_category::invalid_input, "PGRST100", "Malformed request address");
+        const route* found = nullptr;
+        bool path_known = false;
+        for (const auto& r : routes_) {
+            if (route_matches(r, req.method(), *decoded)) { found = &r; break; }
+            if (route_matches(r, r.method, *decoded)) path_known = true;
+        }
+        if (!found) {
+            if (path_known)
+                throw api_error(error_category::invalid_input, "method_not_allowed", "Method not allowed");
+            throw api_error(error_category::not_found, "not_found", "Not found");
+        }
+        shape = found->shape;
+        if (!allow(remote, found->rate))
+            throw api_error(error_category::rate_limited, "over_request_rate_limit",
+                            "Request rate limit reached");
+        call c{req, *decoded, decoded->substr(found->prefix.size()), *query, {}, remote, svc_};
+        c.actor = authenticate(c, found->needs);
+        return found->handle(c);
+    } catch (const api_error& e) {
+        return render_error(e, shape, req.version());
+    } catch (const nlohmann::json::exception& e) {
+        return render_error(api_error(error_category::invalid_input, "PGRST102", "Empty or invalid json"), shape,
+                            req.version());
+    } catch (const std::exception& e) {
+        // Details of our own faults stay in the log; the client learns only
+        // that something failed.
+        std::cerr << "error: " << req.method_string() << " " << decoded.value_or("?") << ": " << e.what() << "\n";
+        return render_error(api_error(error_category::internal, "internal", "Internal server error"), shape,
+                            req.version());
+    }
+}
+
+} // namespace tovik::http

@@ -1,0 +1,179 @@
+// tovik-backend: accounts, tables with row rules, procedures, file storage
+// and the account-deletion function behind one HTTP port.
+#include "core/config.hpp"
+#include "core/util.hpp"
+#include "db/schema.hpp"
+#include "db/sqlite/sqlite_database.hpp"
+#include "http/application.hpp"
+#include "realtime/gateway.hpp"
+#include "storage/object_store.hpp"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <sodium.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#ifndef TOVIK_DEFAULT_PUBLISHABLE_KEY
+#error "TOVIK_DEFAULT_PUBLISHABLE_KEY must come from the build configuration"
+#endif
+
+namespace {
+
+constexpr std::size_t k_secret_bytes = 64;
+
+std::filesystem::path default_data_dir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tovik-backend";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "tovik-backend";
+    return "tovik-backend-data";
+}
+
+void usage(std::ostream& out) {
+    out << "Usage: tovik-backend [options]\n"
+           "  --listen HOST:PORT             address to serve (default 127.0.0.1:54321)\n"
+           "  --data-dir DIR                 data folder (default $XDG_DATA_HOME/tovik-backend,\n"
+           "                                 else ~/.local/share/tovik-backend)\n"
+           "  --publishable-key KEY          client key the web application sends\n"
+           "                                 (default " TOVIK_DEFAULT_PUBLISHABLE_KEY ")\n"
+           "  --require-email-confirmation   new accounts must open a confirmation link,\n"
+           "                                 which is written to the log instead of mailed\n"
+           "  --site-url URL                 page origin confirmation links may return to\n"
+           "                                 (default http://localhost:3000)\n"
+           "  --threads N                    worker threads (default: one per core)\n"
+           "  --auth-attempts-per-minute N   sign-in and sign-up attempts per address (default 60)\n"
+           "  --default-storage-limit BYTES  allowance of accounts without their own limit\n"
+           "                                 (default 34359738368, 32 GiB)\n"
+           "  --help                         show this text\n";
+}
+
+// The signing secret is made on first start, readable by the owner only,
+// and never printed.
+std::string load_or_create_secret(const std::filesystem::path& dir) {
+    const auto path = dir / "jwt-secret";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const std::string secret = tovik::random_token(k_secret_bytes);
+        const bool ok = ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok) throw std::runtime_error("cannot write the signing secret");
+        return secret;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot read the signing secret");
+    if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), 0600);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string secret = ss.str();
+    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
+    if (secret.size() < 32) throw std::runtime_error("the signing secret file is damaged");
+    return secret;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tovik::config cfg;
+    cfg.data_dir = default_data_dir();
+    cfg.publishable_key = TOVIK_DEFAULT_PUBLISHABLE_KEY;
+    for (int i = 1; i < argc; ++i) try {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << arg << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            usage(std::cout);
+            return 0;
+        } else if (arg == "--listen") {
+            const std::string v = value();
+            const auto colon = v.rfind(':');
+            if (colon == std::string::npos) { std::cerr << "--listen expects HOST:PORT\n"; return 2; }
+            cfg.host = v.substr(0, colon);
+            if (cfg.host.size() > 2 && cfg.host.front() == '[' && cfg.host.back() == ']')
+                cfg.host = cfg.host.substr(1, cfg.host.size() - 2);
+            cfg.port = static_cast<unsigned short>(std::stoi(v.substr(colon + 1)));
+        } else if (arg == "--data-dir") {
+            cfg.data_dir = value();
+        } else if (arg == "--publishable-key") {
+            cfg.publishable_key = value();
+        } else if (arg == "--require-email-confirmation") {
+            cfg.require_email_confirmation = true;
+        } else if (arg == "--site-url") {
+            cfg.site_url = value();
+        } else if (arg == "--threads") {
+            cfg.threads = std::stoi(value());
+        } else if (arg == "--default-storage-limit") {
+            cfg.default_storage_limit = std::stoll(value());
+        } else if (arg == "--auth-attempts-per-minute") {
+            cfg.auth_attempts_per_minute = std::stoi(value());
+        } else {
+            std::cerr << "unknown option " << arg << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+    } catch (const std::logic_error&) {
+        std::cerr << "bad value for " << argv[i - 1] << "\n";
+        return 2;
+    }
+    // Answers of tens of kilobytes are built and freed all the time; keep
+    // freed memory in the heap instead of returning it to the kernel after
+    // each request.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    try {
+        if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
+        std::filesystem::create_directories(cfg.data_dir);
+        std::filesystem::permissions(cfg.data_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        tovik::http::services svc;
+        svc.settings = cfg;
+        svc.jwt_secret = load_or_create_secret(cfg.data_dir);
+        tovik::db::sqlite_database database((cfg.data_dir / "tovik.db").string());
+        tovik::db::migrate_sqlite(database);
+        tovik::storage::object_store objects(cfg.data_dir / "objects");
+        objects.sweep_orphans(database);
+        svc.database = &database;
+        svc.objects = &objects;
+
+        const int threads = cfg.threads > 0 ? cfg.threads : std::max(2u, std::thread::hardware_concurrency());
+        std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+        std::vector<boost::asio::io_context*> raw;
+        std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> guards;
+        for (int i = 0; i < threads; ++i) {
+            contexts.push_back(std::make_unique<boost::asio::io_context>(1));
+            raw.push_back(contexts.back().get());
+            guards.push_back(boost::asio::make_work_guard(*contexts.back()));
+        }
+        auto realtime = tovik::realtime::make_service(svc);
+        auto app = std::make_shared<tovik::http::application>(std::move(svc));
+        tovik::http::server server(raw, {boost::asio::ip::make_address(cfg.host), cfg.port},
+                                   tovik::realtime::with_realtime(app, realtime));
+        server.start();
+        boost::asio::signal_set signals(*raw.front(), SIGINT, SIGTERM);
+        signals.async_wait([&](auto, int) {
+            for (auto* c : raw) c->stop();
+        });
+        const auto ep = server.local_endpoint();
+        std::cerr << "tovik-backend listening on http://" << ep.address().to_string() << ":" << ep.port() << "\n";
+        std::vector<std::thread> pool;
+        for (int i = 1; i < threads; ++i) pool.emplace_back([c = raw[i]] { c->run(); });
+        raw.front()->run();
+        for (auto& t : pool) t.join();
+    } catch (const std::exception& e) {
+        std::cerr << "tovik-backend: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

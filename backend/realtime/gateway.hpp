@@ -1,0 +1,42 @@
+// The realtime endpoints on the service's one port: the WebSocket at
+// /realtime/v1/websocket and the HTTP broadcast endpoint under
+// /realtime/v1/api/broadcast, which the client library uses for sends made
+// before its channel has joined. Every other request goes to the wrapped
+// handler unchanged.
+#pragma once
+
+#include "http/pipeline.hpp"
+#include "http/server.hpp"
+#include "realtime/session.hpp"
+
+#include <memory>
+
+namespace tovik::realtime {
+
+class gateway final : public http::handler {
+public:
+    gateway(std::shared_ptr<http::handler> inner, std::shared_ptr<realtime_service> service)
+        : inner_(std::move(inner)), service_(std::move(service)) {}
+
+    std::size_t body_limit(http::bhttp::verb method, beast::string_view target) const override;
+    http::response handle(http::request& req, const std::string& remote_address) override;
+    bool upgrade(beast::tcp_stream& stream, http::request& req) override;
+
+    const std::shared_ptr<realtime_service>& service() const { return service_; }
+
+private:
+    http::response broadcast_over_http(http::request& req, const std::string& path);
+
+    std::shared_ptr<http::handler> inner_;
+    std::shared_ptr<realtime_service> service_;
+};
+
+// The realtime state of a running service (its hub and access rules), made
+// from the same services the request handler gets.
+std::shared_ptr<realtime_service> make_service(const http::services& svc);
+
+// The front handler of the service: `inner` with realtime in front of it.
+std::shared_ptr<http::handler> with_realtime(std::shared_ptr<http::handler> inner,
+                                             std::shared_ptr<realtime_service> service);
+
+} // namespace tovik::realtime

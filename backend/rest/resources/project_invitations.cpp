@@ -1,0 +1,74 @@
+// project_invitations: an invitation addressed to an e-mail address.
+//
+// | actor                    | read | insert | update                        | delete |
+// |--------------------------|------|--------|-------------------------------|--------|
+// | owner                    | yes  | yes    | yes (not the project)         | yes    |
+// | members                  | yes  | no     | no                            | no     |
+// | the invitee (by e-mail)  | yes  | no     | status to "declined", nothing else | no |
+// | anyone else              | no   | no     | no                            | no     |
+//
+// The address is kept as the owner typed it; it is matched to accounts
+// without regard to case, both here and in equality filters on `email`.
+#include "core/util.hpp"
+#include "rest/resources/common.hpp"
+
+namespace tovik::rest::resources {
+
+namespace {
+
+bool addressed_to_actor(access::access_context& ctx, const json& row) {
+    return !ctx.who().anonymous() && !ctx.who().email.empty() && to_lower(text_of(row, "email")) == ctx.who().email;
+}
+
+bool authorize(access::access_context& ctx, access::action act, const json& row, const json* next) {
+    const std::string project = text_of(row, "project_id");
+    switch (act) {
+    case access::action::read:
+        return addressed_to_actor(ctx, row) || access::is_member_or_owner(ctx.role_in(project));
+    case access::action::insert:
+        return access::is_owner(ctx.role_in(project)) && ctx.who().is(text_of(row, "inviter_id")) &&
+               text_of(row, "status") == "pending";
+    case access::action::update:
+        if (access::is_owner(ctx.role_in(project)))
+            return text_of(*next, "project_id") == project;
+        return addressed_to_actor(ctx, row) && text_of(*next, "status") == "declined" &&
+               same_except(row, *next, {"status", "updated_at"});
+    case access::action::remove: return access::is_owner(ctx.role_in(project));
+    }
+    return false;
+}
+
+void check_values(const json& row) {
+    check_role_value(row, "role", "project_invitations", false);
+    const std::string status = text_of(row, "status");
+    if (status != "pending" && status != "declined")
+        throw api_error(error_category::invalid_input, "23514",
+                        "new row for relation \"project_invitations\" violates check constraint "
+                        "\"project_invitations_status_check\"");
+}
+
+} // namespace
+
+const resource_def& project_invitations() {
+    static const resource_def def = [] {
+        resource_def r;
+        r.name = "project_invitations";
+        r.columns = {
+            id_column(),
+            {"project_id", column_type::uuid, false},
+            {"inviter_id", column_type::uuid},
+            {"email", column_type::text, false, nullptr, protection::none, true},
+            {"role", column_type::text, false, "viewer"},
+            {"status", column_type::text, false, "pending"},
+            created_at_column(), updated_at_column(),
+        };
+        r.relations = {{"projects", "project_id"}, {"profiles", "inviter_id"}};
+        r.authorize = authorize;
+        r.before_insert = [](write_context&, json& row) { check_values(row); };
+        r.before_update = [](write_context&, const json&, json& next) { check_values(next); };
+        return r;
+    }();
+    return def;
+}
+
+} // namespace tovik::rest::resources

@@ -1,0 +1,268 @@
+// Conversion of column values between the wire (JSON) and the engine, and
+// whole-row reads and writes. Statements are assembled only from column
+// names of the resource definition; every value is bound.
+#include "core/errors.hpp"
+#include "core/util.hpp"
+#include "rest/resource.hpp"
+
+// GCC 12 reports the storage of a moved-from std::variant<..., std::string>
+// as "maybe uninitialized" when it is pushed into a vector here; the value
+// is always initialised (every path of to_db() returns or throws).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <cmath>
+#include <cstring>
+
+namespace tovik::rest {
+
+namespace {
+
+[[noreturn]] void bad_value(const column_def& col, const std::string& type, const std::string& shown) {
+    throw api_error(error_category::invalid_input, "22P02",
+                    "invalid input syntax for type " + type + ": \"" + shown + "\"", nullptr,
+                    "column " + col.name);
+}
+
+const char* type_name(column_type t) {
+    switch (t) {
+    case column_type::uuid: return "uuid";
+    case column_type::text: return "text";
+    case column_type::integer: return "bigint";
+    case column_type::boolean: return "boolean";
+    case column_type::json_value: return "jsonb";
+    case column_type::timestamp: return "timestamp with time zone";
+    }
+    return "text";
+}
+
+db::value from_text(const column_def& col, const std::string& text) {
+    switch (col.type) {
+    case column_type::uuid:
+        if (!is_uuid(text)) bad_value(col, "uuid", text);
+        return to_lower(text);
+    case column_type::integer: {
+        try {
+            std::size_t used = 0;
+            const long long v = std::stoll(text, &used);
+            if (used != text.size()) bad_value(col, "bigint", text);
+            return static_cast<std::int64_t>(v);
+        } catch (const std::logic_error&) {
+            bad_value(col, "bigint", text);
+        }
+    }
+    case column_type::boolean:
+        if (text == "true" || text == "t" || text == "1") return std::int64_t{1};
+        if (text == "false" || text == "f" || text == "0") return std::int64_t{0};
+        bad_value(col, "boolean", text);
+    case column_type::timestamp: {
+        auto tp = parse_timestamp(text);
+        if (!tp) bad_value(col, type_name(col.type), text);
+        return format_timestamp(*tp);
+    }
+    case column_type::json_value:
+    case column_type::text:
+        return text;
+    }
+    return text;
+}
+
+} // namespace
+
+db::value to_db(const column_def& col, const json& v, const std::string& table) {
+    if (v.is_null()) {
+        if (!col.nullable)
+            throw api_error(error_category::invalid_input, "23502",
+                            "null value in column \"" + col.name + "\" of relation \"" + table +
+                                "\" violates not-null constraint");
+        return nullptr;
+    }
+    switch (col.type) {
+    case column_type::json_value:
+        return v.dump();
+    case column_type::integer:
+        if (v.is_number_integer()) return v.get<std::int64_t>();
+        if (v.is_number_float()) {
+            const double d = v.get<double>();
+            if (std::floor(d) == d && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
+            bad_value(col, "bigint", v.dump());
+        }
+        if (v.is_string()) return from_text(col, v.get<std::string>());
+        bad_value(col, "bigint", v.dump());
+    case column_type::boolean:
+        if (v.is_boolean()) return std::int64_t{v.get<bool>() ? 1 : 0};
+        if (v.is_string()) return from_text(col, v.get<std::string>());
+        bad_value(col, "boolean", v.dump());
+    case column_type::text:
+        if (v.is_string()) return v.get<std::string>();
+        if (v.is_number() || v.is_boolean()) return v.dump();
+        return v.dump();
+    case column_type::uuid:
+    case column_type::timestamp:
+        if (v.is_string()) return from_text(col, v.get<std::string>());
+        bad_value(col, type_name(col.type), v.dump());
+    }
+    return nullptr;
+}
+
+db::value filter_value_to_db(const column_def& col, const std::string& text, const std::string&) {
+    if (col.type == column_type::json_value) return text;
+    return from_text(col, text);
+}
+
+json from_db(const column_def& col, db::value&& v, bool raw_json) {
+    if (col.type == column_type::text && std::holds_alternative<std::string>(v))
+        return std::move(std::get<std::string>(v));
+    return from_db(col, static_cast<const db::value&>(v), raw_json);
+}
+
+json from_db(const column_def& col, const db::value& v, bool raw_json) {
+    if (std::holds_alternative<std::nullptr_t>(v)) return nullptr;
+    if (raw_json && col.type == column_type::json_value && std::holds_alternative<std::string>(v)) {
+        const auto& s = std::get<std::string>(v);
+        std::vector<std::uint8_t> bytes(s.size());
+        std::memcpy(bytes.data(), s.data(), s.size());
+        return json::binary(std::move(bytes));
+    }
+    if (col.type == column_type::text && std::holds_alternative<std::string>(v)) return std::get<std::string>(v);
+    switch (col.type) {
+    case column_type::boolean:
+        return std::holds_alternative<std::int64_t>(v) && std::get<std::int64_t>(v) != 0;
+    case column_type::integer:
+        if (std::holds_alternative<std::int64_t>(v)) return std::get<std::int64_t>(v);
+        if (std::holds_alternative<double>(v)) return static_cast<std::int64_t>(std::get<double>(v));
+        return nullptr;
+    case column_type::json_value: {
+        if (!std::holds_alternative<std::string>(v)) return nullptr;
+        const auto& s = std::get<std::string>(v);
+        auto parsed = json::parse(s, nullptr, false);
+        return parsed.is_discarded() ? json(s) : parsed;
+    }
+    default:
+        if (std::holds_alternative<std::string>(v)) return std::get<std::string>(v);
+        if (std::holds_alternative<std::int64_t>(v)) return std::to_string(std::get<std::int64_t>(v));
+        return nullptr;
+    }
+}
+
+std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const resource_def& res,
+                            const std::string& where, const std::vector<db::value>& params,
+                            const std::string& order_by, bool raw_json) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < res.columns.size(); ++i) {
+        if (i) sql += ", ";
+        sql += d.quote(res.columns[i].name);
+    }
+    sql += " FROM " + d.quote(res.name);
+    if (!where.empty()) sql += " WHERE " + where;
+    if (!order_by.empty()) sql += " ORDER BY " + order_by;
+    auto result = conn.query(sql, params);
+    std::vector<json> rows;
+    rows.reserve(result.rows.size());
+    for (auto& r : result.rows) {
+        json obj = json::object();
+        for (std::size_t i = 0; i < res.columns.size(); ++i)
+            obj[res.columns[i].name] = from_db(res.columns[i], std::move(r[i]), raw_json);
+        rows.push_back(std::move(obj));
+    }
+    return rows;
+}
+
+namespace {
+
+void write_string(std::string& out, const std::string& s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    std::size_t run = 0; // start of the pending run of plain characters
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s, run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out.append(s, run, s.size() - run);
+    out += '"';
+}
+
+} // namespace
+
+void write_json(std::string& out, const json& v) {
+    switch (v.type()) {
+    case json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            write_string(out, it.key());
+            out += ':';
+            write_json(out, it.value());
+        }
+        out += '}';
+        break;
+    }
+    case json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v) {
+            if (!first) out += ',';
+            first = false;
+            write_json(out, e);
+        }
+        out += ']';
+        break;
+    }
+    case json::value_t::string: write_string(out, v.get_ref<const std::string&>()); break;
+    case json::value_t::binary: {
+        const auto& b = v.get_binary();
+        out.append(reinterpret_cast<const char*>(b.data()), b.size());
+        break;
+    }
+    default: out += v.dump();
+    }
+}
+
+void insert_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row) {
+    std::string cols, marks;
+    std::vector<db::value> params;
+    for (const auto& c : res.columns) {
+        if (!params.empty()) { cols += ", "; marks += ", "; }
+        cols += d.quote(c.name);
+        params.push_back(to_db(c, row.contains(c.name) ? row[c.name] : json(nullptr), res.name));
+        marks += d.placeholder(static_cast<int>(params.size()));
+    }
+    conn.execute("INSERT INTO " + d.quote(res.name) + " (" + cols + ") VALUES (" + marks + ")", params);
+}
+
+void update_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row) {
+    std::string sets;
+    std::vector<db::value> params;
+    for (const auto& c : res.columns) {
+        if (c.name == "id") continue;
+        if (!params.empty()) sets += ", ";
+        params.push_back(to_db(c, row.contains(c.name) ? row[c.name] : json(nullptr), res.name));
+        sets += d.quote(c.name) + " = " + d.placeholder(static_cast<int>(params.size()));
+    }
+    params.push_back(row.at("id").get<std::string>());
+    conn.execute("UPDATE " + d.quote(res.name) + " SET " + sets + " WHERE " + d.quote("id") + " = " +
+                     d.placeholder(static_cast<int>(params.size())),
+                 params);
+}
+
+void delete_row(db::connection& conn, const db::dialect& d, const resource_def& res, const std::string& id) {
+    conn.execute("DELETE FROM " + d.quote(res.name) + " WHERE " + d.quote("id") + " = " + d.placeholder(1), {id});
+}
+
+} // namespace tovik::rest
