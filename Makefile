@@ -9,7 +9,7 @@ SHELL := /bin/bash
 BUILD := build
 export NEXT_TELEMETRY_DISABLED := 1
 
-WEB_SOURCES := $(shell find app web i18n content -type f 2>/dev/null) \
+WEB_SOURCES := $(shell find app web i18n content public -type f 2>/dev/null) \
 	context/tovik.config.json next.config.ts tsconfig.json package-lock.json \
 	$(wildcard postcss.config.*)
 

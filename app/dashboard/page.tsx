@@ -1,12 +1,5 @@
-import Link from "next/link";
+import { ModuleFrame } from "@/web/workspace";
 
 export default function DashboardPage() {
-  return (
-    <main id="tovik-dashboard">
-      <h1>Dashboard</h1>
-      <Link href="/" id="back-home">
-        Home
-      </Link>
-    </main>
-  );
+  return <ModuleFrame module="dashboard" />;
 }

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import type { Browser } from "playwright-core";
 import { launchBrowser, watchPageErrors, type RunningBackend, type RunningServer } from "./support/harness";
-import { createAccount, openShellContext, signInThroughPage, startShellBackend, startShellSite, type Account } from "./shell-support";
+import { BUILT_IN_BACKEND, createAccount, openShellContext, signInThroughPage, startShellBackend, startShellSite, type Account } from "./shell-support";
 
 let backend: RunningBackend;
 let site: RunningServer;
@@ -46,6 +46,25 @@ describe("sign-in gate", () => {
     await page.waitForURL(`${site.origin}/dashboard`);
     await page.goto(`${site.origin}/login?redirect=/dashboard/lore`);
     await page.waitForURL(`${site.origin}/dashboard/lore`);
+    await context.close();
+  });
+});
+
+describe("a failing backend", () => {
+  it("keeps a signed-in user on the dashboard with the error card instead of sending them to sign in", async () => {
+    const context = await openShellContext(browser, backend);
+    const page = await context.newPage();
+    await page.goto(`${site.origin}/login?redirect=/dashboard/items`);
+    await signInThroughPage(page, account);
+    await page.waitForURL(`${site.origin}/dashboard/items`);
+    await page.locator("[data-dashboard-frame]").waitFor();
+    await context.route(`${BUILT_IN_BACKEND}/rest/v1/**`, (route) =>
+      route.fulfill({ status: 503, contentType: "application/json", body: JSON.stringify({ message: "service unavailable" }) }),
+    );
+    await page.reload();
+    await page.getByText("Error loading project").waitFor();
+    await page.waitForTimeout(500);
+    assert.equal(new URL(page.url()).pathname, "/dashboard/items");
     await context.close();
   });
 });

@@ -17,7 +17,8 @@ export interface RunningServer {
   stop(): Promise<void>;
 }
 
-// Starts a program that prints "<name>: serving <origin>" once it listens.
+// Starts a program that prints "<name>: serving <origin>" once it listens;
+// only a whole line counts, as output may arrive in pieces.
 async function startServer(binary: string, args: string[], readyPattern: RegExp): Promise<RunningServer> {
   const child: ChildProcess = spawn(binary, args, { stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
@@ -50,7 +51,7 @@ async function startServer(binary: string, args: string[], readyPattern: RegExp)
 
 // The exported site on a free local port.
 export function startSite(): Promise<RunningServer> {
-  return startServer(path.join(buildDir, "tovik-web"), ["--listen", "127.0.0.1:0"], /serving (http:\/\/\S+)/);
+  return startServer(path.join(buildDir, "tovik-web"), ["--listen", "127.0.0.1:0"], /serving (http:\/\/\S+)\r?\n/);
 }
 
 const chromiumArgs = [
@@ -98,7 +99,7 @@ export async function startBackend(extraArgs: string[] = []): Promise<RunningBac
   const { tmpdir } = await import("node:os");
   const dataDir = mkdtempSync(path.join(tmpdir(), "tovik-e2e-backend-"));
   const binary = process.env.TOVIK_BACKEND_BIN ?? path.join(buildDir, "tovik-backend");
-  const server = await startServer(binary, ["--listen", "127.0.0.1:0", "--data-dir", dataDir, ...extraArgs], /listening on (http:\/\/\S+)/);
+  const server = await startServer(binary, ["--listen", "127.0.0.1:0", "--data-dir", dataDir, ...extraArgs], /listening on (http:\/\/\S+)\r?\n/);
   return {
     origin: server.origin,
     dataDir,

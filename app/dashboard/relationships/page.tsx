@@ -1,0 +1,5 @@
+import { ModuleFrame } from "@/web/workspace";
+
+export default function RelationshipsPage() {
+  return <ModuleFrame module="relationships" />;
+}

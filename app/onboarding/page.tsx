@@ -1,0 +1,5 @@
+import { OnboardingPage } from "@/web/sharing";
+
+export default function Onboarding() {
+  return <OnboardingPage />;
+}
