@@ -7,6 +7,7 @@
 //   tovik-host-driver menu-fails     the menu bar cannot be set
 #include "framework/gtk/gtk_app.hpp"
 #include "lib/app_lib.hpp"
+#include "page_script.hpp"
 
 #include "tovik/context/embedded_site.hpp"
 
@@ -20,81 +21,7 @@
 
 namespace {
 
-using nlohmann::json;
-using Next = std::function<void(json)>;
-
-WebKitWebView* main_view() {
-    auto* app = tovik::fw::gtk::running_app();
-    auto* window = app ? app->window_impl("main") : nullptr;
-    return window ? window->web_view() : nullptr;
-}
-
-// Evaluates a script (which may return a promise) and passes its JSON value on.
-void eval_json(const std::string& script, Next next) {
-    auto* boxed = new Next(std::move(next));
-    webkit_web_view_evaluate_javascript(
-        main_view(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Next> next(static_cast<Next*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            if (!value) {
-                std::string message = error ? error->message : "unknown";
-                if (error) g_error_free(error);
-                (*next)(json{{"error", message}});
-                return;
-            }
-            char* text = jsc_value_to_json(value, 0);
-            json parsed = text ? json::parse(text, nullptr, false) : json();
-            g_free(text);
-            g_object_unref(value);
-            (*next)(parsed);
-        },
-        boxed);
-}
-
-// Async scripts are wrapped so that evaluate_javascript waits for them.
-void eval_async(const std::string& body, Next next) {
-    const std::string script = "(async () => { " + body + " })().then(v => JSON.stringify(v))";
-    auto* boxed = new Next(std::move(next));
-    webkit_web_view_call_async_javascript_function(
-        main_view(), ("return await " + script + ";").c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Next> next(static_cast<Next*>(data));
-            GError* error = nullptr;
-            JSCValue* value =
-                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            if (!value) {
-                std::string message = error ? error->message : "unknown";
-                if (error) g_error_free(error);
-                (*next)(json{{"error", message}});
-                return;
-            }
-            char* text = jsc_value_to_string(value);
-            json parsed = text ? json::parse(text, nullptr, false) : json();
-            g_free(text);
-            g_object_unref(value);
-            (*next)(parsed);
-        },
-        boxed);
-}
-
-// Polls a boolean script every 100 ms until it is true or the time is up.
-void poll_until(const std::string& condition, int remaining_ms, std::function<void(bool)> done) {
-    eval_json("!!(" + condition + ")", [=](json ok) {
-        if (ok.is_boolean() && ok.get<bool>()) return done(true);
-        if (remaining_ms <= 0) return done(false);
-        auto* boxed = new std::function<void()>([=] { poll_until(condition, remaining_ms - 100, done); });
-        g_timeout_add(
-            100,
-            +[](gpointer data) -> gboolean {
-                std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(data));
-                (*fn)();
-                return G_SOURCE_REMOVE;
-            },
-            boxed);
-    });
-}
+using namespace tovik::testing;
 
 // Runs one call through the page's bridge and reports how it settled.
 const char* settle_js = R"JS(
@@ -313,10 +240,7 @@ struct MenuProbe {
             eval_json("document.documentElement.style.zoom", [this](json zoom) {
                 report["zoomAfterTwoIn"] = zoom;
                 gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Help", "_About")));
-                g_timeout_add(300, +[](gpointer self) -> gboolean {
-                    static_cast<MenuProbe*>(self)->read_about();
-                    return G_SOURCE_REMOVE;
-                }, this);
+                later(300, [this] { read_about(); });
             });
         });
     }

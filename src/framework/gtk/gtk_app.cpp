@@ -151,25 +151,17 @@ GtkWebviewWindow* GtkApp::window_for_view(WebKitWebView* view) {
 }
 
 void GtkApp::handle_page_call(PageCall&& page_call) {
-    const context::CallCheck check = context::check_call(ctx_.access, page_call.key, page_call.window_label,
-                                                         page_call.window_label, page_call.page_url,
-                                                         ctx_.page_origin());
+    Invoke& call = page_call.call;
+    const context::CallCheck check = context::check_call(ctx_.access, page_call.key, call.window_label,
+                                                         call.window_label, call.origin, ctx_.page_origin());
     if (check.route == context::CallCheck::Route::refused) {
-        page_call.reply.reject(check.refusal);
+        call.reply.reject(check.refusal);
         return;
     }
-    Invoke call;
     call.command = check.route == context::CallCheck::Route::plugin ? check.command : page_call.key;
-    call.args = std::move(page_call.args);
-    call.raw_body = std::move(page_call.raw_body);
-    call.raw = page_call.raw;
-    call.headers = std::move(page_call.headers);
-    call.window_label = std::move(page_call.window_label);
-    call.origin = std::move(page_call.page_url);
-    call.reply = page_call.reply;
     // Handlers take the call only when they know the command; the reply
     // channel is kept here for the "not found" answer.
-    const ReplyChannel reply = page_call.reply;
+    const ReplyChannel reply = call.reply;
     const std::string name = call.command;
     bool handled = false;
     if (check.route == context::CallCheck::Route::application) {

@@ -13,17 +13,12 @@
 
 namespace tovik::fw::gtk {
 
-// One call as it arrived from a page, before the permission check.
+// One call as it arrived from a page, before the permission check: the
+// command key exactly as sent ("plugin:fs|read_file", "get_api_config") and
+// the call itself, whose `origin` is the calling page's address.
 struct PageCall {
-    // The command key exactly as sent ("plugin:fs|read_file", "get_api_config").
     std::string key;
-    nlohmann::json args = nlohmann::json::object();
-    std::string raw_body;
-    bool raw = false;
-    std::map<std::string, std::string> headers;
-    std::string window_label;
-    std::string page_url;
-    ReplyChannel reply;
+    Invoke call;
 };
 
 class GtkApp final : public App {

@@ -182,10 +182,11 @@ struct IpcTransport::Impl {
             return;
         }
 
-        PageCall call;
-        call.key = std::move(command);
+        PageCall page_call;
+        page_call.key = std::move(command);
+        Invoke& call = page_call.call;
         call.window_label = window_of(view);
-        call.page_url = page_url;
+        call.origin = page_url;
         const std::string type = header("content-type");
         if (type.starts_with("application/octet-stream")) {
             call.raw = true;
@@ -197,7 +198,7 @@ struct IpcTransport::Impl {
                 return;
             }
         }
-        for (const auto& [name, value] : request_headers) call.headers[name] = value;
+        call.headers = std::move(request_headers);
 
         // The reply may come from a worker thread; the request is finished on
         // the main thread.
@@ -210,7 +211,7 @@ struct IpcTransport::Impl {
                 g_object_unref(request);
             });
         });
-        app.handle_page_call(std::move(call));
+        app.handle_page_call(std::move(page_call));
     }
 
     // The fallback: a JSON text {cmd, callback, error, payload, options,
@@ -226,10 +227,11 @@ struct IpcTransport::Impl {
         if (!message["cmd"].is_string() || !message["callback"].is_number_unsigned() ||
             !message["error"].is_number_unsigned())
             return;
-        PageCall call;
-        call.key = message["cmd"].get<std::string>();
+        PageCall page_call;
+        page_call.key = message["cmd"].get<std::string>();
+        Invoke& call = page_call.call;
         const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-        call.page_url = page ? page : "";
+        call.origin = page ? page : "";
         call.window_label = window_of(view);
         call.args = message.contains("payload") ? message["payload"] : nlohmann::json::object();
         if (call.args.is_array()) {
@@ -251,7 +253,7 @@ struct IpcTransport::Impl {
             }
             app->run_page_callback(label, reply.ok ? ok_id : error_id, payload);
         });
-        app.handle_page_call(std::move(call));
+        app.handle_page_call(std::move(page_call));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "fake_app.hpp"
 #include "framework/gtk/gtk_app.hpp"
 #include "lib/app_lib.hpp"
+#include "tests/page_script.hpp"
 
 #include "tovik/context/embedded_site.hpp"
 
@@ -15,57 +16,7 @@
 
 namespace {
 
-using nlohmann::json;
-using Next = std::function<void(json)>;
-
-WebKitWebView* main_view() {
-    auto* app = tovik::fw::gtk::running_app();
-    auto* window = app ? app->window_impl("main") : nullptr;
-    return window ? window->web_view() : nullptr;
-}
-
-void later(int ms, std::function<void()> fn) {
-    g_timeout_add(
-        static_cast<guint>(ms),
-        +[](gpointer data) -> gboolean {
-            std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(data));
-            (*f)();
-            return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(fn)));
-}
-
-// Runs an async function body in the page and passes its JSON result on.
-void eval_async(const std::string& body, Next next) {
-    const std::string script = "return await (async () => { " + body + " })().then(v => JSON.stringify(v));";
-    webkit_web_view_call_async_javascript_function(
-        main_view(), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Next> next(static_cast<Next*>(data));
-            GError* error = nullptr;
-            JSCValue* value =
-                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-            if (!value) {
-                std::string message = error ? error->message : "unknown";
-                if (error) g_error_free(error);
-                return (*next)(json{{"script_error", message}});
-            }
-            char* text = jsc_value_to_string(value);
-            json parsed = text ? json::parse(text, nullptr, false) : json();
-            g_free(text);
-            g_object_unref(value);
-            (*next)(parsed);
-        },
-        new Next(std::move(next)));
-}
-
-void poll(const std::string& condition, int remaining_ms, std::function<void(bool)> done) {
-    eval_async("return !!(" + condition + ");", [=](json ok) {
-        if (ok.is_boolean() && ok.get<bool>()) return done(true);
-        if (remaining_ms <= 0) return done(false);
-        later(100, [=] { poll(condition, remaining_ms - 100, done); });
-    });
-}
+using namespace tovik::testing;
 
 const char* calls_js = R"JS(
 const i = window.__TOVIK_INTERNALS__;
@@ -98,7 +49,7 @@ struct Scenario {
 
     void start(tovik::fw::App& a) {
         app = &a;
-        poll("document.readyState === 'complete' && window.__TOVIK_INTERNALS__", 20000, [this](bool ok) {
+        poll_until("document.readyState === 'complete' && window.__TOVIK_INTERNALS__", 20000, [this](bool ok) {
             if (!ok) return finish("the page did not load");
             eval_async(calls_js, [this](json calls) {
                 report["calls"] = calls;
@@ -131,7 +82,7 @@ struct Scenario {
         eval_async("return window.__answer;", [this, dialog](json before) {
             report["answerBefore"] = before;
             gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-            poll("window.__answer === true", 5000, [this](bool answered) {
+            poll_until("window.__answer === true", 5000, [this](bool answered) {
                 report["answeredTrue"] = answered;
                 finish("");
             });
