@@ -74,7 +74,7 @@ http::response gateway::broadcast_over_http(http::request& req, const std::strin
     const std::string tail = path.substr(k_broadcast_path.size());
     if (tail.empty()) {
         // {messages: [{topic, event, payload, private}]}
-        json body = json::parse(req.body(), nullptr, false);
+        json body = nesting_within(req.body()) ? json::parse(req.body(), nullptr, false) : json(json::value_t::discarded);
         if (!body.is_object() || !body.contains("messages") || !body["messages"].is_array())
             return answer(bhttp::status::bad_request, {{"message", "Expected {\"messages\": [...]}"}}, v);
         for (const auto& m : body["messages"]) {

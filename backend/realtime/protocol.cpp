@@ -36,7 +36,27 @@ std::optional<version> parse_version(std::string_view vsn) {
     return std::nullopt;
 }
 
+bool nesting_within(std::string_view text, int max_depth) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 decode_result decode_text(std::string_view text, version v) {
+    if (!nesting_within(text)) return failure("message nested too deeply");
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return failure("malformed JSON");
     inbound m;

@@ -46,6 +46,12 @@ struct decode_result {
 };
 
 decode_result decode_text(std::string_view text, version v);
+
+// Printing JSON recurses once per level of nesting, so text nested deeper
+// than any message of the library is refused before it is parsed (a few
+// megabytes of "[" would otherwise exhaust an I/O thread's stack).
+inline constexpr int k_max_json_depth = 64;
+bool nesting_within(std::string_view json_text, int max_depth = k_max_json_depth);
 decode_result decode_binary(std::string_view bytes);
 
 // A message to a client, as text in the socket's serialisation.

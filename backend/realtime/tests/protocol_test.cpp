@@ -44,6 +44,11 @@ TEST(RealtimeProtocol, DecodesBothTextSerialisations) {
         {"numeric ref", version::v2, R"([1,"1","t","e",{}])", false, "", ""},
         {"not JSON", version::v1, "{topic:", false, "", ""},
         {"empty", version::v2, "", false, "", ""},
+        {"nested a million deep", version::v2, R"(["1","1","t","broadcast",{"type":"broadcast","event":"e","payload":)" +
+                                                   std::string(1000000, '[') + std::string(1000000, ']') + "}]",
+         false, "", ""},
+        {"brackets inside strings do not count", version::v2,
+         R"(["1","1","t","e",{"s":")" + std::string(1000, '[') + R"(\""}])", true, "t", "e"},
     };
     for (const auto& r : rows) {
         auto d = decode_text(r.text, r.v);
