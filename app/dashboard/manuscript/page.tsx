@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { ManuscriptPage } from "@/web/editor";
 
-export default function ManuscriptPage() {
-  return <ModuleFrame module="manuscript" />;
+export default function ManuscriptRoute() {
+  return <ManuscriptPage />;
 }

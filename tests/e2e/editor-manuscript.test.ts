@@ -1,0 +1,172 @@
+// The manuscript page against the real backend: the road of one edit from
+// keystroke to stored chapter, and text typed just before leaving the page.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import type { Browser, Page } from "playwright-core";
+import { getChapterText } from "../../web/foundation/data/records";
+import { launchBrowser, type RunningBackend, type RunningServer } from "./support/harness";
+import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
+
+let backend: RunningBackend;
+let site: RunningServer;
+let browser: Browser;
+
+before(async () => {
+  backend = await startShellBackend();
+  site = await startShellSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.stop();
+  await backend?.stop();
+});
+
+async function onlyChapter(account: Account) {
+  const { data, error } = await account.client.from("chapters").select("id, content, word_count");
+  if (error) throw error;
+  assert.equal(data!.length, 1, "the new account has its one bootstrap chapter");
+  return data![0] as { id: string; content: unknown; word_count: number };
+}
+
+async function waitForStoredText(account: Account, fragment: string, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const chapter = await onlyChapter(account);
+    if (getChapterText(chapter.content).includes(fragment)) return chapter;
+    assert.ok(Date.now() < deadline, `the chapter was saved with "${fragment}"`);
+    await new Promise((resolve) => setTimeout(resolve, 150));
+  }
+}
+
+async function openEditor(page: Page) {
+  const surface = page.locator("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+  await surface.waitFor();
+  return surface;
+}
+
+/** Records every state the save pill passes through, in order. */
+async function watchPill(page: Page) {
+  // A plain script: the test's own compiled functions are not sent into the page.
+  await page.evaluate(`(() => {
+    const seen = [];
+    window.__pill = seen;
+    const read = () => {
+      const state = document.querySelector("[data-manuscript-save-state]")?.getAttribute("data-manuscript-save-state");
+      if (state && seen[seen.length - 1] !== state) seen.push(state);
+    };
+    new MutationObserver(read).observe(document.body, { subtree: true, attributes: true, childList: true });
+    read();
+  })()`);
+}
+
+describe("the road of one edit", () => {
+  it("keeps a draft at once, saves after the quiet time, and shows the text after a reload", async () => {
+    const account = await createAccount(backend, "ms-road");
+    const context = await openShellContext(browser, backend);
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    const surface = await openEditor(page);
+    // The first sign-in made the account's project and its one chapter.
+    const { id } = await onlyChapter(account);
+    await watchPill(page);
+
+    await surface.click();
+    await page.keyboard.type("The road of one edit");
+    // The editor reports after 350 ms of quiet; the draft follows at once.
+    await page.waitForFunction((key) => localStorage.getItem(key)?.includes("The road of one edit"), `tovik-backup-ms-${id}`, { timeout: 3000 });
+    assert.equal(await page.locator("[data-word-count]").textContent(), "5");
+
+    const saved = await waitForStoredText(account, "The road of one edit");
+    assert.equal(saved.word_count, 5);
+    await page.waitForFunction(`window.__pill.includes("saved")`);
+    const pill = (await page.evaluate(`window.__pill`)) as string[];
+    assert.ok(pill.indexOf("saving") >= 0 && pill.indexOf("saving") < pill.indexOf("saved"), `pill went Saving then Saved: ${pill.join(" → ")}`);
+    await page.waitForFunction((key) => localStorage.getItem(key) === null, `tovik-backup-ms-${id}`);
+
+    await page.reload();
+    const reloaded = await openEditor(page);
+    assert.equal(await reloaded.textContent(), "The road of one edit");
+    await context.close();
+  });
+
+  it("saves text typed just before navigating to another page", async () => {
+    const account = await createAccount(backend, "ms-leave");
+    const context = await openShellContext(browser, backend);
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    const surface = await openEditor(page);
+    await surface.click();
+    await page.keyboard.type("Written in a hurry");
+    // Well inside both the editor's and the page's quiet time.
+    await page.locator('[data-workspace-sidebar]:visible [data-module-row="ideas"] > [role=link]').first().click();
+    await page.waitForURL(`${site.origin}/dashboard/ideas`);
+    const saved = await waitForStoredText(account, "Written in a hurry");
+    assert.equal(saved.word_count, 4);
+
+    await page.goto(`${site.origin}/dashboard/manuscript`);
+    const reopened = await openEditor(page);
+    assert.equal(await reopened.textContent(), "Written in a hurry");
+    await context.close();
+  });
+
+  it("typing then switching chapter at once saves the text to the chapter it was typed in", async () => {
+    const account = await createAccount(backend, "ms-switch");
+    const context = await openShellContext(browser, backend);
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    await openEditor(page);
+    const first = await onlyChapter(account);
+
+    await page.getByRole("button", { name: "Add New Chapter" }).click();
+    await page.waitForFunction(`document.querySelector("[data-manuscript-page] input")?.value === "Chapter 2"`);
+    const surface = await openEditor(page);
+    await surface.click();
+    await page.keyboard.type("Second chapter words");
+    // Back to the first chapter through the address, well inside 300 ms.
+    await page.evaluate(`history.pushState(null, "", "/dashboard/manuscript?id=${first.id}")`);
+    await page.waitForFunction(`document.querySelector("[data-manuscript-page] input")?.value === "Chapter 1"`);
+
+    const deadline = Date.now() + 10000;
+    for (;;) {
+      const { data } = await account.client.from("chapters").select("id, title, content");
+      const second = data!.find((row) => row.title === "Chapter 2");
+      const firstNow = data!.find((row) => row.id === first.id);
+      if (second && getChapterText(second.content).includes("Second chapter words")) {
+        assert.ok(!getChapterText(firstNow!.content).includes("Second chapter words"), "the first chapter did not receive the text");
+        break;
+      }
+      assert.ok(Date.now() < deadline, "the second chapter was saved");
+      await new Promise((resolve) => setTimeout(resolve, 150));
+    }
+    await context.close();
+  });
+
+  it("shows Sync failed while saves fail, retries, and saves once the backend answers again", async () => {
+    const account = await createAccount(backend, "ms-offline");
+    const context = await openShellContext(browser, backend);
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    const surface = await openEditor(page);
+    const { id } = await onlyChapter(account);
+    let refused = 0;
+    // Registered last, so it is asked first: chapter writes fail, all else passes.
+    await context.route("**/rest/v1/chapters**", async (route) => {
+      if (route.request().method() === "GET") return route.fallback();
+      refused += 1;
+      await route.abort("connectionrefused");
+    });
+    await surface.click();
+    await page.keyboard.type("Kept while offline");
+    await page.locator('[data-manuscript-save-state="error"]').waitFor({ timeout: 10000 });
+    // textContent, not innerText: the pill is drawn in capitals.
+    await page.waitForFunction(`document.body.textContent.includes("Sync failed")`);
+    const before = refused;
+    await page.waitForTimeout(2200);
+    assert.ok(refused >= before + 1, `saves are retried (${before} → ${refused})`);
+    assert.ok(await page.evaluate(`localStorage.getItem("tovik-backup-ms-${id}")?.includes("Kept while offline")`), "the draft stays while saves fail");
+
+    await context.unroute("**/rest/v1/chapters**");
+    const saved = await waitForStoredText(account, "Kept while offline");
+    assert.equal(saved.word_count, 3);
+    await page.locator('[data-manuscript-save-state="saved"]').waitFor();
+    await context.close();
+  });
+});
