@@ -142,9 +142,10 @@ async function main() {
       }),
     );
     const outputs = kids.map((k) => {
+      // 'close' comes after the last output; 'exit' may come before it.
       let out = '';
       k.stdout!.on('data', (d) => (out += d.toString()));
-      return { ready: new Promise<void>((r) => k.stdout!.on('data', () => out.includes('ready\n') && r())), done: new Promise<string>((r) => k.once('exit', () => r(out))) };
+      return { ready: new Promise<void>((r) => k.stdout!.on('data', () => out.includes('ready\n') && r())), done: new Promise<string>((r) => k.once('close', () => r(out))) };
     });
     await Promise.all(outputs.map((o) => o.ready));
     for (const k of kids) k.stdin!.end('go\n');
