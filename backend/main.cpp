@@ -52,6 +52,8 @@ void usage(std::ostream& out) {
            "  --auth-attempts-per-minute N   sign-in and sign-up attempts per address (default 60)\n"
            "  --default-storage-limit BYTES  allowance of accounts without their own limit\n"
            "                                 (default 34359738368, 32 GiB)\n"
+           "  --read-cache-bytes BYTES       memory for answers of table reads, kept until\n"
+           "                                 the next write (default 67108864; 0: none)\n"
            "  --help                         show this text\n";
 }
 
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
             cfg.threads = std::stoi(value());
         } else if (arg == "--default-storage-limit") {
             cfg.default_storage_limit = std::stoll(value());
+        } else if (arg == "--read-cache-bytes") {
+            const std::string v = value();
+            // std::stoull would take "-1" as the largest number.
+            if (v.empty() || v.front() == '-') throw std::invalid_argument(v);
+            cfg.read_cache_bytes = static_cast<std::size_t>(std::stoull(v));
         } else if (arg == "--auth-attempts-per-minute") {
             cfg.auth_attempts_per_minute = std::stoi(value());
         } else {

@@ -21,6 +21,8 @@ struct config {
     int auth_attempts_per_minute = 60;
     // Storage allowance of an account whose profile sets no storage_limit.
     std::int64_t default_storage_limit = 34359738368; // 32 GiB
+    // Memory for answers of table reads kept until the next write (0: none).
+    std::size_t read_cache_bytes = 64 * 1024 * 1024;
 };
 
 } // namespace tovik

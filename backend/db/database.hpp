@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -48,10 +50,29 @@ public:
     virtual std::string greatest(const std::string& a, const std::string& b) const = 0;
 };
 
+// One row of a streamed result, readable only while the visitor runs. The
+// kinds are those of `value`; text covers every stored string.
+class row_view {
+public:
+    enum class kind { null, integer, real, text };
+    virtual kind type(int column) const = 0;
+    virtual std::int64_t integer(int column) const = 0;
+    virtual double real(int column) const = 0;
+    virtual std::string_view text(int column) const = 0;
+
+protected:
+    ~row_view() = default;
+};
+
 class connection {
 public:
     virtual ~connection() = default;
     virtual result query(const std::string& sql, const std::vector<value>& params = {}) = 0;
+    // Hands each result row to `visit` without copying it into a result
+    // first (large reads are answered straight from the engine's buffers).
+    // Engines without a cursor of their own get this from query().
+    virtual void each_row(const std::string& sql, const std::vector<value>& params,
+                          const std::function<void(const row_view&)>& visit);
     // Returns the number of rows changed.
     virtual std::int64_t execute(const std::string& sql, const std::vector<value>& params = {}) = 0;
 };
@@ -64,6 +85,12 @@ public:
     // durably before this returns; any exception rolls it back and is
     // rethrown. Read transactions see one consistent snapshot.
     virtual void transact(bool write, const std::function<void(connection&)>& work) = 0;
+    // A number that grows with every committed write transaction, advanced
+    // once the commit is visible to new readers; a read transaction begun
+    // after observing it sees every write counted in it. Engines that
+    // cannot tell (writers outside this process) answer nothing, and
+    // nothing is cached on their behalf.
+    virtual std::optional<std::uint64_t> generation() const { return std::nullopt; }
 };
 
 } // namespace tovik::db

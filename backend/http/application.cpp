@@ -3,6 +3,7 @@
 #include "auth/jwt.hpp"
 #include "core/errors.hpp"
 #include "core/util.hpp"
+#include "rest/read_cache.hpp"
 
 #include <iostream>
 
@@ -86,6 +87,8 @@ response json_response(bhttp::status status, const nlohmann::json& body, unsigne
 }
 
 application::application(services svc) : svc_(std::move(svc)) {
+    if (!svc_.read_cache && svc_.settings.read_cache_bytes > 0)
+        svc_.read_cache = std::make_shared<rest::read_cache>(svc_.settings.read_cache_bytes);
     for (auto* list : {&auth_routes, &rest_routes, &storage_routes, &function_routes})
         for (auto& r : (*list)()) routes_.push_back(std::move(r));
 }
@@ -139,43 +142,75 @@ access::actor application::authenticate(call& c, credential needs) {
                             "This endpoint requires a valid Bearer token");
         return who;
     }
-    nlohmann::json claims;
+    std::optional<verified_token> claims;
     {
         std::lock_guard lock(token_mutex_);
         auto it = verified_tokens_.find(token);
         if (it != verified_tokens_.end()) claims = it->second;
     }
-    if (claims.is_object() && claims["exp"].get<double>() <= static_cast<double>(unix_now()))
+    if (claims && claims->exp <= static_cast<double>(unix_now()))
         throw api_error(error_category::unauthenticated, "PGRST303", auth::describe(auth::jwt_error::expired));
-    if (!claims.is_object()) {
+    if (!claims) {
         auto verified = auth::verify_jwt(token, svc_.jwt_secret, unix_now());
         if (!verified.claims)
             throw api_error(error_category::unauthenticated,
                             verified.error == auth::jwt_error::expired ? "PGRST303" : "PGRST301",
                             auth::describe(verified.error));
-        claims = std::move(*verified.claims);
+        const nlohmann::json& all = *verified.claims;
+        auto text_claim = [&](const char* name) -> std::optional<std::string> {
+            if (!all.contains(name) || !all[name].is_string()) return std::nullopt;
+            return all[name].get<std::string>();
+        };
+        claims = verified_token{all["exp"].get<double>(), text_claim("sub"), text_claim("session_id")};
         std::lock_guard lock(token_mutex_);
         if (verified_tokens_.size() >= k_verified_token_cache) verified_tokens_.clear();
-        verified_tokens_.emplace(token, claims);
+        verified_tokens_.emplace(token, *claims);
     }
-    if (!claims.contains("sub") || !claims["sub"].is_string() || !claims.contains("session_id") ||
-        !claims["session_id"].is_string())
+    if (!claims->sub || !claims->session_id)
         throw api_error(error_category::unauthenticated, "PGRST301", "invalid JWT: missing claims");
-    const std::string sub = claims["sub"], session = claims["session_id"];
+    const std::string& sub = *claims->sub;
+    const std::string& session = *claims->session_id;
     // A signed-out or deleted session ends every token issued for it, not
     // only when the token expires.
     std::string email;
     bool live = false;
-    svc_.database->transact(false, [&](db::connection& conn) {
-        const auto& d = svc_.database->sql_dialect();
-        auto res = conn.query("SELECT u.email FROM auth_sessions s JOIN auth_users u ON u.id = s.user_id WHERE s.id = " +
-                                  d.placeholder(1) + " AND s.user_id = " + d.placeholder(2),
-                              {session, sub});
-        if (!res.rows.empty()) {
+    // Observed before the query, so an entry never outlives a write that
+    // its read could have missed.
+    const auto generation = svc_.database->generation();
+    const std::string session_key = session + '\n' + sub;
+    if (generation) {
+        std::lock_guard lock(session_mutex_);
+        auto it = live_sessions_.find(session_key);
+        if (it != live_sessions_.end() && it->second.generation == *generation) {
             live = true;
-            email = std::get<std::string>(res.rows[0][0]);
+            email = it->second.email;
         }
-    });
+    }
+    if (!live) {
+        svc_.database->transact(false, [&](db::connection& conn) {
+            const auto& d = svc_.database->sql_dialect();
+            auto res = conn.query("SELECT u.email FROM auth_sessions s JOIN auth_users u ON u.id = s.user_id WHERE s.id = " +
+                                      d.placeholder(1) + " AND s.user_id = " + d.placeholder(2),
+                                  {session, sub});
+            if (!res.rows.empty()) {
+                live = true;
+                email = std::get<std::string>(res.rows[0][0]);
+            }
+        });
+        // Only live sessions are kept: a token of an ended session always
+        // asks the database again.
+        if (live && generation) {
+            std::lock_guard lock(session_mutex_);
+            if (*generation > session_generation_) {
+                live_sessions_.clear();
+                session_generation_ = *generation;
+            }
+            if (*generation == session_generation_) {
+                if (live_sessions_.size() >= k_live_session_cache) live_sessions_.clear();
+                live_sessions_.insert_or_assign(session_key, live_session{*generation, email});
+            }
+        }
+    }
     if (!live)
         throw api_error(error_category::permission, "session_not_found",
                         "Session from session_id claim in JWT does not exist");

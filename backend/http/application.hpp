@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace tovik::http {
@@ -37,9 +38,29 @@ private:
     // with every request for up to an hour, and verifying (HMAC, decoding,
     // parsing) costs more than the rest of a small read. Expiry is still
     // checked on every use; session validity is checked in the database.
+    // Only the claims a request uses are kept, so a hit copies two short
+    // strings rather than a whole JSON object.
+    struct verified_token {
+        double exp = 0;
+        std::optional<std::string> sub, session_id; // empty when absent or not text
+    };
     static constexpr std::size_t k_verified_token_cache = 8192;
     std::mutex token_mutex_;
-    std::unordered_map<std::string, nlohmann::json> verified_tokens_;
+    std::unordered_map<std::string, verified_token> verified_tokens_;
+
+    // Live sessions as last read from the database, with the write
+    // generation they were read at (see db::database::generation). A
+    // sign-out or account deletion is a write, after which every entry is
+    // out of date, so a session is still checked against the current data
+    // on every request, only without a query while nothing was written.
+    struct live_session {
+        std::uint64_t generation;
+        std::string email;
+    };
+    static constexpr std::size_t k_live_session_cache = 8192;
+    std::mutex session_mutex_;
+    std::uint64_t session_generation_ = 0;
+    std::unordered_map<std::string, live_session> live_sessions_;
 
     static constexpr std::size_t k_rate_buckets = 65536;
     std::mutex rate_mutex_;

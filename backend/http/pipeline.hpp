@@ -11,12 +11,16 @@
 
 #include <nlohmann/json.hpp>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tovik::storage {
 class object_store;
+}
+namespace tovik::rest {
+class read_cache;
 }
 
 namespace tovik::http {
@@ -39,6 +43,8 @@ struct services {
     db::database* database = nullptr;
     storage::object_store* objects = nullptr;
     std::string jwt_secret;
+    // Made by the application from settings.read_cache_bytes.
+    std::shared_ptr<rest::read_cache> read_cache;
 };
 
 struct call {

@@ -6,7 +6,10 @@
 #include "storage/object_store.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace tovik::rest {
 
@@ -147,21 +150,27 @@ public:
             return true;
         }
         out = json::object();
+        // How often each column is shown: once by its own name, and once
+        // by every star.
         std::map<std::string, int> uses;
-        for (const auto& it : items)
-            if (!it.star && !it.embed) ++uses[it.name];
+        int stars = 0;
+        for (const auto& it : items) {
+            if (it.star) ++stars;
+            else if (!it.embed) ++uses[it.name];
+        }
         for (const auto& it : items) {
             if (it.star) {
                 for (auto& [k, v] : visible.items()) {
-                    if (uses.count(k)) out[k] = v;
-                    else out[k] = std::move(v);
+                    if (stars == 1 && !uses.count(k)) out[k] = std::move(v);
+                    else out[k] = v;
                 }
             } else if (!it.embed) {
                 if (!res.find(it.name)) unknown_column(res, it.name);
                 if (visible.contains(it.name)) {
                     // Large text moves instead of being copied, unless the
-                    // same column is asked for twice.
-                    if (uses[it.name] == 1) out[it.alias] = std::move(visible[it.name]);
+                    // column is shown more than once ("label:title,*" shows
+                    // title twice).
+                    if (uses[it.name] == 1 && stars == 0) out[it.alias] = std::move(visible[it.name]);
                     else out[it.alias] = visible[it.name];
                 }
             } else {
@@ -228,11 +237,13 @@ private:
     std::map<std::string, json> related_cache_;
 };
 
+[[noreturn]] void not_single(std::size_t rows) {
+    throw api_error(error_category::not_acceptable, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                    "The result contains " + std::to_string(rows) + " rows");
+}
+
 json single_or_throw(std::vector<json>& rows) {
-    if (rows.size() != 1)
-        throw api_error(error_category::not_acceptable, "PGRST116",
-                        "JSON object requested, multiple (or no) rows returned",
-                        "The result contains " + std::to_string(rows.size()) + " rows");
+    if (rows.size() != 1) not_single(rows.size());
     return std::move(rows[0]);
 }
 
@@ -305,6 +316,20 @@ json map_constraint(const resource_def& res, const db::constraint_error& e) {
     return nullptr;
 }
 
+// Brings a value into the form a read would give it (ids in lower case, one
+// time stamp form), refusing what the column cannot hold. JSON values are in
+// that form already (parsed from the body or from stored text; printing and
+// reading them again gives them back unchanged), so only their presence is
+// checked: a 10 KB document is not printed and parsed again inside the
+// write transaction, which holds up every other writer.
+void normalise(const column_def& col, json& value, const std::string& table) {
+    if (col.type == column_type::json_value) {
+        if (value.is_null()) to_db(col, value, table); // refuses a missing required value
+        return;
+    }
+    value = from_db(col, to_db(col, value, table));
+}
+
 std::string do_insert(request_runner& run, const resource_def& res, const json& source,
                       const std::vector<std::string>& sent) {
     json row = json::object();
@@ -319,7 +344,7 @@ std::string do_insert(request_runner& run, const resource_def& res, const json& 
     if (res.find("id") && row["id"].is_null()) row["id"] = new_uuid();
     // Normalise values (ids to lower case, time stamps to one form) before
     // the rules and hooks look at them.
-    for (const auto& c : res.columns) row[c.name] = from_db(c, to_db(c, row[c.name], res.name));
+    for (const auto& c : res.columns) normalise(c, row[c.name], res.name);
     auto ctx = run.make_write_context();
     if (res.before_insert) res.before_insert(ctx, row);
     if (!res.authorize(run.access(), action::insert, row, nullptr)) row_rule_violation(res);
@@ -340,7 +365,7 @@ void do_update(request_runner& run, const resource_def& res, const json& old, co
     for (const auto& s : sent)
         if (s == "updated_at") touched_updated_at = true;
     if (res.find("updated_at") && !touched_updated_at) next["updated_at"] = now_timestamp();
-    for (const auto& c : res.columns) next[c.name] = from_db(c, to_db(c, next[c.name], res.name));
+    for (const auto& c : res.columns) normalise(c, next[c.name], res.name);
     if (next["id"] != old["id"])
         throw api_error(error_category::permission, "42501", "permission denied for column id of table " + res.name);
     auto ctx = run.make_write_context();
@@ -354,10 +379,12 @@ void do_update(request_runner& run, const resource_def& res, const json& old, co
     if (res.after_write) res.after_write(ctx, action::update, &old, &next);
 }
 
+// Rows after a write, for the answer only: JSON columns stay stored text.
 std::vector<json> reload(request_runner& run, const resource_def& res, const std::vector<std::string>& ids) {
     std::vector<json> out;
     for (const auto& id : ids) {
-        auto rows = load_rows(run.conn(), run.dialect(), res, run.dialect().quote("id") + " = " + run.dialect().placeholder(1), {id});
+        auto rows = load_rows(run.conn(), run.dialect(), res,
+                              run.dialect().quote("id") + " = " + run.dialect().placeholder(1), {id}, "", true);
         if (!rows.empty()) out.push_back(std::move(rows[0]));
     }
     return out;
@@ -447,6 +474,167 @@ table_response respond_rows(request_runner& run, const resource_def& res, std::v
     return resp;
 }
 
+// List reads of a resource whose rules name their columns
+// (read_rule_columns) need no JSON row per result row. Each row is decided
+// from its rule columns, once for every distinct combination of their
+// values in the request (the rules depend on nothing else, and the actor's
+// standing is fixed for the request), and its answer is written straight
+// from the engine's buffers. Embeds need whole rows and go the general way.
+bool streams(const resource_def& res, const query& q) {
+    if (res.read_rule_columns.empty()) return false;
+    return std::none_of(q.select.begin(), q.select.end(), [](const select_item& it) { return it.embed; });
+}
+
+class streamed_read {
+public:
+    streamed_read(db::connection& conn, const db::dialect& d, const access::actor& who, const resource_def& res,
+                  const std::vector<select_item>& select)
+        : access_(conn, d, who), res_(res), select_(select) {
+        for (const auto& name : res.read_rule_columns) {
+            const column_def* col = res.find(name);
+            if (!col) throw std::logic_error("read rule column " + name + " is not a column of " + res.name);
+            rule_columns_.push_back(static_cast<int>(col - res.columns.data()));
+        }
+    }
+
+    table_response run(db::connection& conn, const db::dialect& d, const table_request& req) {
+        const query& q = req.q;
+        const auto where = build_where(d, res_, q.filters);
+        const auto order = build_order(d, res_, q.order);
+        const bool head = req.method == "HEAD";
+        const std::size_t first = static_cast<std::size_t>(q.offset.value_or(0));
+        const std::size_t last = q.limit ? first + static_cast<std::size_t>(*q.limit) : SIZE_MAX;
+        std::size_t total = 0, shown = 0;
+        table_response resp;
+        std::string& body = resp.body;
+        // Answers of one kind have similar sizes; starting from the last
+        // one's size saves copying the body as it grows. One very large
+        // answer must not make every later one reserve as much.
+        constexpr std::size_t k_min_hint = 4096, k_max_hint = 256 * 1024;
+        thread_local std::size_t size_hint = k_min_hint;
+        if (!head) {
+            body.reserve(size_hint);
+            body += '[';
+        }
+        conn.each_row(select_sql(d, res_, where.sql, order), where.params, [&](const db::row_view& row) {
+            const decision& dec = decide(row);
+            if (!dec.readable) return;
+            const std::size_t index = total++;
+            if (index < first || index >= last) return;
+            ++shown;
+            if (head) return;
+            if (shown > 1) body += ',';
+            body += '{';
+            for (std::size_t i = 0; i < dec.fields.size(); ++i) {
+                if (i) body += ',';
+                body += dec.fields[i].key;
+                write_cell(body, res_.columns[static_cast<std::size_t>(dec.fields[i].column)], row,
+                           dec.fields[i].column);
+            }
+            body += '}';
+        });
+        const std::size_t offset = std::min(first, total);
+        resp.status = 200;
+        resp.content_range =
+            content_range(offset, shown, req.prefer.count_exact ? std::optional<std::size_t>(total) : std::nullopt);
+        if (req.single_object) {
+            if (shown != 1) not_single(shown);
+            // The one object without the list's brackets.
+            if (!head) body = body.substr(1);
+            return resp;
+        }
+        if (!head) {
+            body += ']';
+            size_hint = std::clamp<std::size_t>(body.size() + body.size() / 8, k_min_hint, k_max_hint);
+        }
+        return resp;
+    }
+
+private:
+    struct field {
+        std::string key; // "name": already quoted
+        int column;
+    };
+    struct decision {
+        bool readable = false;
+        std::vector<field> fields; // in the order JSON objects keep their keys
+    };
+
+    const decision& decide(const db::row_view& row) {
+        key_.clear();
+        for (int c : rule_columns_) {
+            // Type, length and bytes: distinct values never share a key.
+            const auto k = row.type(c);
+            key_ += static_cast<char>('0' + static_cast<int>(k));
+            if (k == db::row_view::kind::text) {
+                const auto text = row.text(c);
+                key_ += std::to_string(text.size());
+                key_ += ':';
+                key_ += text;
+            } else if (k == db::row_view::kind::integer) {
+                key_ += std::to_string(row.integer(c));
+            } else if (k == db::row_view::kind::real) {
+                const double v = row.real(c);
+                std::uint64_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                key_ += std::to_string(bits);
+            }
+            key_ += ';';
+        }
+        auto it = decisions_.find(key_);
+        if (it != decisions_.end()) return it->second;
+        return decisions_.emplace(key_, make_decision(row)).first->second;
+    }
+
+    decision make_decision(const db::row_view& row) {
+        // The rules see the row with its rule columns and every other column
+        // empty.
+        json probe = json::object();
+        for (const auto& col : res_.columns) probe[col.name] = nullptr;
+        for (int c : rule_columns_) {
+            const auto& col = res_.columns[static_cast<std::size_t>(c)];
+            probe[col.name] = from_db(col, cell_value(row, c));
+        }
+        decision dec;
+        dec.readable = res_.authorize(access_, action::read, probe, nullptr);
+        if (!dec.readable) return dec;
+        json visible = probe;
+        if (res_.redact) res_.redact(access_, visible);
+        for (auto& [k, v] : visible.items())
+            if (!probe.contains(k) || probe.at(k) != v)
+                throw std::logic_error("the presenter of " + res_.name + " changed column " + k);
+        // Output keys as the general path assigns them: select items in
+        // order, a later one winning, hidden columns skipped.
+        std::map<std::string, int> plan;
+        auto column_index = [&](const std::string& name) {
+            return static_cast<int>(res_.find(name) - res_.columns.data());
+        };
+        if (select_.empty())
+            for (auto& [k, v] : visible.items()) plan[k] = column_index(k);
+        for (const auto& it : select_) {
+            if (it.star) {
+                for (auto& [k, v] : visible.items()) plan[k] = column_index(k);
+            } else if (visible.contains(it.name)) {
+                plan[it.alias] = column_index(it.name);
+            }
+        }
+        for (const auto& [key, column] : plan) {
+            field f{{}, column};
+            write_json_string(f.key, key);
+            f.key += ':';
+            dec.fields.push_back(std::move(f));
+        }
+        return dec;
+    }
+
+    access::access_context access_;
+    const resource_def& res_;
+    const std::vector<select_item>& select_;
+    std::vector<int> rule_columns_;
+    std::string key_;
+    std::unordered_map<std::string, decision> decisions_;
+};
+
 } // namespace
 
 preferences parse_prefer(std::string_view header) {
@@ -477,6 +665,13 @@ table_response execute(db::database& database, storage::object_store* objects, c
     table_response response;
     std::vector<std::string> blobs;
 
+    if ((req.method == "GET" || req.method == "HEAD") && streams(res, req.q)) {
+        database.transact(false, [&](db::connection& conn) {
+            streamed_read read(conn, d, who, res, req.q.select);
+            response = read.run(conn, d, req);
+        });
+        return response;
+    }
     if (req.method == "GET" || req.method == "HEAD") {
         database.transact(false, [&](db::connection& conn) {
             request_runner run(conn, d, who, objects, &blobs, true);

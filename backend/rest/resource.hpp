@@ -71,8 +71,17 @@ struct resource_def {
     // the actor cannot read it directly (an owner's name beside a project).
     std::set<std::string> embed_card;
 
-    // Presenter: drops the columns this actor must not see.
+    // Presenter: drops the columns this actor must not see. It only removes
+    // columns; it never changes a value.
     std::function<void(access::access_context&, json& row)> redact;
+
+    // Every column the read rule (authorize with action::read) and the
+    // presenter look at. List reads decide each row from these columns
+    // alone and write the answer straight from the stored values, so a rule
+    // that reads a column missing here sees it absent (and, written as the
+    // rules are, refuses). Empty: reads go the general way, through whole
+    // JSON rows.
+    std::vector<std::string> read_rule_columns;
 
     // Hooks around writes (all optional).
     std::function<void(write_context&, json& row)> before_insert;
@@ -111,6 +120,15 @@ json from_db(const column_def& col, db::value&& v, bool raw_json = false);
 
 // Serialises a presented row set; binary values are raw JSON text.
 void write_json(std::string& out, const json& v);
+void write_json_string(std::string& out, std::string_view s);
+// Writes one stored value of `col` as its JSON answer (JSON columns as
+// their stored text), exactly as from_db() and write_json() would.
+void write_cell(std::string& out, const column_def& col, const db::row_view& row, int index);
+db::value cell_value(const db::row_view& row, int index);
+
+// The statement load_rows() runs: every column of `res`, in order.
+std::string select_sql(const db::dialect& d, const resource_def& res, const std::string& where,
+                       const std::string& order_by);
 
 // Reads whole rows of `res` matching `where` (already in the dialect, using
 // placeholders 1..n for `params`).

@@ -5,6 +5,7 @@
 #include "core/json_body.hpp"
 #include "http/pipeline.hpp"
 #include "rest/engine.hpp"
+#include "rest/read_cache.hpp"
 
 namespace tovik::http {
 
@@ -33,7 +34,18 @@ response table(call& c) {
             throw api_error(error_category::invalid_input, "PGRST102", "Empty or invalid json");
         tr.body = std::move(*body);
     }
-    auto out = rest::execute(*c.svc.database, c.svc.objects, c.actor, tr);
+    auto out = [&] {
+        rest::read_cache* cache = c.svc.read_cache.get();
+        const bool read = tr.method == "GET" || tr.method == "HEAD";
+        // Observed before the read begins: see read_cache.hpp.
+        const auto generation = cache && read ? c.svc.database->generation() : std::nullopt;
+        if (!generation) return rest::execute(*c.svc.database, c.svc.objects, c.actor, tr);
+        const std::string key = rest::read_cache_key(c.actor, tr, c.query);
+        if (auto kept = cache->find(key, *generation)) return *kept;
+        auto fresh = rest::execute(*c.svc.database, c.svc.objects, c.actor, tr);
+        if (fresh.status == 200) cache->store(key, *generation, fresh);
+        return fresh;
+    }();
     response res(static_cast<bhttp::status>(out.status), c.req.version());
     if (out.content_range) res.set(bhttp::field::content_range, *out.content_range);
     if (!out.body.empty() || out.status == 200) {

@@ -146,9 +146,8 @@ json from_db(const column_def& col, const db::value& v, bool raw_json) {
     }
 }
 
-std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const resource_def& res,
-                            const std::string& where, const std::vector<db::value>& params,
-                            const std::string& order_by, bool raw_json) {
+std::string select_sql(const db::dialect& d, const resource_def& res, const std::string& where,
+                       const std::string& order_by) {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < res.columns.size(); ++i) {
         if (i) sql += ", ";
@@ -157,7 +156,13 @@ std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const re
     sql += " FROM " + d.quote(res.name);
     if (!where.empty()) sql += " WHERE " + where;
     if (!order_by.empty()) sql += " ORDER BY " + order_by;
-    auto result = conn.query(sql, params);
+    return sql;
+}
+
+std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const resource_def& res,
+                            const std::string& where, const std::vector<db::value>& params,
+                            const std::string& order_by, bool raw_json) {
+    auto result = conn.query(select_sql(d, res, where, order_by), params);
     std::vector<json> rows;
     rows.reserve(result.rows.size());
     for (auto& r : result.rows) {
@@ -169,16 +174,14 @@ std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const re
     return rows;
 }
 
-namespace {
-
-void write_string(std::string& out, const std::string& s) {
+void write_json_string(std::string& out, std::string_view s) {
     static const char* hex = "0123456789abcdef";
     out += '"';
     std::size_t run = 0; // start of the pending run of plain characters
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(s, run, i - run);
+        out.append(s.data() + run, i - run);
         run = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
@@ -192,11 +195,58 @@ void write_string(std::string& out, const std::string& s) {
             out += hex[c & 15];
         }
     }
-    out.append(s, run, s.size() - run);
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 
-} // namespace
+void write_cell(std::string& out, const column_def& col, const db::row_view& row, int index) {
+    // The same answers as from_db() followed by write_json() on a read-only
+    // row, for each kind of stored value.
+    using kind = db::row_view::kind;
+    const kind k = row.type(index);
+    if (k == kind::null) {
+        out += "null";
+        return;
+    }
+    switch (col.type) {
+    case column_type::json_value:
+        // Stored JSON text is spliced in as it is.
+        if (k == kind::text) out += row.text(index);
+        else out += "null";
+        return;
+    case column_type::boolean:
+        out += k == kind::integer && row.integer(index) != 0 ? "true" : "false";
+        return;
+    case column_type::integer:
+        if (k == kind::integer) out += std::to_string(row.integer(index));
+        else if (k == kind::real) out += std::to_string(static_cast<std::int64_t>(row.real(index)));
+        else out += "null";
+        return;
+    case column_type::text:
+    case column_type::uuid:
+    case column_type::timestamp:
+        if (k == kind::text) {
+            write_json_string(out, row.text(index));
+        } else if (k == kind::integer) {
+            out += '"';
+            out += std::to_string(row.integer(index));
+            out += '"';
+        } else {
+            out += "null";
+        }
+        return;
+    }
+}
+
+db::value cell_value(const db::row_view& row, int index) {
+    switch (row.type(index)) {
+    case db::row_view::kind::null: return nullptr;
+    case db::row_view::kind::integer: return row.integer(index);
+    case db::row_view::kind::real: return row.real(index);
+    case db::row_view::kind::text: return std::string(row.text(index));
+    }
+    return nullptr;
+}
 
 void write_json(std::string& out, const json& v) {
     switch (v.type()) {
@@ -206,7 +256,7 @@ void write_json(std::string& out, const json& v) {
         for (auto it = v.begin(); it != v.end(); ++it) {
             if (!first) out += ',';
             first = false;
-            write_string(out, it.key());
+            write_json_string(out, it.key());
             out += ':';
             write_json(out, it.value());
         }
@@ -224,7 +274,7 @@ void write_json(std::string& out, const json& v) {
         out += ']';
         break;
     }
-    case json::value_t::string: write_string(out, v.get_ref<const std::string&>()); break;
+    case json::value_t::string: write_json_string(out, v.get_ref<const std::string&>()); break;
     case json::value_t::binary: {
         const auto& b = v.get_binary();
         out.append(reinterpret_cast<const char*>(b.data()), b.size());

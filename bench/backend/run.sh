@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs every *.bench file here against a fresh backend and prints requests
 # per second and the 99th percentile, with nginx serving the same bytes as a
-# static file where the file asks for the comparison.
+# static file where the file asks for the comparison. A file may start the
+# backend with extra options (backend_args); it is then restarted on the
+# same data folder, so the seeded account and its token stay valid.
 # Usage: run.sh [path/to/tovik-backend]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,8 +22,17 @@ port=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print
 nport=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])')
 url="http://127.0.0.1:$port"
 
-"$bin" --listen "127.0.0.1:$port" --data-dir "$work/data" 2>"$work/backend.log" &
-backend=$!
+backend=""
+running_args=""
+start_backend() { # extra options
+  if [ -n "$backend" ]; then kill "$backend" 2>/dev/null || true; wait "$backend" 2>/dev/null || true; fi
+  # shellcheck disable=SC2086 # the options are words
+  "$bin" $1 --listen "127.0.0.1:$port" --data-dir "$work/data" 2>>"$work/backend.log" &
+  backend=$!
+  running_args=$1
+  for _ in $(seq 100); do curl -sf "$url/auth/v1/health" >/dev/null 2>&1 && break; sleep 0.05; done
+}
+start_backend ""
 nginx_pid=""
 cleanup() {
   kill "$backend" 2>/dev/null || true
@@ -29,7 +40,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-for _ in $(seq 100); do curl -sf "$url/auth/v1/health" >/dev/null 2>&1 && break; sleep 0.05; done
 eval "$(node "$here/seed.mjs" "$url" "$key")"
 
 mkdir -p "$work/www"
@@ -56,9 +66,11 @@ report() { # name, wrk output
 }
 
 for spec in "$here"/*.bench; do
-  unset name method target body_kb connections threads duration compare_nginx goal
+  unset name method target body_kb connections threads duration compare_nginx goal backend_args
   body_kb=0
+  backend_args=""
   eval "$(grep -v '^#' "$spec" | sed 's/^\([a-z_]*\)=\(.*\)$/\1='"'"'\2'"'"'/')"
+  [ "$backend_args" = "$running_args" ] || start_backend "$backend_args"
   target=$(printf '%s' "$target" | sed "s/\$PROJECT/$PROJECT/; s/\$CHAPTER/$CHAPTER/")
   script="$work/$name.lua"
   if [ "$body_kb" -gt 0 ]; then

@@ -47,6 +47,30 @@ const sqlite_dialect k_dialect;
     throw std::runtime_error("sqlite: " + msg);
 }
 
+// The current row of a stepped statement; SQLite's own buffers, valid
+// until the next step.
+class statement_row final : public row_view {
+public:
+    explicit statement_row(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    kind type(int column) const override {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL: return kind::null;
+        case SQLITE_INTEGER: return kind::integer;
+        case SQLITE_FLOAT: return kind::real;
+        default: return kind::text;
+        }
+    }
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(stmt_, column); }
+    double real(int column) const override { return sqlite3_column_double(stmt_, column); }
+    std::string_view text(int column) const override {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
 } // namespace
 
 class sqlite_database::sqlite_connection final : public connection {
@@ -104,6 +128,32 @@ public:
         }
         sqlite3_reset(stmt);
         return out;
+    }
+
+    void each_row(const std::string& sql, const std::vector<value>& params,
+                  const std::function<void(const row_view&)>& visit) override {
+        sqlite3_stmt* stmt = prepare(sql, params);
+        // The statement leaves the cache while its rows are handed out: the
+        // visitor runs other statements (row rules do), which must neither
+        // rebind it (the same text) nor finalize it (a full cache is
+        // emptied). It goes back reset, whatever the visitor throws.
+        cache_.erase(sql);
+        struct give_back {
+            sqlite_connection& self;
+            const std::string& sql;
+            sqlite3_stmt* stmt;
+            ~give_back() {
+                sqlite3_reset(stmt);
+                if (!self.cache_.emplace(sql, stmt).second) sqlite3_finalize(stmt);
+            }
+        } guard{*this, sql, stmt};
+        const statement_row row(stmt);
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) raise(db_, rc);
+            visit(row);
+        }
     }
 
     std::int64_t execute(const std::string& sql, const std::vector<value>& params) override {

@@ -36,6 +36,10 @@ public:
 
     const dialect& sql_dialect() const override;
     void transact(bool write, const std::function<void(connection&)>& work) override;
+    // Every write goes through transact() on the one writer connection (the
+    // data folder belongs to this process alone), so its commit count is the
+    // generation.
+    std::optional<std::uint64_t> generation() const override { return committed_.load(); }
 
 private:
     class sqlite_connection;

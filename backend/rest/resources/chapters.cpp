@@ -39,6 +39,7 @@ resource_def content_resource(const std::string& name, const char* name_column, 
     r.columns.push_back(updated_at_column());
     r.relations = {{"projects", "project_id"}};
     r.authorize = authorize_content;
+    r.read_rule_columns = {"project_id"};
     r.after_write = [name, name_column](write_context& ctx, access::action act, const json* old, const json* next) {
         record_version(ctx, name, name_column, act, old, next);
     };

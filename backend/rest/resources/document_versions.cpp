@@ -27,6 +27,7 @@ const resource_def& document_versions() {
         r.authorize = [](access::access_context& ctx, access::action act, const json& row, const json*) {
             return act == access::action::read && access::is_member_or_owner(ctx.role_in(text_of(row, "project_id")));
         };
+        r.read_rule_columns = {"project_id"};
         return r;
     }();
     return def;

@@ -59,6 +59,7 @@ const resource_def& files() {
         };
         r.relations = {{"projects", "project_id"}, {"profiles", "user_id"}};
         r.authorize = authorize;
+        r.read_rule_columns = {"user_id", "project_id"};
         return r;
     }();
     return def;

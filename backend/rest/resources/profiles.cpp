@@ -72,6 +72,7 @@ const resource_def& profiles() {
         r.authorize = authorize;
         r.embed_card = {"id", "name", "avatar_url"};
         r.redact = redact;
+        r.read_rule_columns = {"id"};
         r.before_insert = before_insert;
         return r;
     }();

@@ -64,6 +64,7 @@ const resource_def& project_invitations() {
         };
         r.relations = {{"projects", "project_id"}, {"profiles", "inviter_id"}};
         r.authorize = authorize;
+        r.read_rule_columns = {"project_id", "email"};
         r.before_insert = [](write_context&, json& row) { check_values(row); };
         r.before_update = [](write_context&, const json&, json& next) { check_values(next); };
         return r;

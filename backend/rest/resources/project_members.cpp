@@ -42,6 +42,7 @@ const resource_def& project_members() {
         };
         r.relations = {{"profiles", "user_id"}, {"projects", "project_id"}};
         r.authorize = authorize;
+        r.read_rule_columns = {"project_id", "user_id"};
         r.before_update = [](write_context& ctx, const json&, json& next) {
             check_role_value(next, "role", "project_members", false);
             ctx.access.forget(text_of(next, "project_id"));

@@ -101,6 +101,7 @@ const resource_def& projects() {
         r.authorize = authorize;
         r.embed_card = {"id", "title"};
         r.redact = redact;
+        r.read_rule_columns = {"id", "user_id"};
         r.before_insert = before_insert;
         r.before_update = before_update;
         r.before_delete = before_delete;
