@@ -5,7 +5,7 @@ import { after, before, describe, it } from "node:test";
 import type { Browser, Page } from "playwright-core";
 import { getChapterText } from "../../web/foundation/data/records";
 import { launchBrowser, type RunningBackend, type RunningServer } from "./support/harness";
-import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
+import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, visibleSidebar, type Account } from "./shell-support";
 
 let backend: RunningBackend;
 let site: RunningServer;
@@ -167,6 +167,75 @@ describe("the road of one edit", () => {
     const saved = await waitForStoredText(account, "Kept while offline");
     assert.equal(saved.word_count, 3);
     await page.locator('[data-manuscript-save-state="saved"]').waitFor();
+    await context.close();
+  });
+});
+
+describe("focus mode and narrow windows", () => {
+  it("hides the frame while focusing, floats the tools, and puts the sidebar back as it was", async () => {
+    const account = await createAccount(backend, "ms-focus");
+    const context = await openShellContext(browser, backend);
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    const surface = await openEditor(page);
+    await visibleSidebar(page).waitFor();
+
+    await surface.click();
+    await page.keyboard.press("Control+Shift+F");
+    await page.locator("[data-manuscript-page][data-focus-mode]").waitFor();
+    await visibleSidebar(page).waitFor({ state: "detached" });
+    assert.equal(await page.getByRole("button", { name: "Add New Chapter" }).count(), 0, "the header is hidden");
+    assert.equal(await page.locator("[data-manuscript-toolbar]").count(), 0, "the toolbar row is hidden");
+    assert.equal(await page.locator("[data-live-counts]").count(), 0, "the status bar is hidden");
+    await page.locator("[data-focus-toolbar] button[title=Bold]").waitFor();
+
+    // Writing goes on in focus mode, through the floating tools as well.
+    await surface.click();
+    await page.keyboard.type("Quiet ");
+    await page.locator("[data-focus-toolbar] button[title=Bold]").click();
+    await page.keyboard.type("room");
+    await page.getByRole("button", { name: "Exit Focus" }).click();
+    await page.locator("[data-manuscript-page]:not([data-focus-mode])").waitFor();
+    await visibleSidebar(page).waitFor();
+    const saved = await waitForStoredText(account, "<strong>room</strong>");
+    assert.equal(saved.word_count, 2);
+
+    // Creating a chapter ends focus mode.
+    await page.keyboard.press("Control+Shift+F");
+    await page.locator("[data-manuscript-page][data-focus-mode]").waitFor();
+    await page.keyboard.press("Alt+N");
+    await page.locator("[data-manuscript-page]:not([data-focus-mode])").waitFor();
+    await page.waitForFunction(`document.querySelector("[data-manuscript-page] input")?.value === "Chapter 2"`);
+    await visibleSidebar(page).waitFor();
+    await context.close();
+  });
+
+  it("keeps a sidebar that was hidden before focus mode hidden after it", async () => {
+    const account = await createAccount(backend, "ms-focus-hidden");
+    const context = await openShellContext(browser, backend);
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    await openEditor(page);
+    await page.locator("header").getByRole("button", { name: "Collapse sidebar" }).click();
+    await page.getByRole("button", { name: /^Focus mode/ }).click();
+    await page.getByRole("button", { name: "Exit Focus" }).click();
+    await page.locator("header").getByRole("button", { name: "Show sidebar" }).waitFor();
+    assert.equal(await page.locator("[data-workspace-sidebar]:visible").count(), 0);
+    await context.close();
+  });
+
+  it("shows the chapter read-only in a narrow window, with the Draft and Outline panels", async () => {
+    const account = await createAccount(backend, "ms-narrow");
+    const context = await openShellContext(browser, backend, { width: 700, height: 900 });
+    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    await page.locator("[data-manuscript-page] .ProseMirror[contenteditable=false]").waitFor();
+    assert.equal(await page.locator("[data-manuscript-toolbar]").count(), 0);
+    assert.equal(await page.getByRole("button", { name: /^Focus mode/ }).count(), 0);
+    assert.equal(await page.getByRole("button", { name: "Add New Chapter" }).count(), 0, "no chapter creation where nothing can be edited");
+
+    await page.getByRole("button", { name: "Outline", exact: true }).last().click();
+    await page.locator("[data-manuscript-outline]").waitFor();
+    await page.getByRole("button", { name: "Open Editor" }).first().click();
+    await page.locator("[data-manuscript-page] .ProseMirror").waitFor();
+    assert.equal(await page.locator("[data-manuscript-outline]").count(), 0);
     await context.close();
   });
 });

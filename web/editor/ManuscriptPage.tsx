@@ -1,25 +1,29 @@
 "use client";
 
-import { BookOpen, FileText, LayoutGrid, MoreHorizontal, Plus, Type } from "lucide-react";
+import { BookOpen, FileText, Focus, LayoutGrid, Minimize2, MoreHorizontal, Plus, Type } from "lucide-react";
 import { useSearchParams } from "next/navigation";
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Editor } from "@tiptap/core";
 import { getChapterText, resolveStorageImages, type ChapterRow } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { cn } from "@/web/foundation/ui/cn";
+import { useUiStore } from "@/web/foundation/store/ui-store";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { LoadingState, PageButton, PageHeader, PageShell, SaveStatusPill, type SaveState } from "@/web/workspace";
+import { LoadingState, PageButton, PageHeader, PageIconButton, PageShell, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { EditorToolbar } from "./EditorToolbar";
 import {
   ChapterSaver,
-  countCharacters,
-  countWords,
+  countText,
   draftKey,
   parseDraft,
   sameChapterText,
   type ChapterSave,
 } from "./manuscript-model";
 import { LazyRichTextEditor, type RichTextEditorHandle } from "./RichTextEditor";
+import { mentionItemsFromWorldElements } from "./mentions";
+import { importChapterFile } from "./import";
+import { MediaPickerDialog } from "./media/MediaPickerDialog";
+import { createCharacterImageSignedUrl } from "@/web/foundation/data";
 
 /** Quiet time after the last change before a chapter is saved. */
 export const AUTOSAVE_DELAY_MS = 1500;
@@ -80,7 +84,8 @@ function ManuscriptPageBody() {
   const searchParams = useSearchParams();
   const queryId = searchParams.get("id");
   const width = useWindowWidth();
-  const editable = activeRole !== "viewer" && width >= NARROW_WIDTH;
+  const narrow = width < NARROW_WIDTH;
+  const editable = activeRole !== "viewer" && !narrow;
 
   const [chapters, setChapters] = useState<ChapterRow[]>(contextChapters);
   const [activeId, setActiveId] = useState<string | null>(null);
@@ -94,6 +99,8 @@ function ManuscriptPageBody() {
   const [view, setView] = useState<"editor" | "outline">("editor");
   const [editor, setEditor] = useState<Editor | null>(null);
   const [menu, setMenu] = useState<{ x: number; y: number; id: string } | null>(null);
+  const [focusMode, setFocusMode] = useState(false);
+  const [narrowPanel, setNarrowPanel] = useState<"editor" | "outline">("editor");
 
   // Refs mirror what asynchronous callbacks (timers, saves, unmount) must see.
   const handleRef = useRef<RichTextEditorHandle | null>(null);
@@ -224,6 +231,29 @@ function ManuscriptPageBody() {
 
   useEffect(() => setChapters(contextChapters), [contextChapters]);
 
+  // In narrow windows the panel follows the chapter: its text when one is
+  // open, the outline when none is.
+  useEffect(() => setNarrowPanel(activeId ? "editor" : "outline"), [activeId]);
+
+  // Focus mode hides the sidebar; the flag it had before is put back when
+  // focus mode ends, also when the page goes away while focusing.
+  const sidebarBeforeFocus = useRef<boolean | null>(null);
+  const enterFocus = useCallback(() => {
+    if (sidebarBeforeFocus.current !== null) return;
+    const ui = useUiStore.getState();
+    sidebarBeforeFocus.current = ui.isSidebarHidden;
+    ui.setSidebarHidden(true);
+    setFocusMode(true);
+  }, []);
+  const leaveFocus = useCallback(() => {
+    if (sidebarBeforeFocus.current === null) return;
+    useUiStore.getState().setSidebarHidden(sidebarBeforeFocus.current);
+    sidebarBeforeFocus.current = null;
+    setFocusMode(false);
+  }, []);
+  const toggleFocus = useCallback(() => (sidebarBeforeFocus.current === null ? enterFocus() : leaveFocus()), [enterFocus, leaveFocus]);
+  useEffect(() => leaveFocus, [leaveFocus]);
+
   // Which chapter is shown: the query's, else the first; a vanished active
   // chapter gives way to the first of the list.
   const lastQuery = useRef<string | null>(null);
@@ -294,13 +324,14 @@ function ManuscriptPageBody() {
       setChapters((list) => (list.some((chapter) => chapter.id === created.id) ? list : [...list, created]));
       openChapter(created);
       showStatus(t("ms.status.created"));
+      leaveFocus();
       setView("editor");
     } catch (error) {
       setErrorMessage(error instanceof Error && error.message ? error.message : t("ms.error.create"));
     } finally {
       setCreating(false);
     }
-  }, [createChapterRecord, openChapter, showStatus, t]);
+  }, [createChapterRecord, openChapter, showStatus, leaveFocus, t]);
 
   const removeChapter = useCallback(
     async (id: string) => {
@@ -324,14 +355,18 @@ function ManuscriptPageBody() {
     [activeId, deleteChapterRecord, openChapter, showStatus, t],
   );
 
-  // Ctrl/Cmd+S saves at once; Alt+N makes a chapter.
-  const keyHandlers = useRef({ flush, addChapter });
-  keyHandlers.current = { flush, addChapter };
+  // Ctrl/Cmd+S saves at once; Ctrl/Cmd+Shift+F switches focus mode; Alt+N
+  // makes a chapter.
+  const keyHandlers = useRef({ flush, addChapter, toggleFocus });
+  keyHandlers.current = { flush, addChapter, toggleFocus };
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === "s") {
         event.preventDefault();
         keyHandlers.current.flush(true);
+      } else if ((event.ctrlKey || event.metaKey) && event.shiftKey && event.key.toLowerCase() === "f") {
+        event.preventDefault();
+        keyHandlers.current.toggleFocus();
       } else if (event.altKey && event.key.toLowerCase() === "n") {
         event.preventDefault();
         void keyHandlers.current.addChapter();
@@ -365,11 +400,69 @@ function ManuscriptPageBody() {
     setEditor(instance);
   }, []);
 
+  // File import into the open chapter's editor. "Importing…" stays while
+  // the file converts (a long PDF may take longer than the usual status
+  // time); the outcome's status is cleared 2200 ms after the import ends.
+  // The inserted text is an ordinary edit, saved by the autosave.
+  const onImportFile = useCallback(() => {
+    void importChapterFile({
+      getEditor: () => (editableRef.current ? editorRef.current : null),
+      onStart: () => {
+        if (statusTimer.current) clearTimeout(statusTimer.current);
+        setStatusMessage("Importing…");
+      },
+      onEnd: (ok) => {
+        if (ok) {
+          showStatus("Imported");
+          return;
+        }
+        setErrorMessage("Failed to import file");
+        if (statusTimer.current) clearTimeout(statusTimer.current);
+        statusTimer.current = setTimeout(() => setStatusMessage(null), STATUS_MS);
+      },
+    });
+  }, [showStatus]);
+
+  // Image insertion. The picker is opened for one chapter, the one whose
+  // editor (or toolbar) asked, and the chosen picture goes into that
+  // chapter only: an editor of a chapter already switched away cannot open
+  // it, and a chapter switch while it is open closes it.
+  const [imagePickerFor, setImagePickerFor] = useState<string | null>(null);
+  const openImagePicker = useCallback((chapterId: string | null) => {
+    if (!chapterId || loadedRef.current !== chapterId || !editableRef.current) return;
+    setImagePickerFor(chapterId);
+  }, []);
+  useEffect(() => {
+    if (imagePickerFor !== null && imagePickerFor !== activeId) setImagePickerFor(null);
+  }, [imagePickerFor, activeId]);
+  const insertPickedImage = useCallback(async (chapterId: string, path: string) => {
+    try {
+      const address = await createCharacterImageSignedUrl(path);
+      if (!address || loadedRef.current !== chapterId) return;
+      handleRef.current?.insertImage(address, path);
+    } catch (error) {
+      console.error("Failed to insert image", error);
+    }
+  }, []);
+
   const saveState: SaveState = saving || creating ? "saving" : errorMessage ? "error" : statusMessage ? "saved" : "idle";
   const activeChapter = useMemo(() => chapters.find((chapter) => chapter.id === activeId) ?? null, [chapters, activeId]);
-  const words = countWords(text);
-  const characters = countCharacters(text);
+  // Both counts walk the whole chapter; the page renders for many reasons
+  // other than a new text (save state, status, menus), so they are kept.
+  const { words, characters } = useMemo(() => countText(text), [text]);
   const profile = workspace.profile;
+  const { worldElements, activeProjectId } = workspace;
+  const mentionItems = useMemo(
+    () => mentionItemsFromWorldElements(worldElements, { currentProjectId: activeProjectId, currentFolderLabel: "This project", sharedFolderLabel: "Other projects" }),
+    [worldElements, activeProjectId],
+  );
+
+  // The same toolbar serves the row above the sheet and, in focus mode, the
+  // floating bar; both are offered only while the chapter can be edited.
+  const renderToolbar = (variant: "default" | "plain") =>
+    editor && editable ? <EditorToolbar editor={editor} variant={variant} onOpenImagePicker={() => openImagePicker(loadedRef.current)} onImportFile={onImportFile} /> : null;
+  const showsText = narrow ? narrowPanel === "editor" : view === "editor";
+  const showsOutline = narrow ? narrowPanel === "outline" : view === "outline";
 
   if (loading) {
     return <LoadingState title={t("dashboard.loading")} description={t("dashboard.loading.desc")} />;
@@ -406,21 +499,38 @@ function ManuscriptPageBody() {
               {t("ms.add_chapter")}
             </PageButton>
           ) : null}
+          {view === "editor" && !narrow && activeChapter ? <PageIconButton icon={<Focus />} tooltip="Focus mode" shortcut="⌘⇧F" onClick={enterFocus} /> : null}
         </div>
       }
     />
   );
 
   return (
-    <PageShell header={header} padded={false}>
-      <div className="flex h-full min-h-0 flex-col" data-manuscript-page="">
-        {view === "editor" && activeChapter && editor && editable ? (
+    <PageShell header={focusMode ? undefined : header} padded={false}>
+      <div className="flex h-full min-h-0 flex-col" data-manuscript-page="" data-focus-mode={focusMode ? "" : undefined}>
+        {narrow && !focusMode ? (
+          <div className="flex shrink-0 justify-center gap-1 border-b border-[var(--border-ui)] px-4 py-1.5 text-[0.74rem] font-bold">
+            {(["editor", "outline"] as const).map((panel) => (
+              <button
+                key={panel}
+                type="button"
+                aria-pressed={narrowPanel === panel}
+                onClick={() => setNarrowPanel(panel)}
+                className={cn("flex items-center gap-1 rounded-full px-3 py-1", narrowPanel === panel ? "bg-[var(--primary)] text-white" : "text-[var(--text-secondary)]")}
+              >
+                {panel === "editor" ? <FileText className="h-3.5 w-3.5" /> : <LayoutGrid className="h-3.5 w-3.5" />}
+                {panel === "editor" ? "Draft" : "Outline"}
+              </button>
+            ))}
+          </div>
+        ) : null}
+        {!focusMode && showsText && activeChapter && editor && editable ? (
           <div className="shrink-0 border-b border-[var(--border-ui)] px-4 py-1" data-manuscript-toolbar="">
-            <EditorToolbar editor={editor} variant="plain" onOpenImagePicker={() => undefined} />
+            {renderToolbar("plain")}
           </div>
         ) : null}
         <div className="min-h-0 flex-1 overflow-y-auto px-4 py-6">
-          {view === "outline" ? (
+          {showsOutline ? (
             <Outline
               chapters={chapters}
               canChange={activeRole !== "viewer"}
@@ -428,13 +538,20 @@ function ManuscriptPageBody() {
               onOpen={(chapter) => {
                 if (chapter.id !== activeId) openChapter(chapter);
                 setView("editor");
+                setNarrowPanel("editor");
               }}
               onMenu={(x, y, id) => setMenu({ x, y, id })}
               onAdd={() => void addChapter()}
               t={t}
             />
           ) : activeChapter ? (
-            <div className={cn("mx-auto w-full max-w-[210mm] rounded-sm bg-[var(--background-surface)] px-8 py-10 shadow-lg md:px-16", !editable && "opacity-95")}>
+            <div
+              className={cn(
+                "mx-auto w-full max-w-[210mm] rounded-sm bg-[var(--background-surface)] px-8 py-10 shadow-lg transition-transform md:px-16",
+                focusMode && "scale-[1.01] shadow-2xl",
+                !editable && "opacity-95",
+              )}
+            >
               <input
                 aria-label={t("ms.chapter_title_placeholder")}
                 placeholder={t("ms.chapter_title_placeholder")}
@@ -453,6 +570,8 @@ function ManuscriptPageBody() {
                   placeholder={t("ms.startWriting")}
                   variant="manuscript"
                   showToolbar={false}
+                  onOpenImagePicker={() => openImagePicker(loadedId)}
+                  mentionItems={mentionItems}
                   minHeight="237mm"
                   onEditorReady={onEditorReady}
                   collaborationId={loadedId}
@@ -474,7 +593,26 @@ function ManuscriptPageBody() {
             </div>
           )}
         </div>
-        {view === "editor" ? (
+        {focusMode ? (
+          <>
+            <div className="fixed right-4 top-4 z-40 flex gap-2">
+              <button
+                type="button"
+                onClick={leaveFocus}
+                className="flex items-center gap-1.5 rounded-full bg-neutral-900/85 px-3.5 py-2 text-[0.78rem] font-bold text-white shadow-lg backdrop-blur hover:bg-neutral-900"
+              >
+                <Minimize2 className="h-4 w-4" />
+                {t("manuscript.focus.exit")}
+              </button>
+            </div>
+            {editor && editable ? (
+              <div className="fixed bottom-6 left-1/2 z-40 -translate-x-1/2" data-focus-toolbar="">
+                {renderToolbar("default")}
+              </div>
+            ) : null}
+          </>
+        ) : null}
+        {view === "editor" && !focusMode ? (
           <div className="flex shrink-0 items-center justify-between border-t border-[var(--border-ui)] px-4 py-1.5 text-[0.72rem] text-[var(--text-tertiary)]">
             <span className="flex items-center gap-1">
               <Type className="h-3.5 w-3.5" />
@@ -502,6 +640,7 @@ function ManuscriptPageBody() {
               setMenu(null);
               if (chapter && chapter.id !== activeId) openChapter(chapter);
               setView("editor");
+              setNarrowPanel("editor");
             }}
           >
             {t("ms.open_editor")}
@@ -516,6 +655,13 @@ function ManuscriptPageBody() {
           </button>
         </div>
       ) : null}
+      <MediaPickerDialog
+        isOpen={imagePickerFor !== null}
+        onClose={() => setImagePickerFor(null)}
+        onSelect={(path) => {
+          if (imagePickerFor) void insertPickedImage(imagePickerFor, path);
+        }}
+      />
     </PageShell>
   );
 }

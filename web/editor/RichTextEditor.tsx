@@ -1,13 +1,17 @@
 "use client";
 
-import type { Editor } from "@tiptap/core";
+import type { AnyExtension, Editor } from "@tiptap/core";
 import { Placeholder } from "@tiptap/extensions";
 import { EditorContent, useEditor } from "@tiptap/react";
-import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from "react";
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState } from "react";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { cn } from "@/web/foundation/ui/cn";
 import { EditorToolbar } from "./EditorToolbar";
-import { contentExtensions } from "./extensions";
+import { buildContentExtensions, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
+import { createEditorMention, type MentionItem } from "./mentions";
+import { registerPendingChangeFlush } from "./mentions/navigation";
+import { slashCommandMenuRender } from "./SlashCommandMenu";
+import { YouTubeDialog } from "./YouTubeDialog";
 
 /** The window event that asks every mounted editor to open its image picker. */
 export const OPEN_IMAGE_PICKER_EVENT = "tovik:open-image-picker";
@@ -34,6 +38,7 @@ export interface RichTextEditorProps {
   onOpenImagePicker?: () => void;
   variant?: "default" | "manuscript";
   onEditorReady?: (editor: Editor | null) => void;
+  mentionItems?: MentionItem[];
   collaborationId?: string;
   collaborationTable?: "chapters" | "world_elements";
   currentUser?: CollaborationUser;
@@ -55,8 +60,32 @@ export interface RichTextEditorHandle {
  */
 const CO_EDITING_AVAILABLE = false;
 
-/** Obtains the backend client and decides whether co-editing is on. */
+const NO_MENTION_ITEMS: MentionItem[] = [];
+
+/**
+ * The "/" and "@" menus of one editor. Both read what may change (the page's
+ * picker function, its mention entries) through the getters at the moment
+ * they are used, so they are built once per editor and a new list of entries
+ * never re-creates the editor.
+ */
+export function buildSuggestionMenus(getters: { openImagePicker: () => void; mentionItems: () => readonly MentionItem[] }): AnyExtension[] {
+  return [
+    createEditorMention(getters.mentionItems),
+    SlashCommand.configure({ openImagePicker: getters.openImagePicker, render: slashCommandMenuRender }),
+  ];
+}
+
+/** Obtains the backend client, builds the two suggestion menus and decides whether co-editing is on. */
 export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorProps>(function RichTextEditor(props, ref) {
+  const pickerRef = useRef(props.onOpenImagePicker);
+  pickerRef.current = props.onOpenImagePicker;
+  const itemsRef = useRef(props.mentionItems ?? NO_MENTION_ITEMS);
+  itemsRef.current = props.mentionItems ?? NO_MENTION_ITEMS;
+  // The slash command "Image" reaches this editor's picker only; the window
+  // event stays for callers outside the editor and reaches every editor.
+  const [menus] = useState(() =>
+    buildSuggestionMenus({ openImagePicker: () => pickerRef.current?.(), mentionItems: () => itemsRef.current }),
+  );
   const [clientReady, setClientReady] = useState(false);
   useEffect(() => {
     let alive = true;
@@ -87,17 +116,26 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
     );
   }
   const key = coEditing ? `${props.collaborationId}:${props.currentUser?.id ?? "anon"}:${clientReady}` : "local";
-  return <RichTextEditorInner key={key} ref={ref} {...props} />;
+  return <RichTextEditorInner key={key} ref={ref} {...props} menuExtensions={menus} />;
 });
 
 const SURFACE_TEXT = {
   default: "text-[0.875rem] leading-[1.625] md:text-[1rem]",
+  // Blocks outside the viewport skip layout and paint: a chapter runs to
+  // hundreds of thousands of words, and without this the browser lays out
+  // and paints the whole chapter again for each keystroke. Each block keeps
+  // its last measured height, so the scroll height stays stable.
   manuscript:
-    "text-[1rem] leading-[1.625] md:text-[1.125rem] md:leading-[2] [&_p]:mb-3 [&_p]:leading-[1.5rem] md:[&_p]:mb-4 md:[&_p]:leading-[2rem]",
+    "text-[1rem] leading-[1.625] md:text-[1.125rem] md:leading-[2] [&_p]:mb-3 [&_p]:leading-[1.5rem] md:[&_p]:mb-4 md:[&_p]:leading-[2rem] [&_.ProseMirror>*]:[content-visibility:auto] [&_.ProseMirror>*]:[contain-intrinsic-size:auto_6rem]",
 };
 
-/** Owns the editor instance, the change timer and the toolbar. */
-export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEditorProps>(function RichTextEditorInner(
+export interface RichTextEditorInnerProps extends RichTextEditorProps {
+  /** The suggestion menus built by `RichTextEditor`; without them the editor has neither menu. */
+  menuExtensions?: AnyExtension[];
+}
+
+/** Owns the editor instance, the change timer, the toolbar and the video dialog. */
+export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps>(function RichTextEditorInner(
   {
     value,
     onChange,
@@ -110,6 +148,7 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
     onOpenImagePicker,
     variant = "default",
     onEditorReady,
+    menuExtensions,
   },
   ref,
 ) {
@@ -126,7 +165,11 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
     immediatelyRender: false,
     editable: !readOnly,
     content: value ?? "",
-    extensions: [...contentExtensions, Placeholder.configure({ placeholder })],
+    extensions: [
+      ...buildContentExtensions(menuExtensions?.find((extension) => extension.name === "mention")),
+      ...(menuExtensions ?? []).filter((extension) => extension.name !== "mention"),
+      Placeholder.configure({ placeholder }),
+    ],
     onUpdate: ({ editor: current, transaction }) => {
       if (transaction.getMeta("tovik:external")) return;
       pendingRef.current = current;
@@ -139,22 +182,28 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
     },
   });
 
+  // Reports a change still waiting in the timer at once.
+  const flushPendingChange = useCallback(() => {
+    if (!timerRef.current) return;
+    clearTimeout(timerRef.current);
+    timerRef.current = null;
+    const pending = pendingRef.current;
+    pendingRef.current = null;
+    if (pending && !pending.isDestroyed) onChangeRef.current?.(pending.getHTML());
+  }, []);
+
   // Hand the instance out, and on unmount report a change still waiting in
   // the timer so that the last keystrokes before a switch are never dropped.
   useEffect(() => {
     if (!editor) return;
     onReadyRef.current?.(editor);
+    const unregister = registerPendingChangeFlush(editor, flushPendingChange);
     return () => {
-      if (timerRef.current) {
-        clearTimeout(timerRef.current);
-        timerRef.current = null;
-        const pending = pendingRef.current;
-        pendingRef.current = null;
-        if (pending && !pending.isDestroyed) onChangeRef.current?.(pending.getHTML());
-      }
+      unregister();
+      flushPendingChange();
       onReadyRef.current?.(null);
     };
-  }, [editor]);
+  }, [editor, flushPendingChange]);
 
   useEffect(() => {
     if (editor && !editor.isDestroyed) editor.setEditable(!readOnly, false);
@@ -173,6 +222,22 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
     window.addEventListener(OPEN_IMAGE_PICKER_EVENT, open);
     return () => window.removeEventListener(OPEN_IMAGE_PICKER_EVENT, open);
   }, []);
+
+  const [videoDialogOpen, setVideoDialogOpen] = useState(false);
+  const closeVideoDialog = useCallback(() => setVideoDialogOpen(false), []);
+  // Sized to the editing area as it is now, never below 320 × 180.
+  const insertVideoFromDialog = (url: string): boolean => {
+    if (!isVideoAddress(url)) return false;
+    if (!editor || editor.isDestroyed) return true;
+    let width: number | null = null;
+    try {
+      width = editor.view.dom.clientWidth;
+    } catch {
+      width = null;
+    }
+    editor.chain().focus().setYoutubeVideo({ src: url, ...videoSizeForWidth(width) }).run();
+    return true;
+  };
 
   useImperativeHandle(
     ref,
@@ -195,7 +260,10 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
   const manuscript = variant === "manuscript";
   return (
     <div className={cn("flex w-full flex-col gap-2", className)} data-rich-text-editor="" data-variant={variant}>
-      {showToolbar && !readOnly ? <EditorToolbar editor={editor} onOpenImagePicker={() => pickerRef.current?.()} /> : null}
+      {showToolbar && !readOnly ? (
+        <EditorToolbar editor={editor} onOpenImagePicker={() => pickerRef.current?.()} onAddYoutube={() => setVideoDialogOpen(true)} />
+      ) : null}
+      <YouTubeDialog isOpen={videoDialogOpen} onClose={closeVideoDialog} onSubmit={insertVideoFromDialog} />
       <div
         className={cn(
           "w-full",

@@ -2,6 +2,15 @@
 // draft records, the comparison that decides whether there is unsaved work,
 // and the queue that runs chapter saves one at a time.
 
+import { countText } from "@/web/foundation/data/records";
+
+// The page's live counts follow the same rule as the stored word count.
+export { countText, countWords } from "@/web/foundation/data/records";
+
+export function countCharacters(html: string): number {
+  return countText(html).characters;
+}
+
 /** Browser-storage key of a chapter's unsaved draft. */
 export function draftKey(chapterId: string): string {
   return `tovik-backup-ms-${chapterId}`;
@@ -26,19 +35,6 @@ export function parseDraft(raw: string | null): ChapterDraft | null {
   } catch {
     return null;
   }
-}
-
-function withoutTags(html: string): string {
-  return html.replace(/<[^>]*>/g, " ");
-}
-
-export function countWords(html: string): number {
-  const text = withoutTags(html).trim();
-  return text ? text.split(/\s+/).filter(Boolean).length : 0;
-}
-
-export function countCharacters(html: string): number {
-  return withoutTags(html).length;
 }
 
 /**

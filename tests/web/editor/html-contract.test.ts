@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { generateHTML, generateJSON } from "@tiptap/html/server";
-import { contentExtensions, isSafeLinkHref } from "../../../web/editor/extensions";
+import { buildContentExtensions, contentExtensions, isSafeLinkHref } from "../../../web/editor/extensions";
 
 function roundTrip(html: string): string {
   return generateHTML(generateJSON(html, contentExtensions), contentExtensions);
@@ -67,6 +67,19 @@ describe("stored rich-text form", () => {
     for (const { name, input } of CASES) {
       const once = roundTrip(input);
       assert.equal(roundTrip(once), once, name);
+    }
+  });
+});
+
+describe("the editor's own mention node", () => {
+  // The editor swaps in a mention node that carries the "@" menu and draws
+  // chips; what it stores must stay the plain schema's form.
+  it("reads and writes mentions exactly as the stored form", async () => {
+    const { createEditorMention } = await import("../../../web/editor/mentions/suggestion");
+    const editorExtensions = buildContentExtensions(createEditorMention(() => []));
+    for (const { name, input, expected } of CASES.filter((c) => c.name.startsWith("mention"))) {
+      assert.equal(generateHTML(generateJSON(input, editorExtensions), editorExtensions), expected, name);
+      assert.equal(generateHTML(generateJSON(input, contentExtensions), editorExtensions), expected, `${name}, across schemas`);
     }
   });
 });

@@ -9,6 +9,14 @@ describe("live counts", () => {
     { name: "empty", html: "", words: 0, chars: 0 },
     { name: "empty paragraph", html: "<p></p>", words: 0, chars: 2 },
     { name: "words across tags", html: "<p>one <strong>two</strong></p><p>three</p>", words: 3, chars: 18 },
+    { name: "a tag joins nothing: it stands for a space", html: "<p>one</p>two", words: 2, chars: 8 },
+    { name: "a < without a closing > is text", html: "a < b", words: 3, chars: 5 },
+    { name: "a stray < swallows text up to the next >", html: "<p>a < b</p>", words: 1, chars: 4 },
+    { name: "only < signs", html: "<<<", words: 1, chars: 3 },
+    { name: "a tag ends at the first >", html: "<p title=\"a>b\">x</p>", words: 1, chars: 6 },
+    { name: "Unicode spaces separate words", html: "a\u00a0b\u2003c\u3000d\ufeffe", words: 5, chars: 9 },
+    { name: "a zero-width space does not", html: "a\u200bb", words: 1, chars: 3 },
+    { name: "line ends and tabs", html: "a\r\n\tb\u2028c", words: 3, chars: 7 },
   ];
   for (const { name, html, words, chars } of cases) {
     it(name, () => {

@@ -175,6 +175,11 @@ class Query implements PromiseLike<any> {
     this.mode = "maybe";
     return this;
   }
+  // The real client's automatic retries of failed reads; the fake fails or
+  // answers at once either way.
+  retry(_enabled: boolean) {
+    return this;
+  }
 
   then<A, B>(onFulfilled?: ((value: any) => A | PromiseLike<A>) | null, onRejected?: ((reason: any) => B | PromiseLike<B>) | null) {
     return this.run().then(onFulfilled, onRejected);

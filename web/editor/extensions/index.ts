@@ -1,6 +1,8 @@
 // The one list of extensions that defines the stored rich-text HTML. The
 // editor and every HTML parse/serialise step use this list, so the stored
-// form is decided in exactly one place.
+// form is decided in exactly one place. The editor swaps in a mention node
+// that carries its menu and chip, which changes how mentions are edited and
+// drawn but not how they are stored.
 import type { AnyExtension } from "@tiptap/core";
 import { mentionExtension } from "./mention";
 import { starterExtension } from "./starter";
@@ -8,5 +10,13 @@ import { storageImageExtension } from "./storage-image";
 import { videoExtension } from "./video";
 
 export { isSafeLinkHref } from "./safe-link";
+export { mentionExtension } from "./mention";
+export { SlashCommand, SLASH_COMMANDS, filterSlashCommands, runSlashCommand, type SlashCommandItem } from "./slash-command";
+export { isVideoAddress, videoSizeForWidth } from "./video";
 
-export const contentExtensions: AnyExtension[] = [starterExtension, storageImageExtension, videoExtension, mentionExtension];
+/** The content schema, with `mention` in place of the plain mention node. */
+export function buildContentExtensions(mention: AnyExtension = mentionExtension): AnyExtension[] {
+  return [starterExtension, storageImageExtension, videoExtension, mention];
+}
+
+export const contentExtensions: AnyExtension[] = buildContentExtensions();

@@ -20,9 +20,12 @@ function attribute(name: (typeof MENTION_ATTRIBUTES)[number]) {
  * A mention of a story-bible entry: an inline atom stored as
  * `span[data-type="mention"].mention` with its attributes under their own
  * names and the text "@" + label (the id when there is no label).
- * Backspace right after it removes the whole mention (the extension's own key).
+ * Backspace right after it removes the whole mention, "@" included.
  */
 export const mentionExtension = Mention.extend({
+  addOptions() {
+    return { ...this.parent!(), deleteTriggerWithBackspace: true };
+  },
   addAttributes() {
     return Object.fromEntries(MENTION_ATTRIBUTES.map((name) => [name, attribute(name)]));
   },

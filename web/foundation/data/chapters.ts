@@ -28,8 +28,13 @@ export async function createChapter(projectId: string, title?: string, id?: stri
 export async function updateChapterContent(id: string, html: string, title?: string, synopsis?: string): Promise<ChapterRow> {
   const client = await requireClient();
   const wordCount = countWords(html);
-  const stored = await client.from("chapters").select("content").eq("id", id).maybeSingle();
-  const previous = !stored.error && stored.data ? (stored.data as { content: unknown }).content : null;
+  // The client retries a failed read on its own for seven seconds; the
+  // page already retries a failed save every second, so the read fails at
+  // once and the author sees the outage. A failed read ends the save: saving
+  // over an unread row would drop the stored synopsis.
+  const stored = await client.from("chapters").select("content").eq("id", id).retry(false).maybeSingle();
+  if (stored.error) throw stored.error;
+  const previous = stored.data ? (stored.data as { content: unknown }).content : null;
   const content: Record<string, unknown> =
     typeof previous === "object" && previous !== null && !Array.isArray(previous) ? { ...previous } : {};
   content.text = html;

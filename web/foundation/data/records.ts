@@ -98,10 +98,63 @@ export function normalizeWorldElement<T extends WorldElement>(element: T): T {
  * image tag count nothing and two one-word paragraphs count two. The same
  * rule serves the online save and the offline save.
  */
+/** White space beyond ASCII as the pattern `\s` defines it (Unicode spaces, line ends, BOM). */
+function isWideWhiteSpace(code: number): boolean {
+  return (
+    code === 0xa0 ||
+    code === 0x1680 ||
+    (code >= 0x2000 && code <= 0x200a) ||
+    code === 0x2028 ||
+    code === 0x2029 ||
+    code === 0x202f ||
+    code === 0x205f ||
+    code === 0x3000 ||
+    code === 0xfeff
+  );
+}
+
+/**
+ * The live counts of a chapter: words are the non-empty pieces, separated by
+ * white space, of the text with every tag ("<" up to the next ">") replaced
+ * by a space; characters are that text's length. One pass without building
+ * the tag-free copy or a list of words: a chapter can hold a hundred
+ * thousand words, and splitting it into a list took tens of milliseconds on
+ * every change the author made.
+ */
+export function countText(html: string): { words: number; characters: number } {
+  const length = html.length;
+  let words = 0;
+  let characters = 0;
+  let inWord = false;
+  // Once no ">" follows, a "<" is plain text; remembering that keeps a text
+  // full of "<" from being searched to its end again for each one.
+  let closers = true;
+  let i = 0;
+  while (i < length) {
+    const code = html.charCodeAt(i);
+    characters += 1;
+    if (code === 60 && closers) {
+      const end = html.indexOf(">", i + 1);
+      if (end >= 0) {
+        inWord = false;
+        i = end + 1;
+        continue;
+      }
+      closers = false;
+    }
+    const space = code <= 32 ? code === 32 || (code >= 9 && code <= 13) : code >= 0xa0 && isWideWhiteSpace(code);
+    if (space) inWord = false;
+    else if (!inWord) {
+      inWord = true;
+      words += 1;
+    }
+    i += 1;
+  }
+  return { words, characters };
+}
+
 export function countWords(html: string): number {
-  const text = html.replace(/<[^>]*>/g, " ").trim();
-  if (!text) return 0;
-  return text.split(/\s+/).filter(Boolean).length;
+  return countText(html).words;
 }
 
 /** The type a kind is stored under. */

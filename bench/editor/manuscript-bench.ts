@@ -1,0 +1,280 @@
+// Manuscript editor with a 100,000-word chapter, in headless Chromium against
+// the real backend and the real exported site: how long the chapter takes to
+// open, and how long a keystroke takes to reach the screen while the author
+// types into it. Run by hand through run.sh; nothing here is a test.
+//
+//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--keys N] [--opens N]
+//
+// Typing latency is measured in the page: from the keydown event's time
+// stamp (the moment the browser took the key, so time spent queued behind
+// other work counts) to the end of the first frame drawn after it (a
+// message posted from that frame's animation callback runs once the frame's
+// style, layout and paint work is done). Frames are not held back to the
+// display's rate (the bench's Chromium runs without a frame-rate limit), so
+// the number is the page's own work, not a wait for the next refresh.
+//
+// Keys arrive like a person typing: about 90 ms apart inside a word, with a
+// pause of 250 to 700 ms after some words, long enough for the editor's
+// 350 ms change report, and now and then 1.9 s, long enough for the autosave,
+// so that keystrokes meet the work those set off. Two more rows put the
+// number in scale: the same typing into a one-paragraph chapter of the same
+// page, and into a bare editable element holding the long chapter with no
+// script at all (what the browser alone costs).
+//
+// Opening is timed from the click on the outline card's "Open Editor" to the
+// end of the first frame that shows the chapter's last paragraph in an
+// editable editor; a full page load with the chapter is reported beside it.
+import type { Page } from "playwright-core";
+import { launchBrowser } from "../../tests/e2e/support/harness";
+import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
+
+const args = process.argv.slice(2);
+const option = (name: string, fallback: number) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+};
+const PROFILE = args.includes("--profile");
+const KEYS = option("--keys", 400);
+const OPENS = option("--opens", 7);
+const WORDS = 100_000;
+const GOAL_KEY_MS = 16;
+const GOAL_OPEN_MS = 500;
+const END_MARK = "Finis";
+
+// A deterministic stream of numbers in [0, 1), so every run types the same.
+function random(seed: number) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+const VOCABULARY =
+  "the rain had not stopped since morning and Mara walked the long road toward the harbour where ships waited under grey sails while gulls argued over nets her brother left behind".split(
+    " ",
+  );
+
+/** About `words` words of prose in paragraphs of 60 to 140 words, ending with END_MARK. */
+function longChapter(words: number): string {
+  const next = random(7);
+  const paragraphs: string[] = [];
+  let written = 0;
+  while (written < words - 1) {
+    const length = Math.min(words - 1 - written, 60 + Math.floor(next() * 80));
+    const piece: string[] = [];
+    for (let i = 0; i < length; i++) piece.push(VOCABULARY[Math.floor(next() * VOCABULARY.length)]);
+    piece[0] = piece[0][0].toUpperCase() + piece[0].slice(1);
+    paragraphs.push(`<p>${piece.join(" ")}.</p>`);
+    written += length;
+  }
+  paragraphs.push(`<p>${END_MARK}</p>`);
+  return paragraphs.join("");
+}
+
+function percentile(values: number[], p: number): number {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+const ms = (value: number) => `${value.toFixed(1)} ms`;
+
+// Installed once per page: the keystroke clock and the "chapter is on
+// screen" probe. Plain text, as the bench's compiled functions do not
+// travel into the page.
+const PAGE_PROBES = `(() => {
+  const afterNextFrame = (run) => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = run;
+    channel.port2.postMessage(0);
+  });
+  window.__keyLatencies = [];
+  window.addEventListener("keydown", (event) => {
+    const start = event.timeStamp;
+    afterNextFrame(() => window.__keyLatencies.push(performance.now() - start));
+  }, true);
+  window.__afterNextFrame = afterNextFrame;
+  window.__editorHolds = (mark) => {
+    const surface = document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+    return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark);
+  };
+})()`;
+
+/** Chooses a chapter from the outline and returns the time until its text is on screen and editable. */
+async function openFromOutline(page: Page, chapterId: string, mark: string): Promise<number> {
+  await page.getByRole("button", { name: "Outline", exact: true }).first().click();
+  const button = page.locator(`[data-chapter-card="${chapterId}"] button`, { hasText: "Open Editor" });
+  await button.waitFor();
+  // A plain script: the bench's compiled functions do not travel into the page.
+  return (await page.evaluate(`new Promise((resolve) => {
+    const button = [...document.querySelectorAll('[data-chapter-card="${chapterId}"] button')].find((b) => b.textContent.includes("Open Editor"));
+    const start = performance.now();
+    button.click();
+    const check = () => {
+      if (window.__editorHolds(${JSON.stringify(mark)})) window.__afterNextFrame(() => resolve(performance.now() - start));
+      else setTimeout(check, 2);
+    };
+    check();
+  })`)) as number;
+}
+
+async function typeLikeAPerson(page: Page, keys: number, seed: number): Promise<number[]> {
+  const next = random(seed);
+  await page.evaluate(`window.__keyLatencies = []`);
+  const sentence = "and then the tide came in over the stones ";
+  let typed = 0;
+  while (typed < keys) {
+    for (const character of sentence) {
+      if (typed >= keys) break;
+      await page.keyboard.press(character === " " ? "Space" : character);
+      typed += 1;
+      let pause = 70 + next() * 40;
+      if (character === " ") {
+        const roll = next();
+        if (roll < 0.08) pause = 1900 + next() * 300;
+        else if (roll < 0.45) pause = 250 + next() * 450;
+      }
+      await page.waitForTimeout(pause);
+    }
+  }
+  await page.waitForTimeout(400);
+  return (await page.evaluate(`window.__keyLatencies.slice()`)) as number[];
+}
+
+function reportKeys(label: string, latencies: number[]) {
+  const over = latencies.filter((value) => value > GOAL_KEY_MS).length;
+  console.log(
+    `${label.padEnd(34)} n=${latencies.length}  p50 ${ms(percentile(latencies, 50))}  p95 ${ms(percentile(latencies, 95))}  ` +
+      `p99 ${ms(percentile(latencies, 99))}  max ${ms(Math.max(...latencies))}  over ${GOAL_KEY_MS} ms: ${over}`,
+  );
+}
+
+/** Self time per function over a CPU profile, the heaviest first. */
+function heaviest(profile: { nodes: { id: number; callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number } }[]; samples: number[]; timeDeltas: number[] }, top = 25) {
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map<string, number>();
+  profile.samples.forEach((id, index) => {
+    const frame = byId.get(id)!.callFrame;
+    const file = frame.url.split("/").pop() || "(native)";
+    const name = `${frame.functionName || "(anonymous)"}  ${file}:${frame.lineNumber + 1}:${frame.columnNumber + 1}`;
+    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0) / 1000);
+  });
+  return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, top);
+}
+
+async function main() {
+  const backend = await startShellBackend();
+  const site = await startShellSite();
+  // Frames as fast as the page can make them: the latency is then the
+  // page's work, not the wait for the next 60 Hz tick.
+  const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  try {
+    const account = await createAccount(backend, "bench-editor");
+    const context = await openShellContext(browser, backend, { width: 1400, height: 900 });
+    // The first visit makes the account's project and its first chapter.
+    let page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+    await page.locator("[data-manuscript-page] .ProseMirror[contenteditable=true]").waitFor();
+    const { data: chapters, error } = await account.client.from("chapters").select("id, project_id");
+    if (error || !chapters?.length) throw error ?? new Error("no bootstrap chapter");
+    const short = chapters[0] as { id: string; project_id: string };
+    const html = longChapter(WORDS);
+    const inserted = await account.client
+      .from("chapters")
+      .insert({ project_id: short.project_id, title: "The Long Chapter", content: { text: html }, word_count: WORDS, order_index: 1 })
+      .select("id")
+      .single();
+    if (inserted.error) throw inserted.error;
+    const longId = (inserted.data as { id: string }).id;
+    console.log(`chapter: ${WORDS.toLocaleString("en")} words, ${(html.length / 1024).toFixed(0)} KiB of HTML`);
+    console.log(`browser: ${browser.version()} headless, no frame-rate limit; machine: load ${(await import("node:os")).loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+    console.log("");
+
+    // Opening the chapter from a fresh page load, signed in.
+    const loads: number[] = [];
+    for (let i = 0; i < 3; i++) {
+      await page.close();
+      page = await context.newPage();
+      await page.addInitScript(PAGE_PROBES);
+      const start = Date.now();
+      await page.goto(`${site.origin}/dashboard/manuscript?id=${longId}`);
+      await page.waitForFunction(`window.__editorHolds(${JSON.stringify(END_MARK)})`, undefined, { polling: 5, timeout: 60000 });
+      await page.evaluate(`new Promise((resolve) => window.__afterNextFrame(resolve))`);
+      loads.push(Date.now() - start);
+    }
+    console.log(`page load to the chapter on screen     median ${ms(percentile(loads, 50))}  (${loads.map((v) => v.toFixed(0)).join(", ")})`);
+
+    // Opening it from within the page, after the short chapter.
+    const opens: number[] = [];
+    const shortOpens: number[] = [];
+    for (let i = 0; i < OPENS; i++) {
+      shortOpens.push(await openFromOutline(page, short.id, ""));
+      opens.push(await openFromOutline(page, longId, END_MARK));
+    }
+    const openP50 = percentile(opens, 50);
+    console.log(
+      `open the long chapter from the outline  median ${ms(openP50)}  max ${ms(Math.max(...opens))}  ` +
+        `(goal < ${GOAL_OPEN_MS} ms: ${openP50 < GOAL_OPEN_MS ? "met" : "NOT met"})`,
+    );
+    console.log(`open the short chapter (for scale)     median ${ms(percentile(shortOpens, 50))}`);
+    console.log("");
+
+    // Typing at the end of each chapter.
+    const surface = page.locator("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+    await openFromOutline(page, short.id, "");
+    await surface.click();
+    await page.keyboard.press("Control+End");
+    reportKeys("typing, one-paragraph chapter", await typeLikeAPerson(page, Math.min(KEYS, 150), 3));
+
+    await openFromOutline(page, longId, END_MARK);
+    await surface.click();
+    await page.keyboard.press("Control+End");
+    const cdp = PROFILE ? await context.newCDPSession(page) : null;
+    if (cdp) {
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+      await cdp.send("Profiler.start");
+    }
+    const latencies = await typeLikeAPerson(page, KEYS, 11);
+    reportKeys("typing, 100,000-word chapter", latencies);
+    const p95 = percentile(latencies, 95);
+    console.log(`keydown to next frame, p95 ${ms(p95)} (goal < ${GOAL_KEY_MS} ms: ${p95 < GOAL_KEY_MS ? "met" : "NOT met"})`);
+    if (cdp) {
+      const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
+      console.log("\nheaviest functions while typing (self time, ms):");
+      for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
+    }
+
+    // The floor: the browser's own cost of a keystroke in one editable
+    // element holding the same chapter, with no script and the same block
+    // styling, typed the same way. The page cannot beat this number.
+    const bare = await context.newPage();
+    await bare.setContent(
+      `<style>#bare>*{content-visibility:auto;contain-intrinsic-size:auto 6rem}</style>` +
+        `<div id="bare" contenteditable="true" style="width:210mm;font:18px/2 serif">${html}</div>`,
+    );
+    await bare.evaluate(PAGE_PROBES);
+    await bare.locator("#bare").click();
+    await bare.keyboard.press("Control+End");
+    reportKeys("floor: bare editable, same chapter", await typeLikeAPerson(bare, Math.min(KEYS, 200), 11));
+    await bare.close();
+
+    // The typed text must have reached the backend: the bench measured a
+    // page that works, not one that stopped saving.
+    const deadline = Date.now() + 20000;
+    for (;;) {
+      const { data } = await account.client.from("chapters").select("content").eq("id", longId).single();
+      const text = String((data as { content: { text?: string } } | null)?.content?.text ?? "");
+      if (text.includes("over the stones")) break;
+      if (Date.now() > deadline) throw new Error("the typed text was not saved");
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    await context.close();
+  } finally {
+    await browser.close();
+    await site.stop();
+    await backend.stop();
+  }
+}
+
+await main();

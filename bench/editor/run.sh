@@ -1,0 +1,27 @@
+#!/bin/sh
+# Opening and typing into a 100,000-word chapter of the manuscript page, in
+# headless Debian Chromium against a fresh tovik-backend and the exported
+# site served by tovik-web (see manuscript-bench.ts for what is measured and
+# how). Prints the medians and percentiles with the goals beside them.
+#
+#   bench/editor/run.sh [BUILD_DIR] [--profile] [--keys N] [--opens N]
+#
+# BUILD_DIR (default: build beside the sources) must hold tovik-backend and
+# a tovik-web with the current export embedded. --profile adds the heaviest
+# functions of a CPU profile taken while typing into the long chapter.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=$repo/build
+case "${1:-}" in
+  ""|-*) ;;
+  *) build=$(cd "$1" && pwd); shift ;;
+esac
+for bin in tovik-backend tovik-web; do
+  if [ ! -x "$build/$bin" ]; then
+    echo "no $build/$bin; build it first: cmake --build $build --target $bin" >&2
+    exit 1
+  fi
+done
+cd "$repo"
+TOVIK_BUILD_DIR=$build exec node --import tsx "$here/manuscript-bench.ts" "$@"

@@ -1,0 +1,294 @@
+// The road of one edit inside the real desktop host (WebKit, under the test
+// display): sign in in the host's window, open the manuscript, type, and
+// follow the text from the draft in web storage to the stored chapter row,
+// and through a backend that goes away and comes back.
+//
+// The host hands the page the configured backend address, so this test
+// needs that port; when something else holds it, the test is skipped
+// rather than talk to a foreign service. The backend keeps its data folder
+// across a restart, so the account and its session survive the outage.
+import assert from "node:assert/strict";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, describe, it } from "node:test";
+import config from "../../context/tovik.config.json" with { type: "json" };
+import { getChapterText } from "../../web/foundation/data/records";
+import { startHost, type HostSession, type RunningBackend } from "./support/harness";
+import { createAccount, startShellBackend, type Account } from "./shell-support";
+
+const configured = new URL(config.backend.url);
+
+function portIsFree(host: string, port: number): Promise<boolean> {
+  return new Promise((resolve) => {
+    const probe = createServer();
+    probe.once("error", () => resolve(false));
+    probe.listen(port, host, () => probe.close(() => resolve(true)));
+  });
+}
+
+/** A page result, or what the page threw. */
+type Outcome<T> = T | { thrown: string };
+
+function unwrap<T>(outcome: Outcome<T>): T {
+  if (outcome && typeof outcome === "object" && "thrown" in outcome) throw new Error(`in the host's page: ${outcome.thrown}`);
+  return outcome as T;
+}
+
+// Page-side vocabulary, sent with every script: the window's own functions
+// are all the scripts can use, so these are plain text.
+const PAGE_HELPERS = `
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const waitFor = async (probe, what, timeoutMs = 20000) => {
+    const deadline = performance.now() + timeoutMs;
+    for (;;) {
+      const value = probe();
+      if (value) return value;
+      if (performance.now() > deadline) throw new Error("timed out waiting for " + what);
+      await sleep(20);
+    }
+  };
+  const surface = () => document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+  const pillState = () => document.querySelector("[data-manuscript-save-state]")?.getAttribute("data-manuscript-save-state") ?? null;
+  // Types like a person: one character at a time through the browser's own
+  // text-insertion command, which the editor reads as typed input.
+  const typeText = async (text) => {
+    // The caret goes to the end as a click there would put it, through the
+    // editor (its instance hangs on its element), so that the editor's own
+    // idea of the caret agrees with the window's.
+    surface().editor.commands.focus("end");
+    await sleep(50);
+    let lastKeyAt = 0;
+    for (const character of text) {
+      document.execCommand("insertText", false, character);
+      lastKeyAt = performance.now();
+      await sleep(25);
+    }
+    return lastKeyAt;
+  };
+  // Records, against the page clock, each state the save pill passes
+  // through and the moments the draft record appears and goes away.
+  const watchRoad = (draftKey, fragment) => {
+    const road = { pill: [], draftAt: null, draftGoneAt: null };
+    const readPill = () => {
+      const state = pillState();
+      const last = road.pill[road.pill.length - 1];
+      if (state && (!last || last.state !== state)) road.pill.push({ state, at: performance.now() });
+    };
+    new MutationObserver(readPill).observe(document.body, { subtree: true, attributes: true, childList: true });
+    readPill();
+    const poll = setInterval(() => {
+      const draft = localStorage.getItem(draftKey);
+      if (road.draftAt === null && draft !== null && draft.includes(fragment)) road.draftAt = performance.now();
+      if (road.draftAt !== null && road.draftGoneAt === null && draft === null) road.draftGoneAt = performance.now();
+    }, 10);
+    window.__road = road;
+    window.__stopRoad = () => clearInterval(poll);
+    return road;
+  };
+`;
+
+function pageScript(body: string): string {
+  return `${PAGE_HELPERS}\n${body}`;
+}
+
+interface PillStep {
+  state: string;
+  at: number;
+}
+
+interface Road {
+  pill: PillStep[];
+  draftAt: number | null;
+  draftGoneAt: number | null;
+  lastKeyAt: number;
+}
+
+describe("the road of one edit in the desktop host", () => {
+  let host: HostSession | null = null;
+  let backend: RunningBackend | null = null;
+  let account: Account | null = null;
+  let chapterId = "";
+  // Kept across a backend restart; the harness's own folder goes with each stop.
+  const dataDir = mkdtempSync(path.join(tmpdir(), "tovik-editor-host-"));
+  const backendArgs = ["--listen", `${configured.hostname}:${configured.port}`, "--data-dir", dataDir];
+
+  async function storedChapter() {
+    const { data, error } = await account!.client.from("chapters").select("id, content, word_count");
+    if (error) throw error;
+    assert.equal(data!.length, 1, "the new account has its one bootstrap chapter");
+    return data![0] as { id: string; content: unknown; word_count: number };
+  }
+
+  async function waitForStoredText(fragment: string, timeoutMs = 15000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const chapter = await storedChapter().catch(() => null);
+      if (chapter && getChapterText(chapter.content).includes(fragment)) return chapter;
+      assert.ok(Date.now() < deadline, `the chapter was saved with "${fragment}"`);
+      await new Promise((resolve) => setTimeout(resolve, 150));
+    }
+  }
+
+  before(async () => {
+    if (!(await portIsFree(configured.hostname, Number(configured.port)))) return;
+    backend = await startShellBackend(backendArgs);
+    account = await createAccount(backend, "host-road");
+    host = await startHost({ LANG: "C.UTF-8" });
+  });
+
+  after(async () => {
+    await host?.close();
+    await backend?.stop();
+    rmSync(dataDir, { recursive: true, force: true });
+  });
+
+  it("signs in in the host window and opens the manuscript", async (t) => {
+    if (!host || !account) return t.skip(`the configured backend port ${configured.port} is taken`);
+    const state = unwrap(
+      await host.run<Outcome<{ path: string; editor: boolean; title: string }>>(
+        pageScript(`
+        const [email, password] = [arguments[0], arguments[1]];
+        await waitFor(() => location.pathname === "/login" && document.querySelector("[data-login-page] form"), "the sign-in page");
+        const setValue = (el, value) => {
+          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
+          el.dispatchEvent(new Event("input", { bubbles: true }));
+        };
+        setValue(document.querySelector('input[name="email"]'), email);
+        setValue(document.querySelector('input[name="password"]'), password);
+        document.querySelector('[data-login-page] button[type="submit"]').click();
+        const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="manuscript"] > [role=link]'), "the sidebar");
+        row.click();
+        await waitFor(surface, "the manuscript editor");
+        await waitFor(() => document.querySelector("[data-manuscript-page] input")?.value, "the chapter title");
+        return { path: location.pathname, editor: !!surface(), title: document.querySelector("[data-manuscript-page] input").value };
+      `),
+        account.email,
+        account.password,
+      ),
+    );
+    assert.deepEqual(state, { path: "/dashboard/manuscript", editor: true, title: "Chapter 1" });
+    chapterId = (await storedChapter()).id;
+  });
+
+  it("keeps a draft at once, saves after the quiet time, clears the draft and shows the text after a reload", async (t) => {
+    if (!host || !account || !chapterId) return t.skip("the host did not open the manuscript");
+    const fragment = "The road of one edit";
+    const road = unwrap(
+      await host.run<Outcome<Road>>(
+        pageScript(`
+        const [key, fragment] = [arguments[0], arguments[1]];
+        const road = watchRoad(key, fragment);
+        road.lastKeyAt = await typeText(fragment);
+        await waitFor(() => road.pill.some((step) => step.state === "saved") && road.draftGoneAt !== null, "the save", 20000);
+        window.__stopRoad();
+        return road;
+      `),
+        `tovik-backup-ms-${chapterId}`,
+        fragment,
+      ),
+    );
+    const since = (at: number | null) => (at === null ? NaN : Math.round(at - road.lastKeyAt));
+    const saving = road.pill.find((step) => step.state === "saving");
+    const saved = road.pill.find((step) => step.state === "saved");
+    const timeline = `draft +${since(road.draftAt)} ms, pill ${road.pill.map((s) => `${s.state} +${since(s.at)}`).join(" → ")}, draft gone +${since(road.draftGoneAt)} ms`;
+    t.diagnostic(timeline);
+    // The editor reports 350 ms after the last key and the page mirrors the
+    // draft in the same turn; the save waits another 1500 ms of quiet.
+    assert.ok(since(road.draftAt) >= 340 && since(road.draftAt) < 1500, `the draft is written when the editor reports (${timeline})`);
+    assert.ok(saving && since(saving.at) >= 1840, `no save before 350 + 1500 ms of quiet (${timeline})`);
+    assert.ok(saved && saved.at >= saving!.at, `the pill goes Saving then Saved (${timeline})`);
+    assert.ok(road.draftGoneAt! >= saving!.at, `the draft goes once the save is through (${timeline})`);
+
+    const stored = await storedChapter();
+    assert.equal(getChapterText(stored.content), `<p>${fragment}</p>`);
+    assert.equal(stored.word_count, 5);
+
+    // The reload comes after the script has answered (a reload inside it
+    // would end the script's frame before its answer arrives); the old page
+    // is marked so that the next script is sure to run in the new one.
+    await host.run(`window.__beforeReload = true; setTimeout(() => location.reload(), 200); return true;`);
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    const reloaded = unwrap(
+      await host.run<Outcome<{ text: string; draft: string | null }>>(
+        pageScript(`
+        const key = arguments[0];
+        if (window.__beforeReload) throw new Error("the page did not reload");
+        const editor = await waitFor(surface, "the editor after the reload");
+        await waitFor(() => editor.textContent.length > 0, "the chapter text");
+        return { text: editor.textContent, draft: localStorage.getItem(key) };
+      `),
+        `tovik-backup-ms-${chapterId}`,
+      ),
+    );
+    assert.deepEqual(reloaded, { text: fragment, draft: null });
+  });
+
+  it("shows Sync failed while the backend is gone, retries, and saves once it is back", async (t) => {
+    if (!host || !account || !chapterId || !backend) return t.skip("the host did not open the manuscript");
+    const fragment = " Kept while offline";
+    const key = `tovik-backup-ms-${chapterId}`;
+    await backend.stop();
+    backend = null;
+
+    const failing = unwrap(
+      await host.run<Outcome<{ retries: number[]; draft: string | null; failedText: boolean }>>(
+        pageScript(`
+        const [key, fragment] = [arguments[0], arguments[1]];
+        // Each save starts by reading the stored chapter; counting those
+        // reads counts the attempts (the client looks fetch up per call).
+        const attempts = [];
+        const originalFetch = window.fetch;
+        window.fetch = (input, init) => {
+          const url = String(input instanceof Request ? input.url : input);
+          if (url.includes("/rest/v1/chapters") && url.includes("select=content")) attempts.push(performance.now());
+          return originalFetch(input, init);
+        };
+        await typeText(fragment);
+        await waitFor(() => pillState() === "error", "the failed save", 15000);
+        const failedAt = performance.now();
+        // The pill fades the old label out before the new one shows; its
+        // textContent, not innerText, as it is drawn in capitals.
+        const failedText = await waitFor(() => document.querySelector("[data-manuscript-save-state]").textContent.includes("Sync failed"), "the label", 3000).catch(() => false);
+        // Long enough for at least two retries, 1000 ms apart.
+        await sleep(3600);
+        window.fetch = originalFetch;
+        return { retries: attempts.filter((at) => at > failedAt).map((at) => Math.round(at - failedAt)), draft: localStorage.getItem(key), failedText };
+      `),
+        key,
+        fragment,
+      ),
+    );
+    assert.ok(failing.failedText, "the pill reads Sync failed");
+    // A failed save is tried again 1000 ms after it failed, and fails at once
+    // while nothing listens on the port.
+    assert.ok(failing.retries.length >= 2, `saves are retried every second while they fail (at +${failing.retries.join(", +")} ms)`);
+    assert.ok(failing.draft?.includes("Kept while offline"), "the draft stays while saves fail");
+
+    // Another program may take the configured port while it is free; the
+    // recovery half needs the port back and is skipped when it stays taken.
+    for (let attempt = 0; attempt < 20 && !backend; attempt++) {
+      backend = await startShellBackend(backendArgs).catch((error: unknown) => {
+        if (!String(error).includes("Address already in use")) throw error;
+        return new Promise<null>((resolve) => setTimeout(() => resolve(null), 500));
+      });
+    }
+    if (!backend) return t.skip(`the configured backend port ${configured.port} was taken during the outage`);
+    const stored = await waitForStoredText("Kept while offline");
+    assert.equal(getChapterText(stored.content), "<p>The road of one edit Kept while offline</p>");
+    assert.equal(stored.word_count, 8);
+    const recovered = unwrap(
+      await host.run<Outcome<{ pill: string | null; draft: string | null }>>(
+        pageScript(`
+        const key = arguments[0];
+        await waitFor(() => pillState() !== "error" && localStorage.getItem(key) === null, "the draft to go");
+        return { pill: pillState(), draft: localStorage.getItem(key) };
+      `),
+        key,
+      ),
+    );
+    assert.equal(recovered.draft, null);
+    assert.notEqual(recovered.pill, "error");
+  });
+});
