@@ -22,7 +22,7 @@ deps:
 $(BUILD)/web-export.stamp: $(WEB_SOURCES) | deps
 	@mkdir -p $(BUILD)
 	@echo "Exporting the web application"
-	@npx next build > $(BUILD)/next-build.log 2>&1 || { cat $(BUILD)/next-build.log; exit 1; }
+	@tools/export-web.sh > $(BUILD)/next-build.log 2>&1 || { cat $(BUILD)/next-build.log; exit 1; }
 	@touch $@
 
 web: deps $(BUILD)/web-export.stamp

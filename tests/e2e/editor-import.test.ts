@@ -10,7 +10,7 @@ import { after, before, describe, it } from "node:test";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
-import { DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, makeDocx, makePdf } from "../web/editor/import-fixtures";
+import { DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, makeDocx, makeJapanesePdf, makePdf } from "../web/editor/import-fixtures";
 import { launchBrowser, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
 import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
 
@@ -139,6 +139,20 @@ describe("chapter import", () => {
       const origin = new URL(url).origin;
       assert.ok(origin === site.origin || origin === BUILT_IN_BACKEND || url.startsWith("blob:") || url.startsWith("data:"), `no request left our servers: ${url}`);
     }
+    assert.deepEqual(errors, []);
+    await closeContext(context);
+  });
+
+  it("reads text set in a Japanese font through character maps served by the site", async () => {
+    const { account, context, page, errors } = await openChapter("import-pdf-ja", "Start");
+    const maps: string[] = [];
+    page.on("requestfinished", (request) => {
+      if (request.url().includes("/pdfjs/cmaps/")) maps.push(request.url());
+    });
+    await surface(page).press("Enter");
+    await importThroughToolbar(page, { name: "letter.pdf", mimeType: "application/pdf", buffer: Buffer.from(makeJapanesePdf("あいう")) });
+    assert.equal(await waitForStoredText(account, "あいう"), "<p>Start</p><p>あいう<br><br></p>");
+    assert.ok(maps.length > 0 && maps.every((url) => new URL(url).origin === site.origin), `character maps came from the site: ${maps.join(", ")}`);
     assert.deepEqual(errors, []);
     await closeContext(context);
   });
@@ -295,6 +309,39 @@ describe("chapter import in the desktop host", () => {
     assert.ok(!result.logs.some((line) => /fake worker/i.test(line)), `the PDF was parsed in its worker: ${result.logs.join(" | ")}`);
 
     assert.equal(await waitForStoredText(account, "The end.", 15000), "<p>It was a dark and stormy night.<br><br>The end.<br><br></p>");
+  });
+
+  it("reads Japanese text through the embedded character maps", async (t) => {
+    if (!host || !account) return t.skip(`the configured backend port ${configured.port} is taken`);
+    const pdf = Buffer.from(makeJapanesePdf("あいう")).toString("base64");
+    unwrap(
+      await host.run<Outcome<null>>(
+        `${HOST_HELPERS}
+        const pdfBase64 = arguments[0];
+        await waitFor(surface, "the manuscript editor");
+        const button = await waitFor(() => document.querySelector('[data-manuscript-toolbar] button[aria-label="Import file"]'), "the Import file button");
+        const bytes = Uint8Array.from(atob(pdfBase64), (c) => c.charCodeAt(0));
+        const file = new File([bytes], "letter.pdf", { type: "application/pdf" });
+        const click = HTMLInputElement.prototype.click;
+        HTMLInputElement.prototype.click = function () {
+          if (!this.hasAttribute("data-chapter-import-input")) return click.call(this);
+          const transfer = new DataTransfer();
+          transfer.items.add(file);
+          this.files = transfer.files;
+          this.dispatchEvent(new Event("change"));
+        };
+        try {
+          button.click();
+          await waitFor(() => surface().textContent.includes("あいう"), "the imported Japanese text", 30000);
+        } finally {
+          HTMLInputElement.prototype.click = click;
+        }
+        return null;
+      `,
+        pdf,
+      ),
+    );
+    assert.ok((await waitForStoredText(account, "あいう", 15000)).includes("あいう<br><br>"));
   });
 
   it("runs the PDF worker from the embedded files as a module worker", async (t) => {

@@ -7,7 +7,7 @@ import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useSta
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { cn } from "@/web/foundation/ui/cn";
 import { EditorToolbar } from "./EditorToolbar";
-import { buildContentExtensions, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
+import { buildContentExtensions, createDocumentSerializer, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
 import { createEditorMention, type MentionItem } from "./mentions";
 import { registerPendingChangeFlush } from "./mentions/navigation";
 import { slashCommandMenuRender } from "./SlashCommandMenu";
@@ -160,6 +160,12 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
   pickerRef.current = onOpenImagePicker;
   const timerRef = useRef<ReturnType<typeof setTimeout> | null>(null);
   const pendingRef = useRef<Editor | null>(null);
+  // The editor's HTML, written again only for the blocks changed since the
+  // last time (the same text as `getHTML()`): every change report of a long
+  // chapter would otherwise serialise all of it, a long task that the next
+  // keystroke waits behind.
+  const [serialize] = useState(createDocumentSerializer);
+  const htmlOf = useCallback((instance: Editor) => serialize(instance.state.doc, instance.schema), [serialize]);
 
   const editor = useEditor({
     immediatelyRender: false,
@@ -177,7 +183,7 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
       timerRef.current = setTimeout(() => {
         timerRef.current = null;
         pendingRef.current = null;
-        onChangeRef.current?.(current.getHTML());
+        onChangeRef.current?.(htmlOf(current));
       }, CHANGE_DELAY_MS);
     },
   });
@@ -189,8 +195,8 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
     timerRef.current = null;
     const pending = pendingRef.current;
     pendingRef.current = null;
-    if (pending && !pending.isDestroyed) onChangeRef.current?.(pending.getHTML());
-  }, []);
+    if (pending && !pending.isDestroyed) onChangeRef.current?.(htmlOf(pending));
+  }, [htmlOf]);
 
   // Hand the instance out, and on unmount report a change still waiting in
   // the timer so that the last keystrokes before a switch are never dropped.
@@ -213,9 +219,9 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
   // and never on a read-only editor, which keeps its first content.
   useEffect(() => {
     if (!editor || editor.isDestroyed || !editor.isEditable || value === undefined) return;
-    if (editor.isFocused || value === editor.getHTML()) return;
+    if (editor.isFocused || value === htmlOf(editor)) return;
     editor.chain().setMeta("tovik:external", true).setContent(value, { emitUpdate: false }).run();
-  }, [editor, value]);
+  }, [editor, value, htmlOf]);
 
   useEffect(() => {
     const open = () => pickerRef.current?.();
@@ -252,9 +258,9 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
       },
       focus: () => editor?.commands.focus(),
       getEditor: () => editor ?? null,
-      getHTML: () => (editor && !editor.isDestroyed ? editor.getHTML() : ""),
+      getHTML: () => (editor && !editor.isDestroyed ? htmlOf(editor) : ""),
     }),
-    [editor],
+    [editor, htmlOf],
   );
 
   const manuscript = variant === "manuscript";

@@ -78,6 +78,30 @@ export function makePdf(pages: string[][]): Uint8Array {
     objects[pageId] = `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents ${pageId + 1} 0 R >>`;
     objects[pageId + 1] = `<< /Length ${Buffer.byteLength(stream, "latin1")} >>\nstream\n${stream}\nendstream`;
   });
+  return serialisePdf(objects);
+}
+
+/**
+ * A one-page PDF whose text is set in a non-embedded Japanese font with the
+ * predefined encoding UniJIS-UCS2-H: `text` is written as UCS-2 codes, which
+ * only the predefined character maps turn into characters again.
+ */
+export function makeJapanesePdf(text: string): Uint8Array {
+  const hex = Array.from(text, (c) => c.charCodeAt(0).toString(16).padStart(4, "0")).join("");
+  const stream = `BT /F1 12 Tf 72 720 Td <${hex}> Tj ET`;
+  const objects: string[] = [];
+  objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+  objects[2] = "<< /Type /Pages /Kids [4 0 R] /Count 1 >>";
+  objects[3] = "<< /Type /Font /Subtype /Type0 /BaseFont /KozMinPro-Regular /Encoding /UniJIS-UCS2-H /DescendantFonts [6 0 R] >>";
+  objects[4] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>";
+  objects[5] = `<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`;
+  objects[6] = "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /KozMinPro-Regular /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 4 >> /FontDescriptor 7 0 R >>";
+  objects[7] = "<< /Type /FontDescriptor /FontName /KozMinPro-Regular /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>";
+  return serialisePdf(objects);
+}
+
+/** Numbered objects (from 1) as a PDF file with a correct cross-reference table. */
+function serialisePdf(objects: string[]): Uint8Array {
   let out = "%PDF-1.4\n";
   const offsets: number[] = [];
   for (let id = 1; id < objects.length; id++) {

@@ -2,6 +2,7 @@
 // and PDF converters on small files made in the test. What the editor keeps
 // is checked by parsing with the editor's own extension list.
 import assert from "node:assert/strict";
+import path from "node:path";
 import { describe, it } from "node:test";
 import { generateHTML, generateJSON } from "@tiptap/html/server";
 import * as legacyPdf from "pdfjs-dist/legacy/build/pdf.mjs";
@@ -9,7 +10,7 @@ import { contentExtensions } from "../../../web/editor/extensions";
 import { chooseReader, fileToHtml, pdfPagesToHtml, plainTextToHtml, type ImportLibraries } from "../../../web/editor/import";
 import { docxToHtml } from "../../../web/editor/import/docx";
 import { readPdfPageTexts, type PdfLibrary } from "../../../web/editor/import/pdf";
-import { browserDocxLibrary, DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, DOCX_SCRIPT_LINK, fakeFile, makeDocx, makePdf } from "./import-fixtures";
+import { browserDocxLibrary, DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, DOCX_SCRIPT_LINK, fakeFile, makeDocx, makeJapanesePdf, makePdf } from "./import-fixtures";
 
 // The converter runs in its browser build, as in the page; the PDF library
 // in its build for older engines, as this Node lacks language features the
@@ -131,6 +132,12 @@ describe("PDF reader", () => {
       pages.map((items) => items.filter(Boolean).join(" ")),
       ["one", "two", "three"],
     );
+  });
+
+  it("reads text set in a Japanese font through the shipped character maps", async () => {
+    const maps = path.resolve(import.meta.dirname, "../../../node_modules/pdfjs-dist/cmaps") + "/";
+    const pages = await readPdfPageTexts(makeJapanesePdf("あいう"), pdf, maps);
+    assert.deepEqual(pages, [["あいう"]]);
   });
 
   const invalid: { name: string; bytes: Uint8Array }[] = [

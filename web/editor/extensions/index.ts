@@ -9,6 +9,7 @@ import { starterExtension } from "./starter";
 import { storageImageExtension } from "./storage-image";
 import { videoExtension } from "./video";
 
+export { createDocumentSerializer, type DocumentSerializer } from "./html-cache";
 export { isSafeLinkHref } from "./safe-link";
 export { mentionExtension } from "./mention";
 export { SlashCommand, SLASH_COMMANDS, filterSlashCommands, runSlashCommand, type SlashCommandItem } from "./slash-command";

@@ -32,25 +32,33 @@ export function loadPdfLibrary(): Promise<PdfLibrary> {
   return pageLibrary;
 }
 
+/** Where the export keeps the PDF library's packed character maps. */
+export const CHARACTER_MAPS_PATH = "/pdfjs/cmaps/";
+
+function siteCharacterMaps(): string | undefined {
+  return typeof document === "undefined" ? undefined : new URL(CHARACTER_MAPS_PATH, document.baseURI).href;
+}
+
 /**
  * Reads a PDF's text: per page, from the first to the last, the page's text
  * items in reading order. A damaged file, one that needs a password, or one
  * that is not a PDF at all rejects.
  */
-export async function readPdfPageTexts(bytes: Uint8Array, library?: PdfLibrary): Promise<string[][]> {
+export async function readPdfPageTexts(bytes: Uint8Array, library?: PdfLibrary, characterMaps = siteCharacterMaps()): Promise<string[][]> {
   const pdf = library ?? (await loadPdfLibrary());
   const task = pdf.getDocument({
     data: bytes,
     // The file comes from outside: its font programs are never compiled
     // into functions with eval, and no font is installed in the page, since
-    // only text is read. No address for character maps or font data is
-    // given, so reading a file never fetches anything; the reader finds the
-    // text of ordinary fonts without them (text in fonts that rely on the
-    // predefined East Asian character maps may come out incomplete), and it
-    // recovers what it can from damaged pages.
+    // only text is read; the reader recovers what it can from damaged pages.
     isEvalSupported: false,
     disableFontFace: true,
     useSystemFonts: false,
+    // Text in fonts that use the predefined East Asian encodings can only be
+    // read through the library's character maps; without them such a page
+    // reads as empty. The maps ship with the site, so the only addresses
+    // ever fetched are the application's own.
+    ...(characterMaps ? { cMapUrl: characterMaps, cMapPacked: true } : {}),
   });
   try {
     const pdfDocument = await task.promise;
