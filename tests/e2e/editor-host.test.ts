@@ -9,32 +9,13 @@
 // across a restart, so the account and its session survive the outage.
 import assert from "node:assert/strict";
 import { mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
-import { startHost, type HostSession, type RunningBackend } from "./support/harness";
+import { configuredBackend, portIsFree, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
 import { createAccount, startShellBackend, type Account } from "./shell-support";
-
-const configured = new URL(config.backend.url);
-
-function portIsFree(host: string, port: number): Promise<boolean> {
-  return new Promise((resolve) => {
-    const probe = createServer();
-    probe.once("error", () => resolve(false));
-    probe.listen(port, host, () => probe.close(() => resolve(true)));
-  });
-}
-
-/** A page result, or what the page threw. */
-type Outcome<T> = T | { thrown: string };
-
-function unwrap<T>(outcome: Outcome<T>): T {
-  if (outcome && typeof outcome === "object" && "thrown" in outcome) throw new Error(`in the host's page: ${outcome.thrown}`);
-  return outcome as T;
-}
 
 // Page-side vocabulary, sent with every script: the window's own functions
 // are all the scripts can use, so these are plain text.
@@ -112,7 +93,7 @@ describe("the road of one edit in the desktop host", () => {
   let chapterId = "";
   // Kept across a backend restart; the harness's own folder goes with each stop.
   const dataDir = mkdtempSync(path.join(tmpdir(), "tovik-editor-host-"));
-  const backendArgs = ["--listen", `${configured.hostname}:${configured.port}`, "--data-dir", dataDir];
+  const backendArgs = ["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`, "--data-dir", dataDir];
 
   async function storedChapter() {
     const { data, error } = await account!.client.from("chapters").select("id, content, word_count");
@@ -132,7 +113,7 @@ describe("the road of one edit in the desktop host", () => {
   }
 
   before(async () => {
-    if (!(await portIsFree(configured.hostname, Number(configured.port)))) return;
+    if (!(await portIsFree(configuredBackend.hostname, Number(configuredBackend.port)))) return;
     backend = await startShellBackend(backendArgs);
     account = await createAccount(backend, "host-road");
     host = await startHost({ LANG: "C.UTF-8" });
@@ -145,7 +126,7 @@ describe("the road of one edit in the desktop host", () => {
   });
 
   it("signs in in the host window and opens the manuscript", async (t) => {
-    if (!host || !account) return t.skip(`the configured backend port ${configured.port} is taken`);
+    if (!host || !account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const state = unwrap(
       await host.run<Outcome<{ path: string; editor: boolean; title: string }>>(
         pageScript(`
@@ -274,7 +255,7 @@ describe("the road of one edit in the desktop host", () => {
         return new Promise<null>((resolve) => setTimeout(() => resolve(null), 500));
       });
     }
-    if (!backend) return t.skip(`the configured backend port ${configured.port} was taken during the outage`);
+    if (!backend) return t.skip(`the configured backend port ${configuredBackend.port} was taken during the outage`);
     const stored = await waitForStoredText("Kept while offline");
     assert.equal(getChapterText(stored.content), "<p>The road of one edit Kept while offline</p>");
     assert.equal(stored.word_count, 8);

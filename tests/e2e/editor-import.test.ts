@@ -4,14 +4,13 @@
 // in Chromium and in the real desktop host (WebKit).
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
-import { createServer } from "node:net";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
 import { DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, makeDocx, makeJapanesePdf, makePdf } from "../web/editor/import-fixtures";
-import { launchBrowser, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
+import { configuredBackend, portIsFree, unwrap, type Outcome, launchBrowser, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
 import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
 
 let backend: RunningBackend;
@@ -191,27 +190,6 @@ describe("chapter import", () => {
   });
 });
 
-// The desktop host hands its page the configured backend address, so this
-// part needs that port; when something else holds it, it is skipped rather
-// than talk to a foreign service.
-const configured = new URL(config.backend.url);
-
-function portIsFree(host: string, port: number): Promise<boolean> {
-  return new Promise((resolve) => {
-    const probe = createServer();
-    probe.once("error", () => resolve(false));
-    probe.listen(port, host, () => probe.close(() => resolve(true)));
-  });
-}
-
-/** A page result, or what the page threw. */
-type Outcome<T> = T | { thrown: string };
-
-function unwrap<T>(outcome: Outcome<T>): T {
-  if (outcome && typeof outcome === "object" && "thrown" in outcome) throw new Error(`in the host's page: ${outcome.thrown}`);
-  return outcome as T;
-}
-
 /** The PDF worker's address in the export the host embeds (its name carries a content hash). */
 function exportedWorkerPath(): string {
   const media = path.join(repoRoot, "out/_next/static/media");
@@ -242,8 +220,8 @@ describe("chapter import in the desktop host", () => {
   let account: Account | null = null;
 
   before(async () => {
-    if (!(await portIsFree(configured.hostname, Number(configured.port)))) return;
-    backend = await startShellBackend(["--listen", `${configured.hostname}:${configured.port}`]);
+    if (!(await portIsFree(configuredBackend.hostname, Number(configuredBackend.port)))) return;
+    backend = await startShellBackend(["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`]);
     account = await createAccount(backend, "import-host");
     host = await startHost({ LANG: "C.UTF-8" });
   });
@@ -254,7 +232,7 @@ describe("chapter import in the desktop host", () => {
   });
 
   it("imports a two-page PDF through the toolbar and saves it", async (t) => {
-    if (!host || !account) return t.skip(`the configured backend port ${configured.port} is taken`);
+    if (!host || !account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const pdf = Buffer.from(makePdf([["It was a dark", "and stormy night."], ["The end."]])).toString("base64");
     const result = unwrap(
       await host.run<Outcome<{ logs: string[] }>>(
@@ -312,7 +290,7 @@ describe("chapter import in the desktop host", () => {
   });
 
   it("reads Japanese text through the embedded character maps", async (t) => {
-    if (!host || !account) return t.skip(`the configured backend port ${configured.port} is taken`);
+    if (!host || !account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const pdf = Buffer.from(makeJapanesePdf("あいう")).toString("base64");
     unwrap(
       await host.run<Outcome<null>>(
@@ -345,7 +323,7 @@ describe("chapter import in the desktop host", () => {
   });
 
   it("runs the PDF worker from the embedded files as a module worker", async (t) => {
-    if (!host) return t.skip(`the configured backend port ${configured.port} is taken`);
+    if (!host) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const reply = unwrap(
       await host.run<Outcome<{ protocol: string; message: unknown }>>(
         `${HOST_HELPERS}

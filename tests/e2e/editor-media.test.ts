@@ -3,13 +3,11 @@
 // this test), and image insertion on the full manuscript page of the
 // exported site.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { crc32, deflateSync } from "node:zlib";
 import { after, before, describe, it } from "node:test";
-import { build } from "esbuild";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { getChapterText } from "../../web/foundation/data/records";
-import { launchBrowserForTestPages, repoRoot, type RunningBackend, type RunningServer } from "./support/harness";
+import { bundleTestPage, launchBrowserForTestPages, type RunningBackend, type RunningServer } from "./support/harness";
 import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
 
 let backend: RunningBackend;
@@ -22,23 +20,7 @@ before(async () => {
   backend = await startShellBackend();
   site = await startShellSite();
   browser = await launchBrowserForTestPages();
-  const built = await build({
-    entryPoints: [path.join(repoRoot, "tests/e2e/support/media-picker-page.tsx")],
-    absWorkingDir: repoRoot,
-    bundle: true,
-    write: false,
-    format: "iife",
-    platform: "browser",
-    jsx: "automatic",
-    logLevel: "error",
-    define: {
-      "process.env.NEXT_PUBLIC_TOVIK_BACKEND_URL": JSON.stringify(backend.origin),
-      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY": JSON.stringify(backend.publishableKey),
-      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY_OVERRIDE": '""',
-      "process.env.NODE_ENV": '"production"',
-    },
-  });
-  bundle = built.outputFiles[0].text;
+  bundle = await bundleTestPage("tests/e2e/support/media-picker-page.tsx", backend);
   // The dialog's layout (its width, the canvas container) comes from the
   // site's own style sheet, so the bundled page links the exported one.
   const html = await (await fetch(`${site.origin}/dashboard`)).text();

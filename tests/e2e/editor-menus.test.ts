@@ -2,13 +2,11 @@
 // headless Chromium: real editors on a bundled test page, with the backend
 // client pointed at the real backend.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { after, before, describe, it } from "node:test";
-import { build } from "esbuild";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import * as data from "../../web/foundation/data";
-import { launchBrowser, launchBrowserForTestPages, repoRoot, startBackend, watchPageErrors, type RunningBackend, type RunningServer } from "./support/harness";
+import { bundleTestPage, launchBrowser, launchBrowserForTestPages, startBackend, watchPageErrors, type RunningBackend, type RunningServer } from "./support/harness";
 import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "./shell-support";
 
 const ORIGIN = "http://editor-menus.test";
@@ -20,23 +18,7 @@ let bundle: string;
 before(async () => {
   backend = await startBackend();
   browser = await launchBrowserForTestPages();
-  const built = await build({
-    entryPoints: [path.join(repoRoot, "tests/e2e/support/editor-menus-page.tsx")],
-    absWorkingDir: repoRoot,
-    bundle: true,
-    write: false,
-    format: "iife",
-    platform: "browser",
-    jsx: "automatic",
-    logLevel: "error",
-    define: {
-      "process.env.NEXT_PUBLIC_TOVIK_BACKEND_URL": JSON.stringify(backend.origin),
-      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY": JSON.stringify(backend.publishableKey),
-      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY_OVERRIDE": '""',
-      "process.env.NODE_ENV": '"production"',
-    },
-  });
-  bundle = built.outputFiles[0].text;
+  bundle = await bundleTestPage("tests/e2e/support/editor-menus-page.tsx", backend);
 });
 
 after(async () => {

@@ -4,21 +4,10 @@
 // backend address, so this test needs that port; when something else holds
 // it, the signed-in part is skipped rather than talk to a foreign service.
 import assert from "node:assert/strict";
-import { createServer } from "node:net";
 import { after, before, describe, it } from "node:test";
 import config from "../../context/tovik.config.json" with { type: "json" };
-import { startHost, type HostSession, type RunningBackend } from "./support/harness";
+import { configuredBackend, portIsFree, startHost, type HostSession, type RunningBackend } from "./support/harness";
 import { createAccount, startShellBackend, type Account } from "./shell-support";
-
-const configured = new URL(config.backend.url);
-
-function portIsFree(host: string, port: number): Promise<boolean> {
-  return new Promise((resolve) => {
-    const probe = createServer();
-    probe.once("error", () => resolve(false));
-    probe.listen(port, host, () => probe.close(() => resolve(true)));
-  });
-}
 
 describe("workspace shell in the desktop host", () => {
   let host: HostSession;
@@ -26,8 +15,8 @@ describe("workspace shell in the desktop host", () => {
   let account: Account | null = null;
 
   before(async () => {
-    if (await portIsFree(configured.hostname, Number(configured.port))) {
-      backend = await startShellBackend(["--listen", `${configured.hostname}:${configured.port}`]);
+    if (await portIsFree(configuredBackend.hostname, Number(configuredBackend.port))) {
+      backend = await startShellBackend(["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`]);
       account = await createAccount(backend, "host-shell");
     }
     host = await startHost({ LANG: "C.UTF-8" });
@@ -47,7 +36,7 @@ describe("workspace shell in the desktop host", () => {
   });
 
   it("signing in opens the frame with every module and no bottom bar", async (t) => {
-    if (!account) return t.skip(`the configured backend port ${configured.port} is taken`);
+    if (!account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const state = await host.run<{ path: string; modules: number; bottomBar: boolean; hostClass: boolean } | { thrown: string }>(
       `
       const [email, password] = [arguments[0], arguments[1]];

@@ -3,15 +3,13 @@
 // SQLite engine in the test process (the host's local database), and the
 // network is cut and restored by the browser's offline emulation.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
-import { build } from "esbuild";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import * as data from "../../web/foundation/data";
 import { createSqlHost, type SqlHost } from "../web/support/sql-host";
-import { launchBrowserForTestPages, repoRoot, startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
+import { bundleTestPage, launchBrowserForTestPages, startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
 
 class NoWebSocket {
   constructor() {
@@ -29,23 +27,7 @@ before(async () => {
   backend = await startBackend();
   site = await startSite();
   browser = await launchBrowserForTestPages();
-  const built = await build({
-    entryPoints: [path.join(repoRoot, "tests/e2e/support/workspace-page.tsx")],
-    absWorkingDir: repoRoot,
-    bundle: true,
-    write: false,
-    format: "iife",
-    platform: "browser",
-    jsx: "automatic",
-    logLevel: "error",
-    define: {
-      "process.env.NEXT_PUBLIC_TOVIK_BACKEND_URL": JSON.stringify(backend.origin),
-      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY": JSON.stringify(backend.publishableKey),
-      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY_OVERRIDE": '""',
-      "process.env.NODE_ENV": '"production"',
-    },
-  });
-  bundle = built.outputFiles[0].text;
+  bundle = await bundleTestPage("tests/e2e/support/workspace-page.tsx", backend);
   // One local database for the whole machine, shared by every user of it.
   sql = await createSqlHost();
 });

@@ -4,6 +4,7 @@
 import { spawn, type ChildProcess } from "node:child_process";
 import path from "node:path";
 import { once } from "node:events";
+import { createServer } from "node:net";
 import { chromium, type Browser, type Page } from "playwright-core";
 import tovikConfig from "../../../context/tovik.config.json" with { type: "json" };
 
@@ -79,6 +80,29 @@ export function launchBrowserForTestPages(): Promise<Browser> {
   return launchBrowser(["--disable-features=LocalNetworkAccessChecks,BlockInsecurePrivateNetworkRequests,PrivateNetworkAccessSendPreflights"]);
 }
 
+// Bundles a test page (a small React entry under tests/e2e/support) for the
+// browser, talking to the given backend the way the exported site does.
+export async function bundleTestPage(entry: string, backend: RunningBackend): Promise<string> {
+  const { build } = await import("esbuild");
+  const built = await build({
+    entryPoints: [path.join(repoRoot, entry)],
+    absWorkingDir: repoRoot,
+    bundle: true,
+    write: false,
+    format: "iife",
+    platform: "browser",
+    jsx: "automatic",
+    logLevel: "error",
+    define: {
+      "process.env.NEXT_PUBLIC_TOVIK_BACKEND_URL": JSON.stringify(backend.origin),
+      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY": JSON.stringify(backend.publishableKey),
+      "process.env.NEXT_PUBLIC_TOVIK_PUBLISHABLE_KEY_OVERRIDE": '""',
+      "process.env.NODE_ENV": '"production"',
+    },
+  });
+  return built.outputFiles[0].text;
+}
+
 // Collects uncaught page errors so that a test can assert there were none.
 export function watchPageErrors(page: Page): string[] {
   const errors: string[] = [];
@@ -114,6 +138,27 @@ export async function startBackend(extraArgs: string[] = []): Promise<RunningBac
 // The real desktop host, driven through WebKit's WebDriver: the test build
 // `tovik-automation` is the host's real start-up with automation allowed.
 // Needs a display (the test command runs the suite under Xvfb).
+// The backend address the desktop host hands its page. Host tests need that
+// port; when something else holds it they are skipped rather than talk to a
+// foreign service.
+export const configuredBackend = new URL(backendConfig.url);
+
+export function portIsFree(host: string, port: number): Promise<boolean> {
+  return new Promise((resolve) => {
+    const probe = createServer();
+    probe.once("error", () => resolve(false));
+    probe.listen(port, host, () => probe.close(() => resolve(true)));
+  });
+}
+
+/** A result computed in a page, or what the page threw. */
+export type Outcome<T> = T | { thrown: string };
+
+export function unwrap<T>(outcome: Outcome<T>): T {
+  if (outcome && typeof outcome === "object" && "thrown" in outcome) throw new Error(`in the host's page: ${outcome.thrown}`);
+  return outcome as T;
+}
+
 export interface HostSession {
   // Runs an async function body in the page of `main`; `done(value)` ends it.
   run<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
