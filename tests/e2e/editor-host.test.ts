@@ -14,23 +14,12 @@ import path from "node:path";
 import { after, before, describe, it } from "node:test";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
-import { configuredBackend, portIsFree, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
+import { HOST_PAGE_HELPERS, configuredBackend, portIsFree, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
 import { createAccount, startShellBackend, type Account } from "./shell-support";
 
-// Page-side vocabulary, sent with every script: the window's own functions
-// are all the scripts can use, so these are plain text.
-const PAGE_HELPERS = `
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  const waitFor = async (probe, what, timeoutMs = 20000) => {
-    const deadline = performance.now() + timeoutMs;
-    for (;;) {
-      const value = probe();
-      if (value) return value;
-      if (performance.now() > deadline) throw new Error("timed out waiting for " + what);
-      await sleep(20);
-    }
-  };
-  const surface = () => document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+// The manuscript's own page-side vocabulary, sent with every script after
+// the shared helpers.
+const PAGE_HELPERS = `${HOST_PAGE_HELPERS}
   const pillState = () => document.querySelector("[data-manuscript-save-state]")?.getAttribute("data-manuscript-save-state") ?? null;
   // Types like a person: one character at a time through the browser's own
   // text-insertion command, which the editor reads as typed input.

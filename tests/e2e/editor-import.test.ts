@@ -10,24 +10,20 @@ import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
 import { DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, makeDocx, makeJapanesePdf, makePdf } from "../web/editor/import-fixtures";
-import { configuredBackend, portIsFree, unwrap, type Outcome, launchBrowser, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
-import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
+import { HOST_PAGE_HELPERS, configuredBackend, portIsFree, unwrap, type Outcome, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
+import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, type Account, startShellStack, type ShellStack } from "./shell-support";
 
+let stack: ShellStack;
 let backend: RunningBackend;
 let site: RunningServer;
 let browser: Browser;
 
 before(async () => {
-  backend = await startShellBackend();
-  site = await startShellSite();
-  browser = await launchBrowser();
+  stack = await startShellStack();
+  ({ backend, site, browser } = stack);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await backend?.stop();
-});
+after(() => stack?.stop());
 
 async function chapterText(account: Account): Promise<string> {
   const { data, error } = await account.client.from("chapters").select("content");
@@ -198,22 +194,6 @@ function exportedWorkerPath(): string {
   return `/_next/static/media/${name}`;
 }
 
-// Plain text sent into the host's page: the window's own functions are all
-// its scripts can use.
-const HOST_HELPERS = `
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-  const waitFor = async (probe, what, timeoutMs = 20000) => {
-    const deadline = performance.now() + timeoutMs;
-    for (;;) {
-      const value = probe();
-      if (value) return value;
-      if (performance.now() > deadline) throw new Error("timed out waiting for " + what);
-      await sleep(20);
-    }
-  };
-  const surface = () => document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
-`;
-
 describe("chapter import in the desktop host", () => {
   let host: HostSession | null = null;
   let backend: RunningBackend | null = null;
@@ -236,7 +216,7 @@ describe("chapter import in the desktop host", () => {
     const pdf = Buffer.from(makePdf([["It was a dark", "and stormy night."], ["The end."]])).toString("base64");
     const result = unwrap(
       await host.run<Outcome<{ logs: string[] }>>(
-        `${HOST_HELPERS}
+        `${HOST_PAGE_HELPERS}
         const [email, password, pdfBase64] = [arguments[0], arguments[1], arguments[2]];
         await waitFor(() => location.pathname === "/login" && document.querySelector("[data-login-page] form"), "the sign-in page");
         const setValue = (el, value) => {
@@ -294,7 +274,7 @@ describe("chapter import in the desktop host", () => {
     const pdf = Buffer.from(makeJapanesePdf("あいう")).toString("base64");
     unwrap(
       await host.run<Outcome<null>>(
-        `${HOST_HELPERS}
+        `${HOST_PAGE_HELPERS}
         const pdfBase64 = arguments[0];
         await waitFor(surface, "the manuscript editor");
         const button = await waitFor(() => document.querySelector('[data-manuscript-toolbar] button[aria-label="Import file"]'), "the Import file button");
@@ -326,7 +306,7 @@ describe("chapter import in the desktop host", () => {
     if (!host) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const reply = unwrap(
       await host.run<Outcome<{ protocol: string; message: unknown }>>(
-        `${HOST_HELPERS}
+        `${HOST_PAGE_HELPERS}
         const worker = new Worker(arguments[0], { type: "module" });
         const message = await new Promise((resolve) => {
           worker.onmessage = (event) => resolve(event.data);

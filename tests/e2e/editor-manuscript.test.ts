@@ -4,24 +4,20 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import type { Browser, Page } from "playwright-core";
 import { getChapterText } from "../../web/foundation/data/records";
-import { launchBrowser, type RunningBackend, type RunningServer } from "./support/harness";
-import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, visibleSidebar, type Account } from "./shell-support";
+import { type RunningBackend, type RunningServer } from "./support/harness";
+import { createAccount, openShellContext, openSignedIn, visibleSidebar, type Account, startShellStack, type ShellStack } from "./shell-support";
 
+let stack: ShellStack;
 let backend: RunningBackend;
 let site: RunningServer;
 let browser: Browser;
 
 before(async () => {
-  backend = await startShellBackend();
-  site = await startShellSite();
-  browser = await launchBrowser();
+  stack = await startShellStack();
+  ({ backend, site, browser } = stack);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await backend?.stop();
-});
+after(() => stack?.stop());
 
 async function onlyChapter(account: Account) {
   const { data, error } = await account.client.from("chapters").select("id, content, word_count");

@@ -8,8 +8,9 @@ import { after, before, describe, it } from "node:test";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { getChapterText } from "../../web/foundation/data/records";
 import { bundleTestPage, launchBrowserForTestPages, type RunningBackend, type RunningServer } from "./support/harness";
-import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
+import { createAccount, openShellContext, openSignedIn, type Account, startShellStack, type ShellStack } from "./shell-support";
 
+let stack: ShellStack;
 let backend: RunningBackend;
 let site: RunningServer;
 let browser: Browser;
@@ -17,9 +18,8 @@ let bundle: string;
 let styleSheets: string[] = [];
 
 before(async () => {
-  backend = await startShellBackend();
-  site = await startShellSite();
-  browser = await launchBrowserForTestPages();
+  stack = await startShellStack(launchBrowserForTestPages);
+  ({ backend, site, browser } = stack);
   bundle = await bundleTestPage("tests/e2e/support/media-picker-page.tsx", backend);
   // The dialog's layout (its width, the canvas container) comes from the
   // site's own style sheet, so the bundled page links the exported one.
@@ -27,11 +27,7 @@ before(async () => {
   styleSheets = [...html.matchAll(/<link[^>]+rel="stylesheet"[^>]+href="([^"]+\.css)"/g)].map((match) => match[1]);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await backend?.stop();
-});
+after(() => stack?.stop());
 
 /** A PNG of one colour, made here so that the tests need no fixture files. */
 function png(width: number, height: number, [r, g, b]: [number, number, number]): Buffer {

@@ -4,26 +4,22 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import type { Browser, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
-import { launchBrowser, type RunningBackend, type RunningServer } from "./support/harness";
-import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "./shell-support";
+import { type RunningBackend, type RunningServer } from "./support/harness";
+import { createAccount, openShellContext, openSignedIn, type Account, startShellStack, type ShellStack } from "./shell-support";
 
+let stack: ShellStack;
 let backend: RunningBackend;
 let site: RunningServer;
 let browser: Browser;
 let account: Account;
 
 before(async () => {
-  backend = await startShellBackend();
-  site = await startShellSite();
-  browser = await launchBrowser();
+  stack = await startShellStack();
+  ({ backend, site, browser } = stack);
   account = await createAccount(backend, "layout");
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await backend?.stop();
-});
+after(() => stack?.stop());
 
 async function columnWidth(page: Page): Promise<number> {
   return page.locator("[data-sidebar-column]").evaluate((el) => Math.round(el.getBoundingClientRect().width));

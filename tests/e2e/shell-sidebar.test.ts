@@ -3,24 +3,20 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import type { Browser, Page } from "playwright-core";
-import { launchBrowser, type RunningBackend, type RunningServer } from "./support/harness";
-import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, visibleSidebar } from "./shell-support";
+import { type RunningBackend, type RunningServer } from "./support/harness";
+import { createAccount, openShellContext, openSignedIn, visibleSidebar, startShellStack, type ShellStack } from "./shell-support";
 
+let stack: ShellStack;
 let backend: RunningBackend;
 let site: RunningServer;
 let browser: Browser;
 
 before(async () => {
-  backend = await startShellBackend();
-  site = await startShellSite();
-  browser = await launchBrowser();
+  stack = await startShellStack();
+  ({ backend, site, browser } = stack);
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await backend?.stop();
-});
+after(() => stack?.stop());
 
 async function countOf(page: Page, module: string): Promise<string | null> {
   const pill = visibleSidebar(page).locator(`[data-module-row="${module}"] [data-count]`).first();

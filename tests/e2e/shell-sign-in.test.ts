@@ -3,26 +3,22 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import type { Browser } from "playwright-core";
-import { launchBrowser, watchPageErrors, type RunningBackend, type RunningServer } from "./support/harness";
-import { BUILT_IN_BACKEND, createAccount, openShellContext, signInThroughPage, startShellBackend, startShellSite, type Account } from "./shell-support";
+import { watchPageErrors, type RunningBackend, type RunningServer } from "./support/harness";
+import { BUILT_IN_BACKEND, createAccount, openShellContext, signInThroughPage, type Account, startShellStack, type ShellStack } from "./shell-support";
 
+let stack: ShellStack;
 let backend: RunningBackend;
 let site: RunningServer;
 let browser: Browser;
 let account: Account;
 
 before(async () => {
-  backend = await startShellBackend();
-  site = await startShellSite();
-  browser = await launchBrowser();
+  stack = await startShellStack();
+  ({ backend, site, browser } = stack);
   account = await createAccount(backend, "sign-in");
 });
 
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-  await backend?.stop();
-});
+after(() => stack?.stop());
 
 describe("sign-in gate", () => {
   it("a signed-out visit to a module ends on the sign-in page and signing in returns there", async () => {

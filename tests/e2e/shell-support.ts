@@ -9,7 +9,7 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
-import { startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
+import { launchBrowser, startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
 
 export const BUILT_IN_BACKEND = config.backend.url;
 
@@ -38,6 +38,39 @@ export async function startShellSite(): Promise<RunningServer> {
     const site = await startSite();
     if (new URL(site.origin).port !== "" || attempt >= 4) return site;
     await site.stop();
+  }
+}
+
+/** A test backend, the site server and a browser, started and stopped together. */
+export interface ShellStack {
+  backend: RunningBackend;
+  site: RunningServer;
+  browser: Browser;
+  stop(): Promise<void>;
+}
+
+/** Starts the three; a failed start stops whatever had started before it. */
+export async function startShellStack(launch: () => Promise<Browser> = launchBrowser): Promise<ShellStack> {
+  const backend = await startShellBackend();
+  let site: RunningServer | null = null;
+  try {
+    site = await startShellSite();
+    const browser = await launch();
+    const started = site;
+    return {
+      backend,
+      site,
+      browser,
+      stop: async () => {
+        await browser.close();
+        await started.stop();
+        await backend.stop();
+      },
+    };
+  } catch (error) {
+    await site?.stop();
+    await backend.stop();
+    throw error;
   }
 }
 

@@ -159,6 +159,23 @@ export function unwrap<T>(outcome: Outcome<T>): T {
   return outcome as T;
 }
 
+// Page-side helpers for scripts run in the host's window, sent as plain text
+// since the window's own functions are all such scripts can use: a pause,
+// a wait for a probe to answer, and the manuscript's editable surface.
+export const HOST_PAGE_HELPERS = `
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const waitFor = async (probe, what, timeoutMs = 20000) => {
+    const deadline = performance.now() + timeoutMs;
+    for (;;) {
+      const value = probe();
+      if (value) return value;
+      if (performance.now() > deadline) throw new Error("timed out waiting for " + what);
+      await sleep(20);
+    }
+  };
+  const surface = () => document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+`;
+
 export interface HostSession {
   // Runs an async function body in the page of `main`; `done(value)` ends it.
   run<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
