@@ -55,7 +55,9 @@ describe("host plugins", () => {
     assert.equal(r.after, r.before, "the page itself does not navigate");
     assert.equal(r.confirm, false, "confirm answers with a boolean: the person said no");
     const recorded = existsSync(opens) ? readFileSync(opens, "utf8").trim().split("\n") : [];
-    assert.deepEqual(recorded, ["https://example.com/guide", "mailto:author@example.com"]);
+    // Each click is decided by the web view on its own, so the two opens may
+    // be recorded in either order.
+    assert.deepEqual(recorded.sort(), ["https://example.com/guide", "mailto:author@example.com"]);
   });
 
   it("lets pages touch their own folders and what the person picked, nothing else", async () => {
