@@ -79,14 +79,27 @@ export async function forwardBackend(context: BrowserContext, backend: RunningBa
     const request = route.request();
     const url = new URL(request.url());
     const target = `${backend.origin}${url.pathname}${url.search}`;
-    if (request.method() === "OPTIONS") {
-      const response = await fetch(target, { method: "OPTIONS", headers: await request.allHeaders() });
-      await route.fulfill({ status: response.status, headers: Object.fromEntries(response.headers), body: Buffer.from(await response.arrayBuffer()) });
-      return;
+    try {
+      if (request.method() === "OPTIONS") {
+        const response = await fetch(target, { method: "OPTIONS", headers: await request.allHeaders() });
+        await route.fulfill({ status: response.status, headers: Object.fromEntries(response.headers), body: Buffer.from(await response.arrayBuffer()) });
+        return;
+      }
+      const response = await route.fetch({ url: target });
+      await route.fulfill({ response });
+    } catch (error) {
+      // A test may close its page while a request (a background save, an
+      // image) is still being forwarded; that request has nobody left to
+      // answer. Anything else is a real failure.
+      if (!closedUnderneath(error)) throw error;
     }
-    const response = await route.fetch({ url: target });
-    await route.fulfill({ response });
   });
+}
+
+/** Whether a routing call failed only because its page or context closed meanwhile. */
+function closedUnderneath(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : String(error);
+  return /has been closed|has been disposed|Target closed/i.test(message);
 }
 
 export interface ShellContextOptions {
