@@ -12,10 +12,9 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
-import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
-import { HOST_PAGE_HELPERS, configuredBackend, portIsFree, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
-import { createAccount, startShellBackend, type Account } from "./shell-support";
+import { HOST_PAGE_HELPERS, configuredBackend, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
+import { CONFIGURED_LISTEN, createAccount, startConfiguredBackend, startShellBackend, type Account } from "./shell-support";
 
 // The manuscript's own page-side vocabulary, sent with every script after
 // the shared helpers.
@@ -82,7 +81,7 @@ describe("the road of one edit in the desktop host", () => {
   let chapterId = "";
   // Kept across a backend restart; the harness's own folder goes with each stop.
   const dataDir = mkdtempSync(path.join(tmpdir(), "tovik-editor-host-"));
-  const backendArgs = ["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`, "--data-dir", dataDir];
+  const dataArgs = ["--data-dir", dataDir];
 
   async function storedChapter() {
     const { data, error } = await account!.client.from("chapters").select("id, content, word_count");
@@ -102,8 +101,8 @@ describe("the road of one edit in the desktop host", () => {
   }
 
   before(async () => {
-    if (!(await portIsFree(configuredBackend.hostname, Number(configuredBackend.port)))) return;
-    backend = await startShellBackend(backendArgs);
+    backend = await startConfiguredBackend(dataArgs);
+    if (!backend) return;
     account = await createAccount(backend, "host-road");
     host = await startHost({ LANG: "C.UTF-8" });
   });
@@ -120,17 +119,8 @@ describe("the road of one edit in the desktop host", () => {
       await host.run<Outcome<{ path: string; editor: boolean; title: string }>>(
         pageScript(`
         const [email, password] = [arguments[0], arguments[1]];
-        await waitFor(() => location.pathname === "/login" && document.querySelector("[data-login-page] form"), "the sign-in page");
-        const setValue = (el, value) => {
-          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
-          el.dispatchEvent(new Event("input", { bubbles: true }));
-        };
-        setValue(document.querySelector('input[name="email"]'), email);
-        setValue(document.querySelector('input[name="password"]'), password);
-        document.querySelector('[data-login-page] button[type="submit"]').click();
-        const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="manuscript"] > [role=link]'), "the sidebar");
-        row.click();
-        await waitFor(surface, "the manuscript editor");
+        await signIn(email, password);
+        await openManuscript();
         await waitFor(() => document.querySelector("[data-manuscript-page] input")?.value, "the chapter title");
         return { path: location.pathname, editor: !!surface(), title: document.querySelector("[data-manuscript-page] input").value };
       `),
@@ -239,7 +229,7 @@ describe("the road of one edit in the desktop host", () => {
     // Another program may take the configured port while it is free; the
     // recovery half needs the port back and is skipped when it stays taken.
     for (let attempt = 0; attempt < 20 && !backend; attempt++) {
-      backend = await startShellBackend(backendArgs).catch((error: unknown) => {
+      backend = await startShellBackend([...CONFIGURED_LISTEN, ...dataArgs]).catch((error: unknown) => {
         if (!String(error).includes("Address already in use")) throw error;
         return new Promise<null>((resolve) => setTimeout(() => resolve(null), 500));
       });

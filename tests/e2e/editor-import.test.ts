@@ -10,8 +10,8 @@ import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
 import { getChapterText } from "../../web/foundation/data/records";
 import { DOCX_BOLD, DOCX_HEADING, DOCX_PICTURE, makeDocx, makeJapanesePdf, makePdf } from "../web/editor/import-fixtures";
-import { HOST_PAGE_HELPERS, configuredBackend, portIsFree, unwrap, type Outcome, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
-import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, type Account, startShellStack, type ShellStack } from "./shell-support";
+import { HOST_PAGE_HELPERS, configuredBackend, unwrap, type Outcome, repoRoot, startHost, watchPageErrors, type HostSession, type RunningBackend, type RunningServer } from "./support/harness";
+import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startConfiguredBackend, type Account, startShellStack, type ShellStack } from "./shell-support";
 
 let stack: ShellStack;
 let backend: RunningBackend;
@@ -200,8 +200,8 @@ describe("chapter import in the desktop host", () => {
   let account: Account | null = null;
 
   before(async () => {
-    if (!(await portIsFree(configuredBackend.hostname, Number(configuredBackend.port)))) return;
-    backend = await startShellBackend(["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`]);
+    backend = await startConfiguredBackend();
+    if (!backend) return;
     account = await createAccount(backend, "import-host");
     host = await startHost({ LANG: "C.UTF-8" });
   });
@@ -218,30 +218,11 @@ describe("chapter import in the desktop host", () => {
       await host.run<Outcome<{ logs: string[] }>>(
         `${HOST_PAGE_HELPERS}
         const [email, password, pdfBase64] = [arguments[0], arguments[1], arguments[2]];
-        await waitFor(() => location.pathname === "/login" && document.querySelector("[data-login-page] form"), "the sign-in page");
-        const setValue = (el, value) => {
-          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
-          el.dispatchEvent(new Event("input", { bubbles: true }));
-        };
-        setValue(document.querySelector('input[name="email"]'), email);
-        setValue(document.querySelector('input[name="password"]'), password);
-        document.querySelector('[data-login-page] button[type="submit"]').click();
-        const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="manuscript"] > [role=link]'), "the sidebar");
-        row.click();
-        await waitFor(surface, "the manuscript editor");
+        await signIn(email, password);
+        await openManuscript();
         const button = await waitFor(() => document.querySelector('[data-manuscript-toolbar] button[aria-label="Import file"]'), "the Import file button");
-        // The system's file chooser cannot be driven from here: the chooser
-        // input is handed the file the moment the page opens it.
         const bytes = Uint8Array.from(atob(pdfBase64), (c) => c.charCodeAt(0));
-        const file = new File([bytes], "story.pdf", { type: "application/pdf" });
-        const click = HTMLInputElement.prototype.click;
-        HTMLInputElement.prototype.click = function () {
-          if (!this.hasAttribute("data-chapter-import-input")) return click.call(this);
-          const transfer = new DataTransfer();
-          transfer.items.add(file);
-          this.files = transfer.files;
-          this.dispatchEvent(new Event("change"));
-        };
+        const restoreChooser = handImportFile(new File([bytes], "story.pdf", { type: "application/pdf" }));
         // The PDF library reports through the console when it cannot start
         // its worker and parses on the page's thread instead.
         const logs = [];
@@ -253,7 +234,7 @@ describe("chapter import in the desktop host", () => {
           button.click();
           await waitFor(() => surface().textContent.includes("The end."), "the imported PDF text", 30000);
         } finally {
-          HTMLInputElement.prototype.click = click;
+          restoreChooser();
           console.log = log;
           console.warn = warn;
         }
@@ -279,20 +260,12 @@ describe("chapter import in the desktop host", () => {
         await waitFor(surface, "the manuscript editor");
         const button = await waitFor(() => document.querySelector('[data-manuscript-toolbar] button[aria-label="Import file"]'), "the Import file button");
         const bytes = Uint8Array.from(atob(pdfBase64), (c) => c.charCodeAt(0));
-        const file = new File([bytes], "letter.pdf", { type: "application/pdf" });
-        const click = HTMLInputElement.prototype.click;
-        HTMLInputElement.prototype.click = function () {
-          if (!this.hasAttribute("data-chapter-import-input")) return click.call(this);
-          const transfer = new DataTransfer();
-          transfer.items.add(file);
-          this.files = transfer.files;
-          this.dispatchEvent(new Event("change"));
-        };
+        const restoreChooser = handImportFile(new File([bytes], "letter.pdf", { type: "application/pdf" }));
         try {
           button.click();
           await waitFor(() => surface().textContent.includes("あいう"), "the imported Japanese text", 30000);
         } finally {
-          HTMLInputElement.prototype.click = click;
+          restoreChooser();
         }
         return null;
       `,

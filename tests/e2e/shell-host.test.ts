@@ -5,9 +5,8 @@
 // it, the signed-in part is skipped rather than talk to a foreign service.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import config from "../../context/tovik.config.json" with { type: "json" };
-import { configuredBackend, portIsFree, startHost, type HostSession, type RunningBackend } from "./support/harness";
-import { createAccount, startShellBackend, type Account } from "./shell-support";
+import { HOST_PAGE_HELPERS, configuredBackend, startHost, type HostSession, type RunningBackend } from "./support/harness";
+import { createAccount, startConfiguredBackend, type Account } from "./shell-support";
 
 describe("workspace shell in the desktop host", () => {
   let host: HostSession;
@@ -15,10 +14,8 @@ describe("workspace shell in the desktop host", () => {
   let account: Account | null = null;
 
   before(async () => {
-    if (await portIsFree(configuredBackend.hostname, Number(configuredBackend.port))) {
-      backend = await startShellBackend(["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`]);
-      account = await createAccount(backend, "host-shell");
-    }
+    backend = await startConfiguredBackend();
+    if (backend) account = await createAccount(backend, "host-shell");
     host = await startHost({ LANG: "C.UTF-8" });
   });
 
@@ -38,15 +35,9 @@ describe("workspace shell in the desktop host", () => {
   it("signing in opens the frame with every module and no bottom bar", async (t) => {
     if (!account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
     const state = await host.run<{ path: string; modules: number; bottomBar: boolean; hostClass: boolean } | { thrown: string }>(
-      `
+      `${HOST_PAGE_HELPERS}
       const [email, password] = [arguments[0], arguments[1]];
-      const setValue = (el, value) => {
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
-        el.dispatchEvent(new Event("input", { bubbles: true }));
-      };
-      setValue(document.querySelector('input[name="email"]'), email);
-      setValue(document.querySelector('input[name="password"]'), password);
-      document.querySelector('[data-login-page] button[type="submit"]').click();
+      await signIn(email, password);
       for (let i = 0; i < 200 && !document.querySelector("[data-workspace-sidebar] [data-module-row]"); i++) await new Promise((r) => setTimeout(r, 100));
       return {
         path: location.pathname,

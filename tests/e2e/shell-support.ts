@@ -9,7 +9,7 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
-import { launchBrowser, startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
+import { configuredBackend, launchBrowser, portIsFree, startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
 
 export const BUILT_IN_BACKEND = config.backend.url;
 
@@ -30,6 +30,19 @@ export async function startShellBackend(extraArgs: string[] = []): Promise<Runni
     if (new URL(backend.origin).port !== "" || attempt >= 4) return backend;
     await backend.stop();
   }
+}
+
+/** Arguments that put the backend on the address the desktop host is built to call. */
+export const CONFIGURED_LISTEN = ["--listen", `${configuredBackend.hostname}:${configuredBackend.port}`];
+
+/**
+ * A backend on the configured address, for tests of the desktop host (which
+ * cannot be redirected), or null when something else already holds that
+ * port: such tests skip rather than talk to a foreign service.
+ */
+export async function startConfiguredBackend(extraArgs: string[] = []): Promise<RunningBackend | null> {
+  if (!(await portIsFree(configuredBackend.hostname, Number(configuredBackend.port)))) return null;
+  return startShellBackend([...CONFIGURED_LISTEN, ...extraArgs]);
 }
 
 /** The site server, with the same guard against an origin read before it was complete. */

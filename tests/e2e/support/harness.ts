@@ -174,6 +174,37 @@ export const HOST_PAGE_HELPERS = `
     }
   };
   const surface = () => document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
+  // Fills in and sends the sign-in form through the inputs' own value
+  // setter, so that React sees the change as typed.
+  const signIn = async (email, password) => {
+    await waitFor(() => location.pathname === "/login" && document.querySelector("[data-login-page] form"), "the sign-in page");
+    const setValue = (el, value) => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+    };
+    setValue(document.querySelector('input[name="email"]'), email);
+    setValue(document.querySelector('input[name="password"]'), password);
+    document.querySelector('[data-login-page] button[type="submit"]').click();
+  };
+  const openManuscript = async () => {
+    const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="manuscript"] > [role=link]'), "the sidebar");
+    row.click();
+    return waitFor(surface, "the manuscript editor");
+  };
+  // The system's file chooser cannot be driven from a page script: the
+  // chapter import's chooser input is handed \`file\` the moment the page
+  // opens it. Returns the function that puts the chooser back.
+  const handImportFile = (file) => {
+    const click = HTMLInputElement.prototype.click;
+    HTMLInputElement.prototype.click = function () {
+      if (!this.hasAttribute("data-chapter-import-input")) return click.call(this);
+      const transfer = new DataTransfer();
+      transfer.items.add(file);
+      this.files = transfer.files;
+      this.dispatchEvent(new Event("change"));
+    };
+    return () => { HTMLInputElement.prototype.click = click; };
+  };
 `;
 
 export interface HostSession {

@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, it } from "node:test";
 import { Window } from "happy-dom";
+import { editorMount, installPageGlobals } from "../support/simulated-page";
 import type { Editor } from "@tiptap/core";
 import type { ImportFile, ImportLibraries } from "../../../web/editor/import";
 import { browserDocxLibrary, DOCX_BOLD, DOCX_HEADING, fakeFile, makeDocx } from "./import-fixtures";
@@ -14,19 +15,12 @@ let importChapterFile: typeof import("../../../web/editor/import").importChapter
 let makeEditor: (html: string) => Editor;
 
 before(async () => {
-  const globals = globalThis as Record<string, unknown>;
-  globals.window = page;
-  globals.document = page.document;
-  for (const name of ["navigator", "Node", "HTMLElement", "Element", "DOMParser", "getComputedStyle", "MutationObserver", "requestAnimationFrame", "cancelAnimationFrame"]) {
-    globals[name] = (page as unknown as Record<string, unknown>)[name];
-  }
+  installPageGlobals(page);
   const { Editor: EditorClass } = await import("@tiptap/core");
   const { contentExtensions } = await import("../../../web/editor/extensions");
   ({ importChapterFile } = await import("../../../web/editor/import"));
   makeEditor = (html) => {
-    const element = page.document.createElement("div");
-    page.document.body.append(element);
-    return new EditorClass({ element: element as unknown as HTMLElement, extensions: contentExtensions, content: html });
+    return new EditorClass({ element: editorMount(page), extensions: contentExtensions, content: html });
   };
 });
 

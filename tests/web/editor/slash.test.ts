@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { Window } from "happy-dom";
+import { editorMount, installPageGlobals } from "../support/simulated-page";
 import type { Editor } from "@tiptap/core";
 import type { SuggestionProps } from "@tiptap/suggestion";
 import { filterSlashCommands, type SlashCommandItem } from "../../../web/editor/extensions/slash-command";
@@ -35,20 +36,13 @@ const page = new Window();
 let makeEditor: (html: string, options?: { readOnly?: boolean; picker?: () => void }) => { editor: Editor; menu: () => MenuProps | null };
 
 before(async () => {
-  const globals = globalThis as Record<string, unknown>;
-  globals.window = page;
-  globals.document = page.document;
-  for (const name of ["navigator", "Node", "HTMLElement", "Element", "DOMParser", "getComputedStyle", "MutationObserver", "requestAnimationFrame", "cancelAnimationFrame"]) {
-    globals[name] = (page as unknown as Record<string, unknown>)[name];
-  }
+  installPageGlobals(page);
   const { Editor: EditorClass } = await import("@tiptap/core");
   const { contentExtensions, SlashCommand } = await import("../../../web/editor/extensions");
   makeEditor = (html, options = {}) => {
     let shown: MenuProps | null = null;
-    const element = page.document.createElement("div");
-    page.document.body.append(element);
     const editor = new EditorClass({
-      element: element as unknown as HTMLElement,
+      element: editorMount(page),
       editable: !options.readOnly,
       content: html,
       extensions: [
