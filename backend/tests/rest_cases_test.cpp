@@ -11,14 +11,9 @@
 //   status N | code TEXT | contains TEXT | lacks TEXT | rows N | capture VAR FIELD
 //
 // $NAME anywhere is replaced by a user id or a captured value.
-#include "core/util.hpp"
-#include "db/schema.hpp"
-#include "db/sqlite/sqlite_database.hpp"
-#include "http/application.hpp"
-#include "storage/object_store.hpp"
+#include "test_service.hpp"
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,40 +35,19 @@ std::vector<std::string> case_files() {
 
 class harness {
 public:
-    harness() : dir_(fs::temp_directory_path() / ("tovik-rest-case-" + new_uuid())) {
-        if (sodium_init() < 0) throw std::runtime_error("sodium");
-        fs::create_directories(dir_);
-        db_ = std::make_unique<db::sqlite_database>((dir_ / "t.db").string());
-        db::migrate_sqlite(*db_);
-        objects_ = std::make_unique<storage::object_store>(dir_ / "objects");
-        http::services svc;
-        svc.settings.publishable_key = "test-key";
-        svc.jwt_secret = random_token(48);
-        svc.database = db_.get();
-        svc.objects = objects_.get();
-        app_ = std::make_unique<http::application>(svc);
-    }
-    ~harness() {
-        app_.reset();
-        objects_.reset();
-        db_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     http::response send(const std::string& actor, const std::string& method, const std::string& target,
                         const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body) {
         http::request req;
         req.method_string(method);
         req.target(target);
         req.version(11);
-        req.set("apikey", "test-key");
+        req.set("apikey", test_support::test_service::publishable_key);
         req.set(http::bhttp::field::host, "localhost");
         if (actor != "anon") req.set(http::bhttp::field::authorization, "Bearer " + tokens_.at(actor));
         for (const auto& [k, v] : headers) req.set(k, v);
         req.body() = body;
         req.prepare_payload();
-        return app_->handle(req, "127.0.0.1");
+        return service_.handle(req);
     }
 
     void sign_up(const std::string& name) {
@@ -100,10 +74,7 @@ public:
     std::map<std::string, std::string> vars_;
 
 private:
-    fs::path dir_;
-    std::unique_ptr<db::sqlite_database> db_;
-    std::unique_ptr<storage::object_store> objects_;
-    std::unique_ptr<http::application> app_;
+    test_support::test_service service_{"rest-case"};
     std::map<std::string, std::string> tokens_;
 };
 

@@ -3,55 +3,26 @@
 // select list embeds another table). Both must show every actor the same
 // rows with the same values. A select list that adds an embed takes the
 // second way; without the embed's key, its answer must equal the first.
-#include "core/util.hpp"
-#include "db/schema.hpp"
-#include "db/sqlite/sqlite_database.hpp"
-#include "http/application.hpp"
-#include "storage/object_store.hpp"
+#include "test_service.hpp"
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
-#include <filesystem>
+#include <map>
 
 namespace tovik {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 class streamed_reads : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_GE(sodium_init(), 0);
-        fs::create_directories(dir_);
-        db_ = std::make_unique<db::sqlite_database>((dir_ / "t.db").string(), 2);
-        db::migrate_sqlite(*db_);
-        objects_ = std::make_unique<storage::object_store>(dir_ / "objects");
-        http::services svc;
-        svc.settings.publishable_key = "test-key";
-        // Every answer is computed, none kept.
-        svc.settings.read_cache_bytes = 0;
-        svc.jwt_secret = random_token(48);
-        svc.database = db_.get();
-        svc.objects = objects_.get();
-        app_ = std::make_unique<http::application>(svc);
-    }
-    void TearDown() override {
-        app_.reset();
-        objects_.reset();
-        db_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     http::response send(const std::string& actor, const std::string& method, const std::string& target,
                         const json& body = nullptr) {
         http::request req;
         req.method_string(method);
         req.target(target);
         req.version(11);
-        req.set("apikey", "test-key");
+        req.set("apikey", test_support::test_service::publishable_key);
         if (actor != "anon") req.set(http::bhttp::field::authorization, "Bearer " + tokens_.at(actor));
         if (!body.is_null()) {
             req.set(http::bhttp::field::content_type, "application/json");
@@ -60,7 +31,7 @@ protected:
             req.body() = body.dump();
         }
         req.prepare_payload();
-        return app_->handle(req, "127.0.0.1");
+        return service_.handle(req);
     }
     json write(const std::string& actor, const std::string& target, const json& body) {
         auto res = send(actor, "POST", target, body);
@@ -75,10 +46,8 @@ protected:
         ids_[name] = body["user"]["id"];
     }
 
-    fs::path dir_ = fs::temp_directory_path() / ("tovik-streamed-reads-" + new_uuid());
-    std::unique_ptr<db::sqlite_database> db_;
-    std::unique_ptr<storage::object_store> objects_;
-    std::unique_ptr<http::application> app_;
+    // Every answer is computed, none kept.
+    test_support::test_service service_{"streamed-reads", [](http::services& svc) { svc.settings.read_cache_bytes = 0; }, 2};
     std::map<std::string, std::string> tokens_, ids_;
 };
 
