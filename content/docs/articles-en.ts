@@ -38,7 +38,7 @@ The manuscript is where the book gets written, one chapter at a time, on a page-
 
 ### 1. Distraction-free writing
 
-Focus mode (Ctrl+Shift+F) hides the header, the toolbar and the sidebar and leaves you with the page. A chapter saves itself a second and a half after you stop typing; Ctrl+S saves at once.
+Focus mode (Ctrl+Shift+F) hides the header, the toolbar and the sidebar and leaves you with the page. A chapter saves itself a moment after you stop typing, and until the save succeeds a copy waits in the browser; Ctrl+S saves at once.
 
 ### 2. Mentions
 
@@ -157,7 +157,7 @@ Not every world counts its days the way we do. A calendar in Tovik is either Gre
 - **Months:** name each month and give it its own number of days.
 - **Weeks:** name the days of the week, as many as your world has.
 - **Celestial cycles and holidays:** Tovik has no moon phases or recurring feasts; record them as events.
-- **Events:** click a day to add an event with a title, notes and a colour; the agenda lists the chosen day's events.
+- **Events:** choose a day and mark an event on it, with notes, a place and the characters involved; the agenda lists the chosen day's events.
 - **Timelines:** link a calendar to a timeline and share its events, so both show the same dates.
 `,
 
@@ -171,7 +171,7 @@ A relationship tree maps how your characters are bound to each other. Add charac
 - **Kinds:** give a connection a type: ally, family, romance, mentor, rival or enemy.
 - **Labels:** say what the bond really is, such as "sworn rivals" or "owes him her life".
 - **One-sided relationships:** a connection is drawn as a line without a direction, so spell out a one-sided feeling in its label, such as "secretly envies".
-- **Opening a connection:** select it to change its type and label in the inspector; select a character to open their sheet.
+- **Opening a connection:** select it to change its type and label in the inspector; select a character to reach their sheet from there.
 `,
 
   "interactive-map": `
@@ -326,7 +326,7 @@ Settings gathers your profile, the active project's details and the look of the 
   syncing: `
 # Cloud Syncing
 
-Tovik saves as you go: a chapter a moment after you stop typing, a story-bible entry within a second of your last change.
+Tovik saves as you go: chapters and story-bible entries are saved a moment after your last change, without a save button.
 
 ## Online and offline
 

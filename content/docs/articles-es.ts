@@ -38,7 +38,7 @@ En el manuscrito se escribe el libro, capítulo a capítulo, sobre una hoja con 
 
 ### 1. Escritura sin distracciones
 
-El modo concentración (Ctrl+Mayús+F) oculta la cabecera, la barra de herramientas y la barra lateral, y te deja a solas con la página. Cada capítulo se guarda segundo y medio después de que dejes de escribir; Ctrl+S lo guarda al momento.
+El modo concentración (Ctrl+Mayús+F) oculta la cabecera, la barra de herramientas y la barra lateral, y te deja a solas con la página. Cada capítulo se guarda un instante después de que dejes de escribir y, hasta que el guardado se completa, el navegador conserva una copia; Ctrl+S lo guarda al momento.
 
 ### 2. Menciones
 
@@ -157,7 +157,7 @@ No todos los mundos cuentan los días como nosotros. En Tovik un calendario es g
 - **Meses:** ponle nombre a cada mes y dale su propio número de días.
 - **Semanas:** nombra los días de la semana, tantos como tenga tu mundo.
 - **Ciclos celestes y festividades:** Tovik no calcula fases lunares ni fiestas recurrentes; anótalas como acontecimientos.
-- **Acontecimientos:** haz clic en un día para añadir uno con título, notas y color; la agenda muestra los del día elegido.
+- **Acontecimientos:** elige un día y marca en él un acontecimiento, con notas, un lugar y los personajes que intervienen; la agenda muestra los del día elegido.
 - **Líneas de tiempo:** vincula un calendario con una línea de tiempo y comparte sus acontecimientos para que ambos muestren las mismas fechas.
 `,
 
@@ -171,7 +171,7 @@ Un árbol de relaciones muestra cómo se unen tus personajes entre sí. Añade p
 - **Tipos:** asigna a cada conexión un tipo: aliado, familia, romance, mentor, rival o enemigo.
 - **Etiquetas:** di qué es de verdad ese vínculo, por ejemplo «rivales jurados» o «le debe la vida».
 - **Relaciones no correspondidas:** una conexión se dibuja como una línea sin dirección, así que describe en su etiqueta un sentimiento que va en un solo sentido, como «la envidia en secreto».
-- **Abrir una conexión:** selecciónala para cambiar su tipo y su etiqueta en el inspector; selecciona un personaje para abrir su ficha.
+- **Abrir una conexión:** selecciónala para cambiar su tipo y su etiqueta en el inspector; selecciona un personaje para llegar desde allí a su ficha.
 `,
 
   "interactive-map": `
@@ -326,7 +326,7 @@ Los ajustes reúnen tu perfil, los datos del proyecto activo y el aspecto del es
   syncing: `
 # Sincronización en la Nube
 
-Tovik guarda sobre la marcha: un capítulo, un instante después de que dejes de escribir; una ficha de la biblia, en menos de un segundo tras tu último cambio.
+Tovik guarda sobre la marcha: los capítulos y las fichas de la biblia se guardan un instante después de tu último cambio, sin necesidad de pulsar ningún botón.
 
 ## Con conexión y sin ella
 
