@@ -94,6 +94,33 @@ Co-authors need simultaneous editing and clear roles. Cloud word processors are 
 
 Trains, cabins and cafés with bad wifi: pick a desktop program, or a tool whose desktop version works offline. Check what happens to changes you make offline and how they are sent back.
 
+## Moving between tools
+
+Many writers change software at least once during a book, often when a draft outgrows the tool it started in. A move goes smoothly when you plan it.
+
+- **Move chapter by chapter:** most writing tools import Word documents or plain text. Tovik imports DOCX, PDF and text files into a chapter, so a manuscript can arrive one chapter at a time while you check each one.
+- **Rebuild the story bible deliberately:** copying notes across is a chance to tidy them. Start with the characters and places that appear in the next chapters you will write.
+- **Keep the old project read-only:** do not edit in two places at once. Export a final copy from the old tool and store it with your backups.
+- **Check formatting at the end, not the start:** italics and scene breaks matter; fonts and margins can wait for the export.
+
+## Frequently asked questions
+
+#### Do I need special software to write a novel?
+
+No. Many successful novels were written in whatever program was at hand. Specialised tools help most when a project becomes long, complicated or shared, which is when keeping everything in your head starts to cost more than learning a tool.
+
+#### Is it safe to keep a manuscript online?
+
+It depends on the service and on your own habits. Look for private storage, clear access rules, a history of changes and a way to export everything. Then keep your own backups anyway: one copy on a service and one on a disk you control is a good minimum.
+
+#### Can I use more than one tool?
+
+Yes, and many writers do: a notebook for ideas, one program for drafting and another for the world. The cost is keeping them in step. An all-in-one workspace exists to remove that cost; whether it is worth it depends on how much your story bible and your manuscript need each other.
+
+#### What about AI features?
+
+Some tools now offer AI writing assistance. Whatever you think of it, read how a service treats your text. Tovik does not train AI models on your work and has no AI writing features.
+
 ## Questions to ask before you commit
 
 - **Can I get my work out?** Export to at least DOCX and a plain-text format should be standard. Try it with a real chapter before you write a whole book.

@@ -86,6 +86,38 @@ Characters drift over a long draft. Eyes change colour, a sister becomes a cousi
 
 A story bible does not have to be elaborate. It has to be where you will actually look. In Tovik each character has a sheet with a portrait, short fields for role, status, age, nationality and occupation, and sections for summary, appearance, personality, character arc and notes. Mention a character with @ while you write, and the mention takes you back to the sheet when you need to check a detail.
 
+## A character interview
+
+When a character will not come alive, interview them. Write the answers in their voice, not yours, and do not stop at the first answer: the second and third are usually truer.
+
+1. **What do you want more than anything right now?**
+   - Then ask: and if you got it, what would you want next?
+2. **What are you most afraid people will find out about you?**
+   - The answer is often the key to the wound.
+3. **Who do you blame for the worst thing that ever happened to you?**
+   - Notice whether they blame themselves, someone else, or no one.
+4. **What would you never do?**
+   - Keep the answer. At some point the story should push them towards it.
+5. **What do you do on a free afternoon?**
+   - Small habits make large characters feel lived in.
+
+You will not use most of the answers. The point is to hear the voice, and to find the one surprising answer that changes how you write the next scene.
+
+## Antagonists and secondary characters
+
+The tips above apply to everyone, but two groups deserve a note of their own.
+
+### Antagonists
+
+An antagonist is the protagonist of their own story. Give them a want that makes sense from where they stand, a wound that explains their methods and at least one quality the reader can respect. The most unsettling villains are the ones whose arguments are almost convincing.
+
+- **Opposing wants:** the antagonist's goal should make the protagonist's impossible, not merely inconvenient.
+- **Mirror and contrast:** many strong antagonists share the hero's wound and chose a different answer to it.
+
+### Secondary characters
+
+Mentors, friends, siblings and rivals keep the world populated and the protagonist honest. Each needs at least one want of their own and one moment in which they surprise us. A best friend who disagrees with the hero at the worst possible time is worth ten who only offer support.
+
 ## Three common mistakes
 
 - **The résumé character:** pages of backstory, hobbies and favourite foods, and no want. Detail is only useful when it bears on a choice.

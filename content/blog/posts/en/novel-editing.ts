@@ -128,6 +128,33 @@ Many writers find it easier to revise against a plan than against a feeling. A s
 
 Adjust the numbers to your life. The point is the order, and a finish line you can see.
 
+## Self-editing checklists
+
+Checklists keep a long revision honest. Use one per pass, and resist the urge to fix everything at once.
+
+#### Structure
+
+- Does the inciting incident arrive early enough?
+- Does each act end with a change the protagonist cannot undo?
+- Does every subplot have a beginning, a turn and an ending?
+- Does the climax come from the protagonist's choice?
+
+#### Character
+
+- Does each major character want something in every scene they appear in?
+- Can you trace each arc through at least three visible moments?
+- Do secondary characters have a life beyond serving the protagonist?
+
+#### Prose
+
+- Have you searched for your crutch words?
+- Does each chapter open with a clear sense of who, where and when?
+- Is every piece of dialogue earning its place?
+
+## Working with a professional editor
+
+If you hire an editor, know which kind you need. A **developmental editor** works on structure and character, a **line editor** on prose, a **copyeditor** on correctness and consistency, and a **proofreader** on the final typeset text. Hiring them in the wrong order is expensive: a beautifully copyedited chapter that the developmental edit later removes is money spent twice. Send the cleanest draft you can, say what worries you about it, and ask for samples before you commit.
+
 ## Protect your drafts while you revise
 
 Revision is destructive by nature. You will cut scenes you later want back. Work in a way that makes undoing possible:

@@ -91,6 +91,23 @@ A four-part structure from Chinese and Japanese poetry and storytelling: introdu
 
 **Good for:** quiet, reflective stories, slice-of-life novels and any book where a change of perspective matters more than a fight.
 
+## One story, three structures
+
+To see how the models differ in practice, take one premise: *a lighthouse keeper's daughter discovers that her father has been guiding ships onto the rocks.*
+
+- **Three acts:** act one ends when she finds the wreckers' ledger and decides to tell no one yet; the midpoint is the night she watches him do it; act two ends when her silence costs a life; act three is her choice to signal the ships herself.
+- **Hero's journey:** the call is the ledger, the refusal is her loyalty, the mentor is the old coastguard, the ordeal is the storm night, and she returns to the village with the truth as her elixir.
+- **Kishōtenketsu:** her quiet life at the lighthouse, the rhythm of the seasons, then the twist, a stranger's letter that recasts her father's kindness, and a conclusion in which she sees her whole childhood differently, without a single confrontation.
+
+The events barely change. What changes is where the weight falls and what kind of book it becomes.
+
+## Common structural problems
+
+- **The saggy middle:** nothing new happens between the first turning point and the climax. Add a midpoint reversal or a subplot that collides with the main plot.
+- **The late start:** the story begins on page eighty. Move the inciting incident forward and weave the setup in afterwards.
+- **The passive protagonist:** events happen to the hero. Find the choices, and make them costly.
+- **The deus ex machina:** the ending is solved by someone or something outside the protagonist. Plant the solution earlier, or make the hero pay for it.
+
 ## Structuring subplots
 
 A novel is rarely one line. Subplots, the romance, the rivalry, the family secret, need their own shape, even if smaller. Give each subplot a beginning, a turn and an end, and decide where it crosses the main plot. The strongest subplots put pressure on the main plot at its key moments.

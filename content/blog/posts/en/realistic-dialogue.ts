@@ -126,6 +126,25 @@ Everything is stated, nothing is felt. Now the same beat with evasion, subtext a
 
 The money is never mentioned, and it is all either of them is talking about.
 
+## Dialogue and point of view
+
+Who is narrating shapes what a conversation can show.
+
+- **Close third or first person:** the viewpoint character's thoughts can run beside the spoken lines, so the gap between what they say and what they think becomes a tool. Use it sparingly; a thought after every line slows the scene to a crawl.
+- **Distant or omniscient narration:** without access to thoughts, the subtext has to live in the words, the pauses and the gestures. This is where action beats earn their keep.
+- **Indirect speech:** not every exchange needs quotation marks. *He told her the car would not be ready until Thursday, and she told him exactly what she thought of Thursdays.* Summarising the routine parts of a conversation leaves room for the lines that matter.
+
+## Exercises to sharpen your ear
+
+1. **Eavesdrop with a notebook.**
+   - In a café or on a train, write down one exchange word for word, then rewrite it as fiction. Notice what you cut.
+2. **Write a scene in dialogue only.**
+   - No tags, no beats, no description. If the reader cannot follow who is speaking, the voices are not distinct yet.
+3. **Translate a scene between characters.**
+   - Give the same lines to two different characters and rewrite them until each version could only be spoken by that person.
+4. **Write an argument about nothing.**
+   - Two people fight over where to park. Let the reader discover, without being told, what they are really fighting about.
+
 ## Keeping voices consistent across a novel
 
 Over a long book, voices drift. The sardonic sidekick softens, the formal aunt starts using contractions, and nobody notices until a beta reader does. Keep short voice notes on each character's sheet: favourite expressions, words they never use, how they speak when angry. In Tovik you can keep those notes on the character's page, and mention the character with @ from the chapter you are writing, so the sheet is a click away when a line sounds wrong.

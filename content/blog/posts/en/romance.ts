@@ -110,6 +110,24 @@ Love stories live inside networks. Friends who disapprove, parents with expectat
 
 In Tovik, a relationship tree can hold the whole network: each character is a node, and each connection has a kind, such as romance, family, ally or rival, and a label that says what the bond really is. Story arcs have a romance archetype, with beats you can link to the chapters where they happen, so you can see at a glance whether the relationship has gone quiet for too long.
 
+## Romance as a subplot
+
+In a thriller, a fantasy or a family saga, the relationship has to share the stage. It works best when it presses on the main plot rather than pausing it.
+
+- **Tie the obstacles together:** the case that puts the detective in danger is also the thing that keeps her from the person she is falling for.
+- **Let the relationship change choices:** a character who would once have taken the risk now hesitates, because someone is waiting at home.
+- **Give it its own arc:** even in fifteen scenes, a romantic subplot needs a meeting, a deepening, a crisis and a resolution.
+- **Know its ending early:** a love story that fizzles out because the main plot ran out of room feels like an oversight, not a choice.
+
+## Exercises for writing chemistry
+
+1. **Write the first meeting three ways.**
+   - Once as a clash, once as kindness and once as embarrassment. Keep the one that reveals both characters.
+2. **Write a scene where they cannot touch.**
+   - A crowded room, a phone call, a formal dinner. Put all the tension into what they notice and what they almost say.
+3. **Write the break-up before you need it.**
+   - Knowing exactly what will drive them apart helps you plant it in every earlier scene.
+
 ## Common problems and fixes
 
 - **Instant love without cause:** slow down. Give the reader scenes in which attraction is earned.

@@ -172,6 +172,28 @@ Start with a line of speech that throws the reader into a relationship.
 4. **Check the opening after the draft is finished.**
    - First chapters are often written before the writer knows the story. Many authors find their real opening two or three scenes in.
 
+## Hooks by genre
+
+Genres train their readers to expect certain kinds of opening. You do not have to obey, but you should know what you are playing against.
+
+- **Thriller and crime:** danger, a body, a deadline or a secret on the first page. Mystery and countdown hooks are at home here.
+- **Fantasy and science fiction:** a world that is strange from the first line, anchored in a person. The strange detail and the setting-as-threat hooks do double work, building the world while they hook.
+- **Romance:** the voice of a lead and a hint of the person who will upend their life. Character-in-trouble and confiding-narrator openings are common.
+- **Literary fiction:** voice, image and a question about a life. Bold claims and unusual perspectives work well, and readers will give a quiet opening more time.
+- **Horror:** the ordinary world with a crack, and a sense that the crack will widen.
+
+## Revising an opening: a worked example
+
+Here is a first draft of an opening, the kind many of us write on the way into a story:
+
+> It was a cold morning in November. Lena woke up early, as she always did, and made coffee in the small kitchen of her flat above the bakery. She had lived there for six years, ever since her divorce.
+
+Nothing is wrong with these sentences, but nothing is happening in them either. The reader learns facts, not a question. Now the same material, reordered around a hook:
+
+> The bakery downstairs had not opened, and in six years it had never once failed to open. Lena stood at her window with her coffee going cold and watched the baker's van sit in the frost, its driver's door wide open.
+
+The cold, the flat, the six years and the bakery are all still there. The divorce can wait for chapter two. What changed is that the facts now serve a question: *what happened to the baker?*
+
 ## Openings to avoid
 
 Some openings are so common that agents mention them by name. They are not forbidden, but they start the book with a handicap.

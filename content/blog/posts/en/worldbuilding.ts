@@ -107,6 +107,33 @@ Maps help both writer and reader, but they are a tool, not the goal.
 
 Place your key locations first, then fill in only what scenes will need. Tovik's atlas lets you upload a map image and place pins for cities, castles, ports and ruins, each of which can link to the location's own page.
 
+## Religion and belief
+
+Belief shapes daily life more than any throne. Even in a world where the gods are real and walk the earth, people will disagree about what they want.
+
+- **Practice over doctrine:** what people actually do, such as prayers before meals, forbidden days and pilgrimage roads, reveals a religion faster than its theology.
+- **Institutions:** who speaks for the gods, who pays them, and who profits?
+- **Heresy and doubt:** every faith has its quiet sceptics and its loud reformers, and both make good characters.
+
+## A worldbuilding checklist
+
+Before you start a draft, and again before revision, run through this list. It is not a form to fill in; it is a way to find the questions your story has not answered yet.
+
+1. **Power.**
+   - Who rules, who resists, and what keeps the current order in place?
+2. **Magic or technology.**
+   - What can it do, what does it cost, and who controls access to it?
+3. **Economy.**
+   - What is scarce, what is traded, and who grows rich from it?
+4. **Belief.**
+   - What do people worship, fear and celebrate?
+5. **History.**
+   - Which war, disaster or founding still shapes the present?
+6. **Geography.**
+   - Where are the borders, the roads and the places nobody goes?
+7. **Daily life.**
+   - What does an ordinary day look like for a servant, a soldier and a child?
+
 ## Keeping track of it all
 
 A world grows fast. Within a few chapters you will have invented more names than you can remember, and inconsistency, the bridge that changes sides of the river, is what makes readers lose trust.

@@ -94,6 +94,33 @@ Los coautores necesitan edición simultánea y roles claros. Los procesadores en
 
 Trenes, casas de campo, cafeterías con una wifi pésima: elige un programa de escritorio o una herramienta cuya versión de escritorio funcione sin conexión. Comprueba qué pasa con los cambios que haces sin red y cómo se envían después.
 
+## Cambiar de herramienta
+
+Muchos autores cambian de programa al menos una vez a lo largo de un libro, a menudo cuando el borrador se les queda grande en la herramienta en la que nació. La mudanza sale bien si se planifica.
+
+- **Muévete capítulo a capítulo:** casi todas las herramientas de escritura importan documentos de Word o texto plano. Tovik importa archivos DOCX, PDF y de texto a un capítulo, así que el manuscrito puede llegar de capítulo en capítulo mientras compruebas cada uno.
+- **Reconstruye la biblia con intención:** pasar las notas de un sitio a otro es una oportunidad para ordenarlas. Empieza por los personajes y lugares que aparecen en los próximos capítulos que vas a escribir.
+- **Deja el proyecto antiguo en solo lectura:** no edites en dos sitios a la vez. Exporta una copia final desde la herramienta antigua y guárdala con tus copias de seguridad.
+- **Revisa el formato al final, no al principio:** las cursivas y los saltos de escena importan; las fuentes y los márgenes pueden esperar a la exportación.
+
+## Preguntas frecuentes
+
+#### ¿Necesito un programa especial para escribir una novela?
+
+No. Muchas novelas de éxito se escribieron con lo que su autor tenía a mano. Las herramientas especializadas ayudan sobre todo cuando un proyecto se vuelve largo, complejo o compartido, que es justo cuando tenerlo todo en la cabeza empieza a costar más que aprender a usar una herramienta.
+
+#### ¿Es seguro guardar un manuscrito en internet?
+
+Depende del servicio y de tus propias costumbres. Busca almacenamiento privado, reglas de acceso claras, un historial de cambios y una forma de exportarlo todo. Y aun así, haz tus propias copias: una en un servicio y otra en un disco que controles tú es un buen mínimo.
+
+#### ¿Puedo usar más de una herramienta?
+
+Sí, y muchos autores lo hacen: un cuaderno para las ideas, un programa para redactar y otro para el mundo. El precio es mantenerlos sincronizados. Un espacio de trabajo integral existe para ahorrarte ese precio; que compense depende de cuánto se necesiten mutuamente tu biblia y tu manuscrito.
+
+#### ¿Y las funciones de inteligencia artificial?
+
+Algunas herramientas ofrecen ya ayuda a la escritura con IA. Pienses lo que pienses de ella, lee cómo trata cada servicio tu texto. Tovik no entrena modelos de IA con tu obra y no tiene funciones de escritura con IA.
+
 ## Preguntas antes de decidirte
 
 - **¿Puedo sacar mi obra?** Exportar al menos a DOCX y a un formato de texto plano debería ser lo mínimo. Pruébalo con un capítulo real antes de escribir un libro entero.

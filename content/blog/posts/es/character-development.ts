@@ -88,6 +88,38 @@ Los personajes se desdibujan a lo largo de un borrador largo. Los ojos cambian d
 
 Una biblia de la historia no tiene por qué ser complicada. Tiene que estar donde de verdad vayas a mirar. En Tovik, cada personaje tiene una ficha con retrato, campos breves para su papel, estado, edad, nacionalidad y ocupación, y secciones para el resumen, el aspecto, la personalidad, el arco y las notas. Menciona a un personaje con @ mientras escribes y la mención te llevará de vuelta a su ficha cuando necesites comprobar un detalle.
 
+## Entrevista a tu personaje
+
+Cuando un personaje no termina de cobrar vida, entrevístalo. Escribe las respuestas con su voz, no con la tuya, y no te quedes con la primera: la segunda y la tercera suelen ser más sinceras.
+
+1. **¿Qué es lo que más deseas ahora mismo?**
+   - Y después: si lo consiguieras, ¿qué querrías a continuación?
+2. **¿Qué es lo que más miedo te da que los demás descubran de ti?**
+   - La respuesta suele ser la llave de la herida.
+3. **¿A quién culpas de lo peor que te ha pasado?**
+   - Fíjate en si se culpa a sí mismo, a otra persona o a nadie.
+4. **¿Qué no harías jamás?**
+   - Guarda la respuesta. En algún momento la historia debería empujarlo hacia ahí.
+5. **¿Qué haces una tarde libre?**
+   - Los pequeños hábitos hacen que los personajes grandes parezcan vividos.
+
+La mayoría de las respuestas no las usarás. Se trata de oír la voz y de encontrar esa única respuesta sorprendente que cambia cómo escribes la siguiente escena.
+
+## Antagonistas y secundarios
+
+Los consejos anteriores valen para todos, pero dos grupos merecen una nota aparte.
+
+### Antagonistas
+
+Un antagonista es el protagonista de su propia historia. Dale un deseo que tenga sentido desde donde él está, una herida que explique sus métodos y al menos una cualidad que el lector pueda respetar. Los villanos más inquietantes son aquellos cuyos argumentos casi convencen.
+
+- **Deseos enfrentados:** el objetivo del antagonista debería hacer imposible el del protagonista, no solo incómodo.
+- **Espejo y contraste:** muchos grandes antagonistas comparten la herida del héroe y eligieron otra respuesta ante ella.
+
+### Secundarios
+
+Mentores, amigos, hermanos y rivales pueblan el mundo y mantienen honesto al protagonista. Cada uno necesita al menos un deseo propio y un momento en que nos sorprenda. Una mejor amiga que le lleva la contraria al héroe en el peor momento posible vale más que diez que solo le dan ánimos.
+
 ## Tres errores frecuentes
 
 - **El personaje currículum:** páginas de pasado, aficiones y comidas favoritas, y ningún deseo. El detalle solo sirve cuando pesa en una decisión.

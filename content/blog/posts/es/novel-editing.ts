@@ -129,6 +129,33 @@ A muchos autores les resulta más fácil revisar con un plan que a ojo. Para una
 
 Ajusta las cifras a tu vida. Lo importante es el orden, y una meta que se vea.
 
+## Listas de comprobación para corregirte
+
+Las listas mantienen honesta una revisión larga. Usa una en cada pasada y resiste la tentación de arreglarlo todo a la vez.
+
+#### Estructura
+
+- ¿Llega el incidente incitador lo bastante pronto?
+- ¿Termina cada acto con un cambio que el protagonista ya no puede deshacer?
+- ¿Tiene cada subtrama un principio, un giro y un final?
+- ¿Nace el clímax de una decisión del protagonista?
+
+#### Personajes
+
+- ¿Quiere algo cada personaje principal en cada escena en la que aparece?
+- ¿Puedes seguir cada arco a través de al menos tres momentos visibles?
+- ¿Tienen vida los secundarios más allá de servir al protagonista?
+
+#### Prosa
+
+- ¿Has buscado tus muletillas?
+- ¿Deja claro cada capítulo desde el principio quién, dónde y cuándo?
+- ¿Se gana su sitio cada réplica de diálogo?
+
+## Trabajar con un profesional
+
+Si contratas a alguien, ten claro qué tipo de corrección necesitas. La **edición de desarrollo** trabaja la estructura y los personajes; la **corrección de estilo**, la prosa; la **corrección ortotipográfica**, la norma y la coherencia; y la **corrección de pruebas**, el texto ya maquetado. Contratarlas en el orden equivocado sale caro: un capítulo impecablemente corregido que después desaparece en la edición de desarrollo es dinero gastado dos veces. Envía el borrador más limpio que puedas, explica qué te preocupa y pide una muestra antes de comprometerte.
+
 ## Protege tus borradores mientras revisas
 
 Revisar es, por naturaleza, destructivo. Cortarás escenas que después querrás recuperar. Trabaja de forma que siempre se pueda deshacer:

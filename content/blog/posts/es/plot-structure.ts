@@ -91,6 +91,23 @@ Una estructura en cuatro partes procedente de la poesía y la narrativa china y 
 
 **Sirve para:** historias tranquilas y reflexivas, novelas costumbristas y cualquier libro en el que un cambio de mirada importe más que un enfrentamiento.
 
+## Una historia, tres estructuras
+
+Para ver cómo se diferencian los modelos en la práctica, toma una sola premisa: *la hija del farero descubre que su padre lleva años desviando barcos hacia las rocas.*
+
+- **Tres actos:** el primer acto termina cuando encuentra el libro de cuentas de los saqueadores y decide no contárselo a nadie todavía; el punto medio es la noche en que lo ve hacerlo; el segundo acto termina cuando su silencio cuesta una vida; el tercero es su decisión de hacer ella misma señales a los barcos.
+- **Viaje del héroe:** la llamada es el libro de cuentas, el rechazo es su lealtad, el mentor es el viejo guardacostas, la odisea es la noche de tormenta, y vuelve al pueblo con la verdad como elixir.
+- **Kishōtenketsu:** su vida tranquila en el faro, el ritmo de las estaciones, después el giro, la carta de un desconocido que cambia el sentido de la bondad de su padre, y una conclusión en la que ve toda su infancia de otra manera, sin un solo enfrentamiento.
+
+Los acontecimientos apenas cambian. Lo que cambia es dónde recae el peso y qué clase de libro resulta.
+
+## Problemas estructurales habituales
+
+- **La parte central que se hunde:** no ocurre nada nuevo entre el primer punto de giro y el clímax. Añade un revés en el punto medio o una subtrama que choque con la trama principal.
+- **El arranque tardío:** la historia empieza en la página ochenta. Adelanta el incidente incitador y entreteje después el planteamiento.
+- **El protagonista pasivo:** los acontecimientos le ocurren al héroe. Busca sus decisiones y haz que le cuesten.
+- **El deus ex machina:** el final lo resuelve alguien o algo ajeno al protagonista. Siembra antes la solución, o haz que el héroe pague por ella.
+
 ## Estructurar las subtramas
 
 Una novela rara vez es una sola línea. Las subtramas, el romance, la rivalidad, el secreto familiar, necesitan su propia forma, aunque sea menor. Dale a cada una un principio, un giro y un final, y decide dónde se cruza con la trama principal. Las mejores subtramas presionan sobre la trama principal justo en sus momentos clave.

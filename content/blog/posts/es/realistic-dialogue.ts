@@ -135,6 +135,25 @@ El dinero no aparece por ninguna parte, y es de lo único que hablan.
 - **La escena se arrastra:** corta las primeras y las últimas réplicas y mira qué pierdes. Casi nunca nada.
 - **La trama se estanca:** comprueba si la conversación cambia algo. Si no, fúndela con otra escena o elimínala.
 
+## Diálogo y punto de vista
+
+Quién narra condiciona lo que una conversación puede mostrar.
+
+- **Tercera persona cercana o primera persona:** los pensamientos del personaje del punto de vista pueden correr junto a las réplicas, de modo que la distancia entre lo que dice y lo que piensa se convierte en una herramienta. Úsala con moderación: un pensamiento detrás de cada réplica ralentiza la escena hasta detenerla.
+- **Narrador distante u omnisciente:** sin acceso a los pensamientos, el subtexto tiene que vivir en las palabras, los silencios y los gestos. Aquí es donde los gestos se ganan el sueldo.
+- **Estilo indirecto:** no todo intercambio necesita rayas. *Él le dijo que el coche no estaría listo hasta el jueves, y ella le dijo exactamente lo que pensaba de los jueves.* Resumir las partes rutinarias de una conversación deja espacio para las réplicas que importan.
+
+## Ejercicios para afinar el oído
+
+1. **Escucha con un cuaderno.**
+   - En una cafetería o en un tren, anota un intercambio palabra por palabra y reescríbelo como ficción. Fíjate en lo que cortas.
+2. **Escribe una escena solo con diálogo.**
+   - Sin acotaciones, sin gestos, sin descripción. Si el lector no sabe quién habla, las voces aún no son lo bastante distintas.
+3. **Traslada una escena a otros personajes.**
+   - Pon las mismas réplicas en boca de dos personajes distintos y reescríbelas hasta que cada versión solo pueda decirla esa persona.
+4. **Escribe una discusión sobre nada.**
+   - Dos personas riñen por dónde aparcar. Deja que el lector descubra, sin que nadie se lo diga, por qué discuten de verdad.
+
 ## Voces coherentes a lo largo de toda la novela
 
 En un libro largo, las voces se desvían. El secundario sarcástico se ablanda, la tía estirada empieza a tutear a todo el mundo, y nadie se da cuenta hasta que lo señala un lector beta. Guarda en la ficha de cada personaje unas notas breves sobre su voz: expresiones favoritas, palabras que nunca usa, cómo habla cuando se enfada. En Tovik puedes guardar esas notas en la página del personaje y mencionarlo con @ desde el capítulo que estás escribiendo, de modo que su ficha quede a un clic cuando una réplica suene rara.

@@ -110,6 +110,24 @@ Las historias de amor viven dentro de redes. Amigos que no lo aprueban, padres c
 
 En Tovik, un árbol de relaciones puede contener toda esa red: cada personaje es un nodo y cada conexión tiene un tipo, como romance, familia, aliado o rival, y una etiqueta que dice qué es en realidad ese vínculo. Los arcos narrativos tienen un arquetipo de romance, con hitos que puedes enlazar con los capítulos donde ocurren, de modo que se ve de un vistazo si la relación lleva demasiado tiempo en silencio.
 
+## El romance como subtrama
+
+En un thriller, una fantasía o una saga familiar, la relación tiene que compartir escenario. Funciona mejor cuando presiona sobre la trama principal en lugar de interrumpirla.
+
+- **Ata los obstáculos entre sí:** el caso que pone en peligro a la inspectora es también lo que la aleja de la persona de la que se está enamorando.
+- **Deja que la relación cambie las decisiones:** un personaje que antes se habría arriesgado ahora duda, porque alguien lo espera en casa.
+- **Dale su propio arco:** incluso en quince escenas, una subtrama romántica necesita un encuentro, un acercamiento, una crisis y una resolución.
+- **Ten claro su final desde pronto:** una historia de amor que se apaga porque a la trama principal se le acabó el espacio parece un descuido, no una decisión.
+
+## Ejercicios para escribir química
+
+1. **Escribe el primer encuentro de tres maneras.**
+   - Una vez como choque, otra como gesto amable y otra como momento de vergüenza. Quédate con la que revele a los dos personajes.
+2. **Escribe una escena en la que no puedan tocarse.**
+   - Una sala abarrotada, una llamada, una cena formal. Pon toda la tensión en lo que perciben y en lo que están a punto de decir.
+3. **Escribe la ruptura antes de necesitarla.**
+   - Saber exactamente qué los va a separar te ayuda a sembrarlo en todas las escenas anteriores.
+
 ## Problemas habituales y cómo resolverlos
 
 - **Amor instantáneo sin motivo:** ve más despacio. Dale al lector escenas en las que la atracción se gane.

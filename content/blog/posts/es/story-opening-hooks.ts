@@ -172,6 +172,28 @@ Empieza con una réplica que arroje al lector en mitad de una relación.
 4. **Revisa el comienzo cuando hayas terminado el borrador.**
    - Los primeros capítulos suelen escribirse antes de que el autor conozca la historia. Muchos descubren que su verdadero comienzo está dos o tres escenas más adelante.
 
+## Ganchos según el género
+
+Cada género acostumbra a sus lectores a cierto tipo de comienzo. No estás obligado a obedecer, pero conviene saber contra qué juegas.
+
+- **Thriller y novela negra:** peligro, un cadáver, un plazo o un secreto en la primera página. Los ganchos de misterio y de cuenta atrás están aquí como en casa.
+- **Fantasía y ciencia ficción:** un mundo extraño desde la primera línea, anclado en una persona. El detalle extraño y el escenario como amenaza trabajan por partida doble: construyen el mundo mientras enganchan.
+- **Romántica:** la voz de uno de los protagonistas y un indicio de la persona que le pondrá la vida del revés. Abundan el personaje en apuros y el narrador que se confía.
+- **Novela literaria:** voz, imagen y una pregunta sobre una vida. Funcionan bien la afirmación rotunda y la perspectiva insólita, y el lector concede más tiempo a un comienzo sereno.
+- **Terror:** el mundo corriente con una grieta, y la sensación de que la grieta se va a ensanchar.
+
+## Revisar un comienzo: un ejemplo práctico
+
+Este es el primer borrador de un comienzo, de los que casi todos escribimos al entrar en una historia:
+
+> Era una fría mañana de noviembre. Lena se levantó temprano, como siempre, y se preparó un café en la pequeña cocina de su piso, encima de la panadería. Vivía allí desde hacía seis años, desde el divorcio.
+
+Nada de estas frases está mal, pero tampoco pasa nada en ellas. El lector recibe datos, no una pregunta. Ahora el mismo material, reordenado alrededor de un gancho:
+
+> La panadería de abajo no había abierto, y en seis años no había dejado de abrir ni una sola vez. Lena, junto a la ventana, con el café enfriándose entre las manos, miraba la furgoneta del panadero parada en la escarcha, con la puerta del conductor abierta de par en par.
+
+El frío, el piso, los seis años y la panadería siguen ahí. El divorcio puede esperar al capítulo dos. Lo que ha cambiado es que los datos sirven ahora a una pregunta: *¿qué le ha pasado al panadero?*
+
 ## Comienzos que conviene evitar
 
 Algunos arranques son tan habituales que los agentes los citan por su nombre. No están prohibidos, pero empiezan el libro con desventaja.

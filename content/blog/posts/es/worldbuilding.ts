@@ -107,6 +107,33 @@ Los mapas ayudan tanto al autor como al lector, pero son una herramienta, no el 
 
 Sitúa primero los lugares clave y rellena solo lo que vayan a necesitar las escenas. El atlas de Tovik te permite subir la imagen de un mapa y clavar chinchetas para ciudades, castillos, puertos y ruinas, cada una enlazada con la página de su ubicación.
 
+## Religión y creencias
+
+Las creencias moldean la vida diaria más que cualquier trono. Incluso en un mundo donde los dioses existen y caminan por la tierra, la gente discrepará sobre lo que quieren.
+
+- **La práctica antes que la doctrina:** lo que la gente hace de verdad, como rezar antes de comer, respetar días prohibidos o recorrer caminos de peregrinación, revela una religión más deprisa que su teología.
+- **Las instituciones:** ¿quién habla en nombre de los dioses, quién los paga y quién se beneficia?
+- **Herejía y duda:** toda fe tiene sus escépticos silenciosos y sus reformistas ruidosos, y ambos dan buenos personajes.
+
+## Lista de comprobación para tu mundo
+
+Antes de empezar un borrador, y otra vez antes de revisarlo, repasa esta lista. No es un formulario que rellenar, sino una manera de encontrar las preguntas que tu historia todavía no ha respondido.
+
+1. **Poder.**
+   - ¿Quién gobierna, quién resiste y qué mantiene en pie el orden actual?
+2. **Magia o tecnología.**
+   - ¿Qué puede hacer, qué cuesta y quién controla el acceso a ella?
+3. **Economía.**
+   - ¿Qué escasea, con qué se comercia y quién se enriquece con ello?
+4. **Creencias.**
+   - ¿Qué adora, qué teme y qué celebra la gente?
+5. **Historia.**
+   - ¿Qué guerra, catástrofe o fundación sigue marcando el presente?
+6. **Geografía.**
+   - ¿Dónde están las fronteras, los caminos y los lugares a los que nadie va?
+7. **Vida cotidiana.**
+   - ¿Cómo es un día corriente para un criado, un soldado y un niño?
+
 ## Tenerlo todo en orden
 
 Un mundo crece deprisa. En pocos capítulos habrás inventado más nombres de los que puedes recordar, y la incoherencia, ese puente que cambia de orilla, es lo que hace que el lector deje de confiar.
