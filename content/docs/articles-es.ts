@@ -196,7 +196,7 @@ La enciclopedia es el glosario de tu proyecto: las palabras, personas, lugares e
 
 - **Categorías:** concepto, término, persona, lugar, acontecimiento, objeto, criatura, organización u otra.
 - **Otros nombres y etiquetas:** la búsqueda encuentra una entrada por cualquiera de sus nombres.
-- **Resumen:** un párrafo breve sobre el artículo completo.
+- **Resumen:** un párrafo breve que precede al artículo completo.
 - **Véase también:** enlaza a mano las entradas relacionadas; Tovik no enlaza automáticamente los términos que coinciden.
 `,
 
