@@ -74,6 +74,17 @@ export class DraftSaver<D> {
     await Promise.all(running);
   }
 
+  /**
+   * Forgets what waits for an entry that no longer exists (it was deleted):
+   * there is no row left to write it to.
+   */
+  discard(entryId: string): void {
+    const waiting = this.pending.get(entryId);
+    if (waiting && waiting.timer !== null) this.timers.clearTimeout(waiting.timer);
+    this.pending.delete(entryId);
+    this.queued.delete(entryId);
+  }
+
   /** Stops the timers; what was waiting is saved at once (the component is going away). */
   dispose(): void {
     if (this.disposed) return;

@@ -28,6 +28,8 @@ export interface EntryDraft<D> {
   saving: boolean;
   /** Saves at once whatever is waiting. */
   flush: () => Promise<void>;
+  /** Drops what waits for a deleted entry. */
+  discard: (entryId: string) => void;
 }
 
 /**
@@ -111,7 +113,8 @@ export function useEntryDraft<D>(options: EntryDraftOptions<D>): EntryDraft<D> {
   );
 
   const flush = useCallback(() => saver.flush(), [saver]);
+  const discard = useCallback((id: string) => saver.discard(id), [saver]);
 
   const dirty = draft !== null && stored !== null && !same(draft, stored);
-  return { draft, update, dirty, saving, flush };
+  return { draft, update, dirty, saving, flush, discard };
 }

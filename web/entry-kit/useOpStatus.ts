@@ -26,7 +26,10 @@ export function pillState(busy: boolean, error: string | null, recentlySaved: bo
 export interface OpStatus {
   /** The page's own last error text (the workspace's error is shown beside it). */
   error: string | null;
-  state: SaveState;
+  /** Whether an operation started with `run` is still going. */
+  busy: boolean;
+  /** The pill's state, counting `busy` work the page tracks itself (a draft being saved). */
+  state: (busy: boolean) => SaveState;
   /** Runs an operation with the pill on "saving"; a failure shows its message or the fallback. */
   run: <T>(operation: () => Promise<T>, fallback: string) => Promise<T | undefined>;
   succeeded: () => void;
@@ -35,10 +38,9 @@ export interface OpStatus {
 
 /**
  * The status of a page's operations (create, delete, save) for its save
- * pill and error banner. `busy` adds work the page tracks itself (a draft
- * being saved); `workspaceError` is the workspace's own error.
+ * pill and error banner; `workspaceError` is the workspace's own error.
  */
-export function useOpStatus(busy: boolean, workspaceError: string | null): OpStatus {
+export function useOpStatus(workspaceError: string | null): OpStatus {
   const [error, setError] = useState<string | null>(null);
   const [running, setRunning] = useState(0);
   const [recentlySaved, setRecentlySaved] = useState(false);
@@ -74,5 +76,9 @@ export function useOpStatus(busy: boolean, workspaceError: string | null): OpSta
     [succeeded, failed],
   );
 
-  return { error, state: pillState(busy || running > 0, error ?? workspaceError, recentlySaved), run, succeeded, failed };
+  const state = useCallback(
+    (busy: boolean) => pillState(busy || running > 0, error ?? workspaceError, recentlySaved),
+    [running, error, workspaceError, recentlySaved],
+  );
+  return { error, busy: running > 0, state, run, succeeded, failed };
 }

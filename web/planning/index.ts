@@ -1,0 +1,5 @@
+// Planning tools: the calendar system shared by timelines and calendars,
+// the timelines page and the calendar page.
+export { TimelinesPage } from "./timeline/TimelinesPage";
+export * from "./calendar/calendar-system";
+export * from "./calendar/civil-day";
