@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { CalendarPage } from "@/web/planning";
 
-export default function CalendarPage() {
-  return <ModuleFrame module="calendar" />;
+export default function Page() {
+  return <CalendarPage />;
 }

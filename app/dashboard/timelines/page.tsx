@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { TimelinesPage } from "@/web/planning";
 
-export default function TimelinesPage() {
-  return <ModuleFrame module="timelines" />;
+export default function Page() {
+  return <TimelinesPage />;
 }

@@ -1,0 +1,8 @@
+// Shared blocks of the story-bible and planning pages: the editable draft
+// of an entry with its save rhythm, the operation status behind the save
+// pill, the entry chosen by the address, and the write rule of roles.
+export { DraftSaver, type DraftSaverOptions, type Timers } from "./draft-saver";
+export { useEntryDraft, type EntryDraft, type EntryDraftOptions } from "./useEntryDraft";
+export { useOpStatus, errorMessage, pillState, RECENTLY_SAVED_MS, type OpStatus } from "./useOpStatus";
+export { useEntrySelection, addressWithId, type EntrySelection } from "./useEntrySelection";
+export { mayWrite } from "./roles";

@@ -1,0 +1,6 @@
+// Planning tools: the calendar system shared by timelines and calendars,
+// the timelines page and the calendar page.
+export { TimelinesPage } from "./timeline/TimelinesPage";
+export { CalendarPage } from "./calendar/CalendarPage";
+export * from "./calendar/calendar-system";
+export * from "./calendar/civil-day";
