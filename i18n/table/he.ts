@@ -287,7 +287,7 @@ export const he: TranslationMap = {
   "dashboard.no_project_desc": "צרו את הפרויקט הראשון שלכם כדי להתחיל לבנות את העולם.",
   "dashboard.overview.cast_locations_lore": "דמויות, מקומות ומסורת",
   "dashboard.overview.chapters_count": "{count} פרק{plural}",
-  "dashboard.overview.chapters_count.one": "פרק {count}",
+  "dashboard.overview.chapters_count.one": "{count} פרק",
   "dashboard.overview.chapters_count.two": "{count} פרקים",
   "dashboard.overview.chapters_count.other": "{count} פרקים",
   "dashboard.overview.complete": "היעד היומי הושג!",
