@@ -694,7 +694,7 @@ export const ar: TranslationMap = {
   "landing.hero.title": "الاستوديو الإبداعي لرواة القصص",
   "landing.hero.title.line1": "الاستوديو الإبداعي",
   "landing.hero.title.line2": "لرواة القصص",
-  "landing.hero.titleFor": "لـ",
+  "landing.hero.titleFor": "من أجل",
   "landing.hero.titleStart": "الاستوديو الإبداعي",
   "landing.modes.comic.badge": "قصص مصورة",
   "landing.modes.comic.p1": "تخطيط الصفحات والألواح",
