@@ -893,7 +893,7 @@ export const ar: TranslationMap = {
   "media.picker.uploading": "جارٍ الرفع...",
   // mention
   "mention.dropdown.navigate": "↑↓ للتنقل · Enter للإدراج",
-  "mention.dropdown.noResults": "لا نتائج مطابقة لـ",
+  "mention.dropdown.noResults": "لا نتائج تطابق",
   "mention.dropdown.results": "نتيجة",
   "mention.dropdown.search": "البحث في المدخلات",
   "mention.dropdown.start": "ابدأ الكتابة لاكتشاف المدخلات",

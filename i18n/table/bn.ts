@@ -829,7 +829,7 @@ export const bn: TranslationMap = {
   "media.picker.uploading": "আপলোড হচ্ছে...",
   // mention
   "mention.dropdown.navigate": "↑↓ দিয়ে সরান · Enter দিয়ে যোগ করুন",
-  "mention.dropdown.noResults": "এর সঙ্গে কিছু মেলেনি:",
+  "mention.dropdown.noResults": "কোনো মিল পাওয়া যায়নি:",
   "mention.dropdown.results": "ফলাফল",
   "mention.dropdown.search": "এন্ট্রি খুঁজুন",
   "mention.dropdown.start": "এন্ট্রি খুঁজতে টাইপ শুরু করুন",
