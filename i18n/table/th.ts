@@ -535,7 +535,7 @@ export const th: TranslationMap = {
   "items.add": "เพิ่มไอเทม",
   "items.created": "สร้างไอเทมแล้ว",
   "items.description": "ติดตามโบราณวัตถุ เครื่องมือ อุปกรณ์ และสิ่งของสำคัญในเรื่อง",
-  "items.field.effects": "ผล",
+  "items.field.effects": "เอฟเฟกต์",
   "items.field.lore": "ตำนานและคำอธิบายไอเทม",
   "items.field.materials": "วัสดุ",
   "items.field.name": "ชื่อรายการ",
