@@ -631,7 +631,7 @@ export const tr: TranslationMap = {
   "landing.hero.title": "Hikâye anlatıcıları için yaratıcı stüdyo",
   "landing.hero.title.line1": "Yaratıcı stüdyo",
   "landing.hero.title.line2": "hikâye anlatıcıları için",
-  "landing.hero.titleFor": "için",
+  "landing.hero.titleFor": "şunlar için:",
   "landing.hero.titleStart": "Yaratıcı stüdyo",
   "landing.modes.comic.badge": "Çizgi Roman",
   "landing.modes.comic.p1": "Sayfa ve panel planlama",
