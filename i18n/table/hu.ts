@@ -874,7 +874,7 @@ export const hu: TranslationMap = {
   "onboarding.newsletter.label": "Szeretnék hírlevelet kapni",
   "onboarding.next": "Tovább",
   "onboarding.privacy.link": "Adatvédelmi irányelvek",
-  "onboarding.step.account.acceptTerms": "Elfogadom a következőt:",
+  "onboarding.step.account.acceptTerms": "Elfogadom a következőket:",
   "onboarding.step.account.email": "E-mail-cím",
   "onboarding.step.account.name": "Teljes név",
   "onboarding.step.account.newsletter": "Szeretnék hírlevelet kapni",
@@ -927,7 +927,7 @@ export const hu: TranslationMap = {
   "onboarding.step.theme.title": "Válaszd ki a környezetedet",
   "onboarding.terms.and": "és",
   "onboarding.terms.link": "Általános Szerződési Feltételek",
-  "onboarding.terms.prefix": "Elfogadom a következőt:",
+  "onboarding.terms.prefix": "Elfogadom a következőket:",
   // projects
   "projects.activeBadge": "Aktív",
   "projects.cover.placeholder": "Kép URL-címe (nem kötelező)",

@@ -830,7 +830,7 @@ export const zu: TranslationMap = {
   "media.picker.uploading": "Kulayishwa...",
   // mention
   "mention.dropdown.navigate": "↑↓ ukuzulazula · Enter ukufaka",
-  "mention.dropdown.noResults": "Akukho okufanayo ne-",
+  "mention.dropdown.noResults": "Akukho okufanayo:",
   "mention.dropdown.results": "imiphumela",
   "mention.dropdown.search": "Sesha amarekhodi",
   "mention.dropdown.start": "Qala ukuthayipha ukuze uthole amarekhodi",
