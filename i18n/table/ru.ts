@@ -732,7 +732,7 @@ export const ru: TranslationMap = {
   "landing.testimonials.q3.author": "Лена С.",
   "landing.testimonials.q3.quote": "Планирование страниц рядом с персонажами экономит мне часы каждую неделю.",
   "landing.testimonials.q3.role": "Автор комиксов",
-  "landing.testimonials.title": "Любим авторами",
+  "landing.testimonials.title": "Выбор авторов",
   "landing.trust.desktop": "Приложение для компьютера",
   "landing.trust.free": "Бесплатно навсегда",
   "landing.trust.offline": "Работает офлайн",
