@@ -25,12 +25,12 @@ export function translate(
   locale?: string,
 ): string {
   // Only keys whose English text counts something have plural variants.
-  const count = english[key]?.includes("{count}") ? countOf(params) : undefined;
+  const count = ownText(english, key)?.includes("{count}") ? countOf(params) : undefined;
   let text =
     (count !== undefined && locale !== undefined ? pluralVariant(current, key, locale, count) : undefined) ??
-    nonEmpty(current?.[key]) ??
+    nonEmpty(ownText(current, key)) ??
     (count !== undefined ? pluralVariant(english, key, "en", count) : undefined) ??
-    nonEmpty(english[key]) ??
+    nonEmpty(ownText(english, key)) ??
     key;
   if (!params) return text;
   for (const [name, value] of Object.entries(params)) {
@@ -80,7 +80,14 @@ function pluralVariant(table: TranslationMap | undefined, key: string, locale: s
   if (!table) return undefined;
   const category = pluralCategoryOf(locale, count);
   if (category === undefined) return undefined;
-  return nonEmpty(table[`${key}.${category}`]) ?? nonEmpty(table[`${key}.other`]);
+  return nonEmpty(ownText(table, `${key}.${category}`)) ?? nonEmpty(ownText(table, `${key}.other`));
+}
+
+/** The map's own text for `key`; never something inherited such as "constructor". */
+export function ownText(table: TranslationMap | undefined, key: string): string | undefined {
+  if (!table || !Object.hasOwn(table, key)) return undefined;
+  const text = table[key];
+  return typeof text === "string" ? text : undefined;
 }
 
 function nonEmpty(text: string | undefined): string | undefined {

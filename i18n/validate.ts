@@ -1,4 +1,4 @@
-import { PLURAL_CATEGORIES, pluralCategoriesOf, type PluralCategory, type TranslationMap } from "./translate";
+import { ownText, PLURAL_CATEGORIES, pluralCategoriesOf, type PluralCategory, type TranslationMap } from "./translate";
 
 export interface TranslationProblem {
   locale: string;
@@ -32,12 +32,12 @@ export function pluralVariantOf(
   key: string,
   english: TranslationMap,
 ): { base: string; category: PluralCategory } | undefined {
-  if (key in english) return undefined;
+  if (Object.hasOwn(english, key)) return undefined;
   const dot = key.lastIndexOf(".");
   const base = key.slice(0, dot);
   const category = key.slice(dot + 1) as PluralCategory;
   if (dot < 0 || !PLURAL_CATEGORIES.includes(category)) return undefined;
-  if (!english[base]?.includes("{count}")) return undefined;
+  if (!ownText(english, base)?.includes("{count}")) return undefined;
   return { base, category };
 }
 
@@ -68,7 +68,7 @@ export function validateLocale(locale: string, table: TranslationMap, english: T
       if (!categories.includes(variant.category)) {
         report(key, `plural form "${variant.category}" is not used in ${locale} (${categories.join(", ")})`);
       }
-    } else if (!(key in english)) {
+    } else if (!Object.hasOwn(english, key)) {
       report(key, "key missing from English");
       continue;
     }

@@ -42,6 +42,8 @@ describe("t with plural variants", () => {
     ["English stays as it is", undefined, "en", "dashboard.overview.chapters_count", { count: 1, plural: "" }, "1 chapter"],
     ["English with the plural suffix", undefined, "xx", "dashboard.overview.chapters_count", { count: 4, plural: "s" }, "4 chapters"],
     ["a key without {count} never takes a variant", undefined, "en", "files.filter", { count: 2 }, "Filter"],
+    ["an inherited name is no key", polish, "pl", "constructor", { count: 1 }, "constructor"],
+    ["an inherited name is no key, without params", polish, "pl", "toString", undefined, "toString"],
   ];
   for (const [name, table, locale, key, params, expected] of cases) {
     it(name, () => assert.equal(translate(table, english, key, params, locale), expected));
@@ -63,6 +65,8 @@ describe("validator and plural variants", () => {
     ["key missing from English", "es", { "common.save.other": "Guardar" }],
     ["key missing from English", "es", { "nope.count.other": "{count}" }],
     ["key missing from English", "es", { "view.count.words.plural": "{count} palabras" }],
+    ["key missing from English", "es", { "constructor.other": "{count}" }],
+    ["key missing from English", "es", { "toString.one": "{count}" }],
   ];
   for (const [reason, locale, table] of refused) {
     it(`refuses ${JSON.stringify(table)}: ${reason}`, () => {
