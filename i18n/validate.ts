@@ -1,4 +1,4 @@
-import type { TranslationMap } from "./translate";
+import { ownText, PLURAL_CATEGORIES, pluralCategoriesOf, type PluralCategory, type TranslationMap } from "./translate";
 
 export interface TranslationProblem {
   locale: string;
@@ -25,17 +25,50 @@ export function placeholdersOf(text: string): string[] {
 }
 
 /**
- * Checks one language's table against English: no key that English lacks,
- * the same placeholders, plain text only, and the fixed product texts.
- * English itself is checked for shape, duplicates of a placeholder and the
- * same plain-text rules.
+ * A key "<base>.<category>" that a language adds to give the text of an
+ * English key holding {count} per plural form; undefined for any other key.
+ */
+export function pluralVariantOf(
+  key: string,
+  english: TranslationMap,
+): { base: string; category: PluralCategory } | undefined {
+  if (Object.hasOwn(english, key)) return undefined;
+  const dot = key.lastIndexOf(".");
+  const base = key.slice(0, dot);
+  const category = key.slice(dot + 1) as PluralCategory;
+  if (dot < 0 || !PLURAL_CATEGORIES.includes(category)) return undefined;
+  if (!ownText(english, base)?.includes("{count}")) return undefined;
+  return { base, category };
+}
+
+// A plural variant is the form already chosen, so it drops {plural}.
+function expectedPlaceholders(englishText: string, variant: boolean): string {
+  const names = new Set(placeholdersOf(englishText));
+  if (variant) names.delete("plural");
+  return [...names].join(",");
+}
+
+/**
+ * Checks one language's table against English: no key that English lacks
+ * (plural variants of a counting key aside), the same placeholders, plain
+ * text only, and the fixed product texts. English itself is checked for
+ * shape, duplicates of a placeholder and the same plain-text rules. A key
+ * the language lacks is not a fault here (see `missingKeys`).
  */
 export function validateLocale(locale: string, table: TranslationMap, english: TranslationMap): TranslationProblem[] {
   const problems: TranslationProblem[] = [];
   const report = (key: string, reason: string) => problems.push({ locale, key, reason });
+  const categories = pluralCategoriesOf(locale);
+  const variantBases = new Set<string>();
   for (const [key, text] of Object.entries(table)) {
-    if (!KEY_SHAPE.test(key)) report(key, "malformed key");
-    if (!(key in english)) {
+    const variant = pluralVariantOf(key, english);
+    if (!KEY_SHAPE.test(variant ? variant.base : key)) report(key, "malformed key");
+    if (variant) {
+      variantBases.add(variant.base);
+      if (!categories.includes(variant.category)) {
+        report(key, `plural form "${variant.category}" is not used in ${locale} (${categories.join(", ")})`);
+      }
+    } else if (!Object.hasOwn(english, key)) {
       report(key, "key missing from English");
       continue;
     }
@@ -49,11 +82,15 @@ export function validateLocale(locale: string, table: TranslationMap, english: T
     const own = placeholdersOf(text);
     if (new Set(own).size !== own.length) report(key, "placeholder used twice");
     const ownNames = [...new Set(own)].join(",");
-    const englishNames = [...new Set(placeholdersOf(english[key]))].join(",");
+    const englishNames = expectedPlaceholders(english[variant ? variant.base : key], variant !== undefined);
     if (text !== "" && ownNames !== englishNames) {
       report(key, `placeholders differ from English (${ownNames} vs ${englishNames})`);
     }
     if (key in FIXED_TEXTS && text !== "" && text !== FIXED_TEXTS[key]) report(key, `must be "${FIXED_TEXTS[key]}"`);
+  }
+  // A form without its own variant shows the "other" one, so that one must be there.
+  for (const base of variantBases) {
+    if (!table[`${base}.other`]) report(`${base}.other`, "plural variants without the other form");
   }
   if (locale === "en") {
     for (const key of Object.keys(FIXED_TEXTS)) if (!(key in table)) report(key, "fixed text missing");
@@ -62,7 +99,24 @@ export function validateLocale(locale: string, table: TranslationMap, english: T
   return problems;
 }
 
+/** English keys for which the language has no text of its own (absent or empty, and no plural variants). */
+export function missingKeys(table: TranslationMap, english: TranslationMap): string[] {
+  return Object.keys(english).filter((key) => !table[key] && !(english[key].includes("{count}") && table[`${key}.other`]));
+}
+
+/** English keys whose text the language repeats unchanged (the fixed product texts aside). */
+export function keysSameAsEnglish(table: TranslationMap, english: TranslationMap): string[] {
+  return Object.keys(english).filter((key) => !(key in FIXED_TEXTS) && table[key] === english[key]);
+}
+
+/**
+ * Every problem of every table, a key missing from a language included: the
+ * goal is that each language has its own text for every key.
+ */
 export function validateTranslations(tables: Readonly<Record<string, TranslationMap>>): TranslationProblem[] {
   const english = tables.en ?? {};
-  return Object.entries(tables).flatMap(([locale, table]) => validateLocale(locale, table, english));
+  return Object.entries(tables).flatMap(([locale, table]) => [
+    ...validateLocale(locale, table, english),
+    ...(locale === "en" ? [] : missingKeys(table, english).map((key) => ({ locale, key, reason: "missing" }))),
+  ]);
 }

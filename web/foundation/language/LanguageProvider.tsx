@@ -69,7 +69,7 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
     return {
       language,
       setLanguage,
-      t: (key, params) => translate(current, TRANSLATIONS.en, key, params),
+      t: (key, params) => translate(current, TRANSLATIONS.en, key, params, language),
     };
   }, [language, setLanguage]);
 
