@@ -174,7 +174,7 @@ describe("calendar page", () => {
     assert.equal((stored.events as { calendarMonth: number }[])[0].calendarMonth, 5);
 
     await s.page.getByRole("button", { name: "Calendar Settings" }).click();
-    await s.page.getByLabel("Linked Timeline").click();
+    await s.page.getByRole("combobox", { name: "Linked Timeline" }).click();
     await s.page.getByRole("option", { name: "War" }).click();
     await s.page.getByLabel("Sync calendar events to linked timeline").check();
     await s.page.getByRole("button", { name: "OK" }).click();

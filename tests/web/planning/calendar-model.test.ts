@@ -99,3 +99,16 @@ describe("shared list comparison", () => {
     assert.notEqual(sharedListKey([a, b]), sharedListKey([{ ...a, title: "x" }, b]));
   });
 });
+
+describe("events a day holds", () => {
+  it("a Gregorian day past its month's end is listed where it runs on to; a custom one on the month's last day", async () => {
+    const { eventsOnDay } = await import("../../../web/planning/calendar/calendar-model");
+    const april31 = { ...markEvent("a", 2024, 4, 30, 0), dateLabel: "", calendarDay: 31 };
+    assert.deepEqual(eventsOnDay([april31], gregorian(), system, 2024, 5, 1).map((e) => e.id), ["a"]);
+    assert.deepEqual(eventsOnDay([april31], gregorian(), system, 2024, 4, 30), []);
+    const day45 = { ...markEvent("c", 2024, 1, 1, 0), calendarDay: 45 };
+    assert.deepEqual(eventsOnDay([day45], custom(), system, 2024, 1, 30).map((e) => e.id), ["c"]);
+    const labelled = { ...markEvent("l", 2024, 1, 1, 0), dateLabel: "2024-03-05" };
+    assert.deepEqual(eventsOnDay([labelled], gregorian(), system, 2024, 3, 5).map((e) => e.id), ["l"]);
+  });
+});

@@ -5,7 +5,7 @@ import type { WorldElement } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { cn } from "@/web/foundation/ui/cn";
 import type { CalendarEvent, CalendarSettings, CalendarSystem } from "./calendar-system";
-import { eventFieldsOnDay } from "./calendar-model";
+import { eventsOnDay } from "./calendar-model";
 
 export interface ActiveDay {
   year: number;
@@ -60,7 +60,7 @@ export function MonthView(props: MonthViewProps) {
           ))}
           {cells.map((cell) => {
             if (cell.day === null) return <div key={cell.key} aria-hidden="true" className="min-h-[110px] border-b border-r border-[var(--border-ui)] bg-[var(--surface-container)]/40 opacity-60" />;
-            const dayEvents = events.filter((event, position) => system.isEventOnDay(event, settings, cell.year, cell.month, cell.day as number, position));
+            const dayEvents = eventsOnDay(events, settings, system, cell.year, cell.month, cell.day as number);
             const active = cell.day === activeDay.day && cell.month === activeDay.month && cell.year === activeDay.year;
             return (
               <button
@@ -91,10 +91,10 @@ export function MonthView(props: MonthViewProps) {
   );
 }
 
-function AgendaPanel({ events, monthName, activeDay, canWrite, locations, characters, onMark, onEdit, onDelete }: MonthViewProps) {
+function AgendaPanel({ settings, system, events, monthName, activeDay, canWrite, locations, characters, onMark, onEdit, onDelete }: MonthViewProps) {
   const { t } = useLanguage();
   const untitled = t("timeline.event.untitled");
-  const dayEvents = events.filter((event) => eventFieldsOnDay(event, activeDay.year, activeDay.month, activeDay.day));
+  const dayEvents = eventsOnDay(events, settings, system, activeDay.year, activeDay.month, activeDay.day);
   return (
     <aside data-agenda="" className="flex flex-col gap-3 rounded-[24px] border border-[var(--border-ui)] bg-[var(--background-surface)] p-5 lg:sticky lg:top-5 lg:flex-1">
       <div className="flex items-center justify-between">

@@ -4,7 +4,7 @@ import { ChevronLeft, ChevronRight } from "lucide-react";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { cn } from "@/web/foundation/ui/cn";
 import { weekdayMondayFirst } from "./civil-day";
-import { daysInShownMonth, eventFieldsOnDay, stripDays } from "./calendar-model";
+import { daysInShownMonth, eventsOnDay, stripDays } from "./calendar-model";
 import type { MonthViewProps } from "./MonthView";
 
 export interface NarrowCalendarProps extends MonthViewProps {
@@ -33,7 +33,7 @@ export function NarrowCalendar(props: NarrowCalendarProps) {
     const name = settings.weekdays[position % Math.max(1, settings.weekdays.length)] ?? "";
     return name ? name.charAt(0) : "?";
   };
-  const dayEvents = events.filter((event) => eventFieldsOnDay(event, activeDay.year, activeDay.month, activeDay.day));
+  const dayEvents = eventsOnDay(events, settings, system, activeDay.year, activeDay.month, activeDay.day);
   const switchButton = (value: "strip" | "grid", label: string) => (
     <button type="button" aria-pressed={view === value} onClick={() => onView(value)} className={cn("rounded-full px-3 py-1 text-[0.72rem] font-extrabold", view === value ? "bg-[var(--primary)] text-white" : "text-[var(--text-secondary)]")}>
       {label}
@@ -78,8 +78,7 @@ export function NarrowCalendar(props: NarrowCalendarProps) {
               >
                 {cell.day}
                 <span className="flex gap-0.5">
-                  {events
-                    .filter((event, position) => system.isEventOnDay(event, settings, cell.year, cell.month, cell.day as number, position))
+                  {eventsOnDay(events, settings, system, cell.year, cell.month, cell.day as number)
                     .slice(0, 3)
                     .map((event) => (
                       <span key={event.id} className="h-1.5 w-1.5 rounded-full" style={{ background: event.color }} />
@@ -93,7 +92,7 @@ export function NarrowCalendar(props: NarrowCalendarProps) {
         <>
           <div data-agenda-strip="" className="flex justify-between gap-1">
             {stripDays(activeDay.day, monthDays).map((day) => {
-              const busy = events.some((event) => eventFieldsOnDay(event, year, month, day));
+              const busy = eventsOnDay(events, settings, system, year, month, day).length > 0;
               return (
                 <button key={day} type="button" data-strip-day={day} onClick={() => onPickDay(day)} className={cn("flex w-11 flex-col items-center gap-0.5 rounded-2xl py-2 text-[0.72rem] font-bold", day === activeDay.day ? "bg-[var(--primary)] text-white" : "bg-[var(--background-surface)]")}>
                   <span data-strip-weekday="">{weekdayInitial(day)}</span>

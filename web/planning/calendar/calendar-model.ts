@@ -93,9 +93,21 @@ export function stripDays(activeDay: number, monthDays: number): number[] {
   return days;
 }
 
-/** Whether an event's own fields name the day (the agenda's and the strip's rule). */
+/** Whether an event's own fields name the day. */
 export function eventFieldsOnDay(event: CalendarEvent, year: number, month: number, day: number): boolean {
   return event.calendarMonth === month && event.calendarDay === day && (event.calendarYear || event.year) === String(year);
+}
+
+/**
+ * The events a day holds, for the grid cell, the agenda and the strip alike:
+ * an event is listed on the day the grid shows it on, so whatever a cell
+ * shows, that day's agenda can open.
+ */
+export function eventsOnDay(events: readonly CalendarEvent[], settings: CalendarSettings, system: CalendarSystem, year: number, month: number, day: number): CalendarEvent[] {
+  return events.filter((event, position) => {
+    const placed = system.placedParts(event, settings, position);
+    return placed.year === year && placed.month === month && placed.day === day;
+  });
 }
 
 /** A new event marked on a day, coloured by how many events are shown. */

@@ -161,6 +161,7 @@ export interface CalendarSystem {
   applyDateToEvent(event: CalendarEvent, day: CivilDay, settings: CalendarSettings): CalendarEvent;
   buildMonthGrid(settings: CalendarSettings, year: number, month: number): MonthGridCell[];
   isEventOnDay(event: CalendarEvent, settings: CalendarSettings, year: number, month: number, day: number, offset?: number): boolean;
+  placedParts(event: CalendarEvent, settings: CalendarSettings, offset?: number): CalendarDateParts;
 }
 
 /** Writes an event with exactly its eleven stored fields, in stored order. */
@@ -406,7 +407,23 @@ export function createCalendarSystem(env: CalendarEnvironment = browserCalendarE
     return parts.year === year && parts.month === month && parts.day === day;
   }
 
+  /**
+   * The day of the calendar's own grid on which an event is shown: its date
+   * parts brought onto a day that exists (a Gregorian day past the month's
+   * end runs on into the next month; a custom day past it stays on the
+   * month's last day), so every stored event has a cell to be opened from.
+   */
+  function placedParts(event: CalendarEvent, settings: CalendarSettings, offset = 0): CalendarDateParts {
+    const parts = getEventDateParts(event, settings, offset);
+    if (settings.mode === "custom") {
+      const month = clamp(parts.month, 1, monthCount(settings));
+      return { year: parts.year, month, day: Math.min(parts.day, monthLength(settings.months[month - 1])) };
+    }
+    return civilDay(dayNumber(parts.year, parts.month, parts.day));
+  }
+
   return {
+    placedParts,
     createDefaultCalendarSettings,
     readCalendarSettings,
     buildCalendarAttributes,
