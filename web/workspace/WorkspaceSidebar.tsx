@@ -56,7 +56,6 @@ function CharacterAvatar({ entry }: { entry: SidebarEntry }) {
     };
   }, [entry.imagePath]);
   if (url) {
-    // eslint-disable-next-line @next/next/no-img-element
     return <img src={url} alt="" className="h-[18px] w-[18px] shrink-0 rounded-full object-cover" onError={() => setUrl(null)} />;
   }
   return (
@@ -286,7 +285,6 @@ export function WorkspaceSidebar({
   return (
     <div data-workspace-sidebar="" className="flex h-full min-h-0 w-full flex-col">
       <div className="flex items-center justify-between px-4 pb-2 pt-4">
-        {/* eslint-disable-next-line @next/next/no-img-element */}
         <img src="/tovik.png" alt="Tovik" className="h-7 w-auto" />
         {onHideSidebar ? (
           <button
