@@ -1,6 +1,7 @@
 "use client";
 
 import { Check, Monitor, Moon, Sun } from "lucide-react";
+import type { ReactNode } from "react";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import type { ThemeChoice } from "@/web/foundation/theme/theme-choice";
 import { useAppTheme } from "@/web/foundation/theme/useAppTheme";
@@ -8,44 +9,55 @@ import { cn } from "@/web/foundation/ui/cn";
 import { clampDailyGoal, DAILY_GOAL_MAX, DAILY_GOAL_MIN, DAILY_GOAL_STEP, EXPERIENCES, GENRES, MOTIVATIONS, THEMES } from "./model";
 import { ChoiceCard, FIELD_CLASSES, StepTitle, type StepProps } from "./parts";
 
-/** Step 3: beginner, intermediate or expert. */
-export function ExperienceStep({ answers, update }: StepProps) {
+interface CardsStepProps<V extends string> {
+  /** The step's part of its translation keys, as in "onboarding.step.<name>.title". */
+  name: "experience" | "motivation" | "theme";
+  values: readonly V[];
+  chosen: string;
+  onChoose: (value: V) => void;
+  /** The key of a card's heading; "<step>.<value>.title" unless given. */
+  headingKey?: (value: V) => string;
+  icon?: (value: V) => ReactNode;
+}
+
+/** A step that offers a few cards, each an answer with a heading and a line. */
+function CardsStep<V extends string>({ name, values, chosen, onChoose, headingKey, icon }: CardsStepProps<V>) {
   const { t } = useLanguage();
+  const base = `onboarding.step.${name}`;
   return (
     <div className="flex flex-col gap-3">
-      <StepTitle title="onboarding.step.experience.title" subtitle="onboarding.step.experience.subtitle" />
-      {EXPERIENCES.map((value) => (
+      <StepTitle title={`${base}.title`} subtitle={`${base}.subtitle`} />
+      {values.map((value) => (
         <ChoiceCard
           key={value}
           value={value}
-          selected={answers.experience === value}
-          heading={t(`onboarding.step.experience.${value}`)}
-          description={t(`onboarding.step.experience.${value}.desc`)}
-          onChoose={() => update("experience", value)}
+          selected={chosen === value}
+          heading={t(headingKey ? headingKey(value) : `${base}.${value}.title`)}
+          description={t(`${base}.${value}.desc`)}
+          icon={icon?.(value)}
+          onChoose={() => onChoose(value)}
         />
       ))}
     </div>
   );
 }
 
+/** Step 3: beginner, intermediate or expert. */
+export function ExperienceStep({ answers, update }: StepProps) {
+  return (
+    <CardsStep
+      name="experience"
+      values={EXPERIENCES}
+      chosen={answers.experience}
+      headingKey={(value) => `onboarding.step.experience.${value}`}
+      onChoose={(value) => update("experience", value)}
+    />
+  );
+}
+
 /** Step 4: hobby, profession or learning. */
 export function MotivationStep({ answers, update }: StepProps) {
-  const { t } = useLanguage();
-  return (
-    <div className="flex flex-col gap-3">
-      <StepTitle title="onboarding.step.motivation.title" subtitle="onboarding.step.motivation.subtitle" />
-      {MOTIVATIONS.map((value) => (
-        <ChoiceCard
-          key={value}
-          value={value}
-          selected={answers.motivation === value}
-          heading={t(`onboarding.step.motivation.${value}.title`)}
-          description={t(`onboarding.step.motivation.${value}.desc`)}
-          onChoose={() => update("motivation", value)}
-        />
-      ))}
-    </div>
-  );
+  return <CardsStep name="motivation" values={MOTIVATIONS} chosen={answers.motivation} onChoose={(value) => update("motivation", value)} />;
 }
 
 /** Step 5: words a day, on a slider in hundreds. */
@@ -119,29 +131,21 @@ const THEME_ICON: Record<ThemeChoice, typeof Sun> = { light: Sun, dark: Moon, sy
 
 /** Step 7: light, dark or the system's; a choice applies at once. */
 export function ThemeStep({ answers, update }: StepProps) {
-  const { t } = useLanguage();
   const { setTheme } = useAppTheme();
   return (
-    <div className="flex flex-col gap-3">
-      <StepTitle title="onboarding.step.theme.title" subtitle="onboarding.step.theme.subtitle" />
-      {THEMES.map((value) => {
+    <CardsStep
+      name="theme"
+      values={THEMES}
+      chosen={answers.theme}
+      icon={(value) => {
         const Icon = THEME_ICON[value];
-        return (
-          <ChoiceCard
-            key={value}
-            value={value}
-            selected={answers.theme === value}
-            heading={t(`onboarding.step.theme.${value}.title`)}
-            description={t(`onboarding.step.theme.${value}.desc`)}
-            icon={<Icon className="h-5 w-5 text-[var(--text-secondary)]" aria-hidden="true" />}
-            onChoose={() => {
-              update("theme", value);
-              setTheme(value);
-            }}
-          />
-        );
-      })}
-    </div>
+        return <Icon className="h-5 w-5 text-[var(--text-secondary)]" aria-hidden="true" />;
+      }}
+      onChoose={(value) => {
+        update("theme", value);
+        setTheme(value);
+      }}
+    />
   );
 }
 

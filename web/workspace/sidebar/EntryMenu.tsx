@@ -1,6 +1,6 @@
 "use client";
 
-import { useEffect } from "react";
+import { useDismiss } from "@/web/foundation/ui/use-dismiss";
 import type { NavItem } from "../navigation";
 import type { SidebarEntry } from "./model";
 
@@ -23,17 +23,8 @@ export interface EntryMenuProps {
 
 /** The small menu a right click on a nested entry opens: "Open" and "Delete". */
 export function EntryMenu({ target, canDelete, onOpen, onDelete, onClose }: EntryMenuProps) {
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onClose();
-    };
-    document.addEventListener("click", onClose);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("click", onClose);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [onClose]);
+  // A click inside stops before it reaches the page, so only clicks elsewhere close it.
+  useDismiss(true, onClose, { event: "click" });
 
   return (
     <div

@@ -1,8 +1,9 @@
 "use client";
 
 import { Check, ChevronDown, LoaderCircle, Plus } from "lucide-react";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
+import { useDismiss } from "@/web/foundation/ui/use-dismiss";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { filterProjects, initialOf, messageOf, projectCountLabel } from "./model";
 
@@ -24,21 +25,7 @@ export function ProjectSwitcher({ closeDrawer }: { closeDrawer: () => void }) {
     setSearch("");
   }, []);
 
-  useEffect(() => {
-    if (!open) return;
-    const onPointer = (event: MouseEvent) => {
-      if (rootRef.current && !rootRef.current.contains(event.target as Node)) close();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") close();
-    };
-    document.addEventListener("mousedown", onPointer);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onPointer);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [open, close]);
+  useDismiss(open, close, { event: "mousedown", inside: rootRef });
 
   const chooseProject = async (id: string) => {
     close();

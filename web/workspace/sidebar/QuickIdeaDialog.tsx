@@ -1,7 +1,8 @@
 "use client";
 
 import { Lightbulb, LoaderCircle, Save, X } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useState } from "react";
+import { useDismiss } from "@/web/foundation/ui/use-dismiss";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 
 /** A note typed in a hurry becomes an idea; while saving, nothing closes the dialog. */
@@ -10,13 +11,8 @@ export function QuickIdeaDialog({ onClose }: { onClose: () => void }) {
   const [text, setText] = useState("");
   const [saving, setSaving] = useState(false);
 
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" && !saving) onClose();
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [saving, onClose]);
+  // Escape closes it, except while saving; a press on the backdrop is handled below.
+  useDismiss(!saving, onClose);
 
   const save = async () => {
     if (!text.trim() || saving) return;
