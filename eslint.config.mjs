@@ -29,6 +29,7 @@
 //   - Tests may use `any` (fakes of the backend client, scripts run inside
 //     a browser page) and name unused parameters with a leading "_".
 import js from "@eslint/js";
+import { defineConfig, globalIgnores } from "eslint/config";
 import reactHooks from "eslint-plugin-react-hooks";
 import globals from "globals";
 import tseslint from "typescript-eslint";
@@ -105,8 +106,9 @@ function fileImportRule(area, file) {
 
 // ---------------------------------------------------------------------------
 
-export default tseslint.config(
-  { ignores: ["node_modules/", "out/", ".next/", "build/", "build-*/", "backend/", "src/", "context/", "public/", "next-env.d.ts"] },
+export default defineConfig(
+  // Build output, dependencies and the C++ trees.
+  globalIgnores(["node_modules/", "out/", ".next/", "build/", "build-*/", "backend/", "src/", "context/", "public/", "next-env.d.ts"]),
   js.configs.recommended,
   tseslint.configs.recommended,
   {
