@@ -1,6 +1,7 @@
 import type { Metadata } from "next";
 import type { ReactNode } from "react";
 import { RootDocument } from "@/web/foundation/frame/RootDocument";
+import { Header } from "@/web/site";
 import "@/web/foundation/styles/globals.css";
 
 export const metadata: Metadata = {
@@ -9,5 +10,5 @@ export const metadata: Metadata = {
 };
 
 export default function RootLayout({ children }: { children: ReactNode }) {
-  return <RootDocument>{children}</RootDocument>;
+  return <RootDocument header={<Header />}>{children}</RootDocument>;
 }

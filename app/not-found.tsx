@@ -1,4 +1,4 @@
-import { NotFoundPage } from "@/web/site/NotFoundPage";
+import { NotFoundPage } from "@/web/site";
 
 export default function NotFound() {
   return <NotFoundPage />;

@@ -1,4 +1,4 @@
-import { StartPage } from "@/web/site/StartPage";
+import { StartPage } from "@/web/site";
 
 export default function HomePage() {
   return <StartPage />;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every suite: C++ (CTest, under a virtual display with a window
-# manager for the host's real-window tests), web units, backend acceptance
-# and end-to-end tests in headless Chromium.
+# Runs every suite: lint and type check of the web code, C++ (CTest, under a
+# virtual display with a window manager for the host's real-window tests),
+# web units, backend acceptance and end-to-end tests in headless Chromium.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,15 @@ run_suite() {
   fi
 }
 
+# ESLint also holds the web folders' import boundaries (eslint.config.mjs);
+# both checks run even when the first fails, so one run shows every finding.
+check_code() {
+  local failed=0
+  npm run --silent lint || failed=1
+  npm run --silent typecheck || failed=1
+  return $failed
+}
+run_suite "Lint and type check" check_code
 run_suite "C++ tests (CTest)" xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-window-manager.sh \
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300
 run_suite "Web unit tests" npm run --silent test:web

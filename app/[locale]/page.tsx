@@ -1,5 +1,5 @@
 import { LOCALES, DEFAULT_LOCALE } from "@/i18n/locales";
-import { StartPage } from "@/web/site/StartPage";
+import { StartPage } from "@/web/site";
 
 // Every language but English has its own copy of the start page under its
 // code; English is the unprefixed "/".

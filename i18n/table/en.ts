@@ -1281,7 +1281,7 @@ export const en: TranslationMap = {
   "workspace.newElement.idea": "New Idea",
   "workspace.newElement.item": "New Item",
   "workspace.newElement.location": "New Location",
-  "workspace.newElement.lore": "New Lore",
+  "workspace.newElement.lore": "New Lore Entry",
   "workspace.newElement.map": "New Map",
   "workspace.newElement.timeline": "New Timeline",
   "workspace.offline": "Offline",

@@ -93,7 +93,7 @@ describe('bootstrap', () => {
 
 describe('upserts', () => {
   let projectId = '';
-  let chapters: Array<{ id: string; title: string; content: unknown }> = [];
+  const chapters: Array<{ id: string; title: string; content: unknown }> = [];
   before(async () => {
     const p = await me.client.from('projects').insert({ user_id: me.id, title: 'Upserts' }).select().single();
     projectId = p.data!.id;

@@ -88,7 +88,6 @@ export function LoginPage() {
           className="w-full max-w-[440px] rounded-[28px] border border-[var(--border-ui)] bg-[var(--background-surface)] p-8 shadow-2xl"
         >
           <div className="mb-6 flex flex-col items-center gap-2 text-center">
-            {/* eslint-disable-next-line @next/next/no-img-element */}
             <img src="/tovik.png" alt="Tovik Logo" className="h-14 w-14" />
             <h1 className="text-2xl font-black text-[var(--text-primary)]">{t("login.title")}</h1>
             <p className="text-sm text-[var(--text-secondary)]">{t("login.subtitle")}</p>

@@ -1,5 +1,5 @@
 // Sharing and account: sign-in and the sign-up wizard.
 export { LoginPage } from "./LoginPage";
-export { OnboardingPage } from "./OnboardingPage";
+export { OnboardingPage } from "./onboarding/OnboardingPage";
 export { signInTarget, DEFAULT_SIGN_IN_TARGET } from "./sign-in-target";
-export { PENDING_PROJECT_KEY } from "./sign-up-flow";
+export { PENDING_PROJECT_KEY } from "./onboarding/sign-up-flow";

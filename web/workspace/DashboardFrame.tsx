@@ -6,7 +6,7 @@ import { cn } from "@/web/foundation/ui/cn";
 import type { DashboardMode } from "./layout-state";
 import { MobileBottomNav } from "./MobileBottomNav";
 import { PresentationSlot } from "./PresentationSlot";
-import { WorkspaceSidebar } from "./WorkspaceSidebar";
+import { WorkspaceSidebar } from "./sidebar/WorkspaceSidebar";
 
 export interface DashboardFrameProps {
   sidebarWidth: number;

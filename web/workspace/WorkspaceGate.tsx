@@ -24,7 +24,7 @@ export function WorkspaceGate({ children }: { children: ReactNode }) {
     return (
       <div className="flex min-h-[100dvh] w-full items-center justify-center p-6">
         <div role="alert" className="w-full max-w-[448px] rounded-[24px] border border-red-500 bg-[var(--background-surface)] p-8 text-center">
-          <h2 className="text-lg font-bold text-red-600">Error loading project</h2>
+          <h2 className="text-lg font-bold text-red-600">{t("dashboard.error")}</h2>
           <p className="mt-2 text-sm text-[var(--text-secondary)]">{error}</p>
         </div>
       </div>

@@ -4,7 +4,7 @@ export { DashboardLayout } from "./DashboardLayout";
 export { DashboardFrame, type DashboardFrameProps } from "./DashboardFrame";
 export { WorkspaceGate } from "./WorkspaceGate";
 export { MobileBottomNav } from "./MobileBottomNav";
-export { WorkspaceSidebar, type WorkspaceSidebarProps } from "./WorkspaceSidebar";
+export { WorkspaceSidebar, type WorkspaceSidebarProps } from "./sidebar/WorkspaceSidebar";
 export { ModuleFrame } from "./ModuleFrame";
 export * from "./navigation";
 export type { DashboardMode } from "./layout-state";

@@ -1,7 +1,8 @@
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
+import { after, before, describe, it } from "node:test";
 import { buttonClasses } from "../../../web/foundation/ui/button-classes";
 import { cn } from "../../../web/foundation/ui/cn";
+import { openReactPage, type ReactPage } from "../support/react-page";
 
 describe("cn", () => {
   const cases: [name: string, input: Parameters<typeof cn>, expected: string][] = [
@@ -39,5 +40,40 @@ describe("Button classes", () => {
     assert.ok(classes.includes("px-8"));
     assert.ok(!classes.includes("text-sm"));
     assert.ok(classes.includes("text-base"));
+  });
+});
+
+describe("Button reference", () => {
+  let reactPage: ReactPage;
+  before(async () => {
+    reactPage = await openReactPage();
+  });
+  after(() => reactPage.close());
+
+  const cases: [name: string, asChild: boolean, expectedTag: string][] = [
+    ["reaches the rendered button", false, "BUTTON"],
+    ["reaches the child element with asChild", true, "A"],
+  ];
+  for (const [name, asChild, expectedTag] of cases) {
+    it(name, async () => {
+      const { createElement, createRef } = await import("react");
+      const { Button } = await import("../../../web/foundation/ui/Button");
+      const ref = createRef<HTMLButtonElement>();
+      const child = asChild ? createElement("a", { href: "/dashboard" }, "Open") : "Open";
+      const container = await reactPage.render(createElement(Button, { ref, asChild, variant: "ghost" }, child));
+      assert.equal(ref.current?.tagName, expectedTag);
+      assert.equal(ref.current, container.firstElementChild);
+      assert.ok(ref.current?.className.includes("hover:bg-accent"));
+    });
+  }
+
+  it("with asChild the child's own reference is kept as well", async () => {
+    const { createElement, createRef } = await import("react");
+    const { Button } = await import("../../../web/foundation/ui/Button");
+    const outer = createRef<HTMLButtonElement>();
+    const inner = createRef<HTMLAnchorElement>();
+    await reactPage.render(createElement(Button, { ref: outer, asChild: true }, createElement("a", { href: "/", ref: inner }, "Home")));
+    assert.equal(outer.current?.tagName, "A");
+    assert.equal(inner.current, outer.current);
   });
 });

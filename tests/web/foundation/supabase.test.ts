@@ -117,6 +117,9 @@ describe("getSupabase inside the desktop host", () => {
     const host = installHost(() => new Promise((resolve) => (release = resolve)));
     const { loader, created } = makeLoader();
     const pending = [loader.getSupabase(), loader.getSupabase(), loader.getSupabase()];
+    // The host is asked only once its command module has loaded, which takes
+    // longer on a busy machine: wait for the question rather than a fixed time.
+    for (let waited = 0; host.calls.length === 0 && waited < 5000; waited += 5) await new Promise((resolve) => setTimeout(resolve, 5));
     await new Promise((resolve) => setTimeout(resolve, 10));
     release({ url: "https://host.example.test", anon_key: "sb_publishable_host" });
     const [a, b, c] = await Promise.all(pending);

@@ -9,7 +9,7 @@ import {
   passwordTooShort,
   signUpMetadata,
   type OnboardingAnswers,
-} from "../../../web/sharing/onboarding-model";
+} from "../../../web/sharing/onboarding/model";
 
 const account: OnboardingAnswers = { ...INITIAL_ANSWERS, name: "Ana", email: "ana@example.com", password: "secret", acceptTerms: true };
 

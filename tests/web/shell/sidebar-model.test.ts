@@ -9,7 +9,7 @@ import {
   filterProjects,
   initialOf,
   projectCountLabel,
-} from "../../../web/workspace/sidebar-model";
+} from "../../../web/workspace/sidebar/model";
 
 let serial = 0;
 function element(type: string, attributes: Record<string, unknown> | null = {}, name = `e${++serial}`): WorldElement {

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { INITIAL_ANSWERS, type OnboardingAnswers } from "../../../web/sharing/onboarding-model";
-import { createSignUpFlow, type SignUpClient } from "../../../web/sharing/sign-up-flow";
+import { INITIAL_ANSWERS, type OnboardingAnswers } from "../../../web/sharing/onboarding/model";
+import { createSignUpFlow, type SignUpClient } from "../../../web/sharing/onboarding/sign-up-flow";
 
 const answers: OnboardingAnswers = { ...INITIAL_ANSWERS, name: "Ana", email: "ana@example.com", password: "secret1", acceptTerms: true, projectName: "Night Train" };
 const input = { answers, language: "en", chapterTitle: "Chapter 1" };

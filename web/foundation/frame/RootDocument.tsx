@@ -1,5 +1,4 @@
 import type { ReactNode } from "react";
-import { Header } from "@/web/site/Header";
 import { HostInit } from "../host/HostInit";
 import { LanguageProvider } from "../language/LanguageProvider";
 import { ComponentThemeBridge } from "../theme/ComponentThemeBridge";
@@ -16,12 +15,22 @@ import { JsonLd } from "./JsonLd";
 /** No announcement is running; the slot stays in the tree so one can be switched on by configuration. */
 const ANNOUNCEMENT: AnnouncementConfig = { enabled: false, text: "", color: "blue" };
 
+export interface RootDocumentProps {
+  /**
+   * What sits above every route inside the desktop frame: the public site's
+   * header. The app layout passes it in, so the foundation never reaches
+   * into a feature.
+   */
+  header?: ReactNode;
+  children: ReactNode;
+}
+
 /**
  * The document around every route. The provider order matters: the theme is
  * outermost so every provider below can read it; the host start-up sits
  * inside the language provider because it adopts the system language.
  */
-export function RootDocument({ children }: { children: ReactNode }) {
+export function RootDocument({ header, children }: RootDocumentProps) {
   return (
     // The theme script changes the root element's classes before React takes
     // over, so differences on this element are expected.
@@ -42,7 +51,7 @@ export function RootDocument({ children }: { children: ReactNode }) {
               <HostInit />
               <AnnouncementBanner config={ANNOUNCEMENT} />
               <DesktopShell>
-                <Header />
+                {header}
                 <main className="flex-1 w-full flex flex-col">{children}</main>
               </DesktopShell>
             </LanguageProvider>

@@ -23,6 +23,9 @@ export type SyncAction =
 export const MAX_SYNC_ATTEMPTS = 5;
 export const FIRST_RETRY_WAIT_MS = 2000;
 
+// A queued change's arguments, stored as JSON and read back per action; each
+// action's branch in `replay` knows its own fields.
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
 type Payload = Record<string, any>;
 
 interface QueueRow {

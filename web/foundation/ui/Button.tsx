@@ -1,4 +1,4 @@
-import { cloneElement, forwardRef, isValidElement, type ButtonHTMLAttributes, type ReactElement } from "react";
+import { cloneElement, forwardRef, isValidElement, type ButtonHTMLAttributes, type ReactElement, type Ref } from "react";
 import { buttonClasses, type ButtonSize, type ButtonVariant } from "./button-classes";
 import { cn } from "./cn";
 
@@ -11,14 +11,28 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
   isLoading?: boolean;
 }
 
+/** One reference callback that feeds both: the caller's and the child's own. */
+function joinRefs<T>(...refs: (Ref<T> | undefined)[]): (node: T | null) => void {
+  return (node) => {
+    for (const ref of refs) {
+      if (typeof ref === "function") ref(node);
+      else if (ref) ref.current = node;
+    }
+  };
+}
+
 export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button(
   { variant, size, asChild = false, isLoading = false, className, children, ...props },
   ref,
 ) {
   const classes = buttonClasses(variant, size, className);
   if (asChild && isValidElement(children)) {
-    const child = children as ReactElement<{ className?: string }>;
-    return cloneElement(child, { ...props, className: cn(classes, child.props.className) } as Record<string, unknown>);
+    const child = children as ReactElement<{ className?: string; ref?: Ref<HTMLElement> }>;
+    return cloneElement(child, {
+      ...props,
+      className: cn(classes, child.props.className),
+      ref: joinRefs(ref as Ref<HTMLElement>, child.props.ref),
+    } as Record<string, unknown>);
   }
   return (
     <button ref={ref} className={classes} {...props}>

@@ -197,7 +197,7 @@ export function SearchField({ value, onChange, placeholder = "Search…", shortc
         placeholder={placeholder}
         aria-label={placeholder}
         onChange={(event) => onChange(event.target.value)}
-        className="h-10 w-full rounded-full border border-[var(--border-ui)] bg-[var(--background-surface)] pl-11 pr-12 text-[0.82rem] font-bold text-[var(--text-primary)] outline-none placeholder:text-[var(--text-tertiary)] focus:border-[var(--primary)]/60 focus:ring-2 focus:ring-[var(--focus-ring)]"
+        className="h-10 w-full rounded-full border border-[var(--border-ui)] bg-[var(--background-surface)] pl-11 pr-12 text-[0.82rem] font-bold text-[var(--text-primary)] outline-none placeholder:text-[var(--text-tertiary)] focus:border-[var(--primary)]/60 focus:shadow-[var(--focus-ring)]"
       />
       {shortcutHint ? (
         <kbd className="pointer-events-none absolute right-3 top-1/2 hidden -translate-y-1/2 rounded-md border border-[var(--border-ui)] px-1.5 py-0.5 text-[0.66rem] font-bold text-[var(--text-tertiary)] sm:inline-block">

@@ -2,7 +2,7 @@
 // counts beside each module, the entries nested beneath them and which
 // module is active. Pure functions, so the rules are testable on their own.
 import { getAttributeText, getCharacterImagePath, type ChapterRow, type FileRow, type ProjectRow, type WorldElement } from "@/web/foundation/data";
-import { getNavItemBySegment, type DashboardModule, type SidebarCountKey } from "./navigation";
+import { getNavItemBySegment, type DashboardModule, type SidebarCountKey } from "../navigation";
 
 export type SidebarCounts = Record<SidebarCountKey, number>;
 
@@ -142,4 +142,13 @@ export function filterProjects<T extends { title?: string | null }>(projects: re
 /** The question the entry menu asks before deleting. */
 export function deleteQuestion(title: string): string {
   return `Delete "${title}"?`;
+}
+
+/** A failure's own message when it has one, else the fallback. */
+export function messageOf(error: unknown, fallback: string): string {
+  if (error && typeof error === "object" && "message" in error) {
+    const message = (error as { message: unknown }).message;
+    if (typeof message === "string" && message) return message;
+  }
+  return fallback;
 }

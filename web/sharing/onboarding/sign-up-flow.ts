@@ -1,8 +1,8 @@
 // The wizard's last step: create the account and, when the backend signs it
 // in at once, prepare its first workspace. Kept apart from the page so the
 // order of the steps and the retry rule can be checked on their own.
-import { errorMessage } from "./errors";
-import { MIN_PASSWORD_LENGTH, signUpMetadata, type OnboardingAnswers } from "./onboarding-model";
+import { errorMessage } from "../errors";
+import { MIN_PASSWORD_LENGTH, signUpMetadata, type OnboardingAnswers } from "./model";
 
 export interface SignUpClient {
   auth: {
