@@ -1,11 +1,11 @@
 // The rules of the manuscript page that do not need a browser: counts,
-// draft records, the comparison that decides whether there is unsaved work,
-// and the queue that runs chapter saves one at a time.
+// draft records and the comparison that decides whether there is unsaved
+// work.
 
-import { countText } from "@/web/foundation/data/records";
+import { countText } from "@/web/foundation/data";
 
 // The page's live counts follow the same rule as the stored word count.
-export { countText, countWords } from "@/web/foundation/data/records";
+export { countText, countWords } from "@/web/foundation/data";
 
 export function countCharacters(html: string): number {
   return countText(html).characters;
@@ -46,85 +46,28 @@ export function comparableText(html: string): string {
   return html.replace(/<img\b[^>]*>/gi, (tag) => (/\sdata-storage-path=/i.test(tag) ? tag.replace(/\ssrc="[^"]*"/i, "") : tag));
 }
 
-export function sameChapterText(a: string, b: string): boolean {
-  return a === b || comparableText(a) === comparableText(b);
+/**
+ * The editor writes an empty document as one empty paragraph, while a new
+ * chapter is stored with no text at all. Both are the same empty chapter.
+ */
+export function normalizeChapterText(html: string): string {
+  const trimmed = html.trim();
+  return trimmed === "<p></p>" ? "" : trimmed;
 }
 
+/** Whether two chapter texts are the same as far as the author is concerned. */
+export function sameChapterText(a: string, b: string): boolean {
+  return a === b || comparableText(normalizeChapterText(a)) === comparableText(normalizeChapterText(b));
+}
+
+/** Whether the held text or title differs from what the backend holds. */
+export function chapterDiffers(current: { text: string; title: string }, saved: { text: string; title: string }): boolean {
+  return !sameChapterText(current.text, saved.text) || current.title !== saved.title;
+}
+
+/** A chapter's text and title as the page holds them for one chapter. */
 export interface ChapterSave {
   id: string;
   text: string;
   title: string;
-}
-
-export interface ChapterSaverEvents {
-  onStart?: (entry: ChapterSave) => void;
-  onSuccess?: (entry: ChapterSave) => void;
-  onFailure?: (entry: ChapterSave, error: unknown) => void;
-  onSettled?: (entry: ChapterSave) => void;
-}
-
-/**
- * Runs chapter saves one at a time. A save asked for while another runs is
- * queued, and a newer request for the same chapter replaces the queued one,
- * so the latest text of every chapter is saved even when the page switched
- * chapters or went away in the meantime. A failed save stays queued (unless
- * a newer text for that chapter arrived) and the queue is tried again after
- * `retryMs`.
- */
-export class ChapterSaver {
-  private running: ChapterSave | null = null;
-  private queue: ChapterSave[] = [];
-  private retryTimer: ReturnType<typeof setTimeout> | null = null;
-
-  constructor(
-    private readonly save: (entry: ChapterSave) => Promise<unknown>,
-    public events: ChapterSaverEvents = {},
-    private readonly retryMs = 1000,
-  ) {}
-
-  get busy(): boolean {
-    return this.running !== null;
-  }
-
-  /** The text waiting to be saved for a chapter, if any. */
-  pending(id: string): ChapterSave | undefined {
-    return this.queue.find((entry) => entry.id === id);
-  }
-
-  request(entry: ChapterSave): void {
-    const index = this.queue.findIndex((queued) => queued.id === entry.id);
-    if (index >= 0) this.queue[index] = entry;
-    else this.queue.push(entry);
-    if (!this.running && !this.retryTimer) this.pump();
-  }
-
-  private pump(): void {
-    const next = this.queue.shift();
-    if (!next) return;
-    this.running = next;
-    this.events.onStart?.(next);
-    let failed = false;
-    Promise.resolve()
-      .then(() => this.save(next))
-      .then(
-        () => this.events.onSuccess?.(next),
-        (error: unknown) => {
-          failed = true;
-          if (!this.queue.some((queued) => queued.id === next.id)) this.queue.unshift(next);
-          this.events.onFailure?.(next, error);
-        },
-      )
-      .finally(() => {
-        this.running = null;
-        this.events.onSettled?.(next);
-        if (failed) {
-          this.retryTimer = setTimeout(() => {
-            this.retryTimer = null;
-            this.pump();
-          }, this.retryMs);
-        } else {
-          this.pump();
-        }
-      });
-  }
 }

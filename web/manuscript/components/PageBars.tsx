@@ -1,0 +1,41 @@
+"use client";
+
+import { FileText, LayoutGrid, Type } from "lucide-react";
+import { cn } from "@/web/foundation/ui/cn";
+
+export type NarrowPanel = "editor" | "outline";
+
+/** The Draft/Outline switch of narrow windows. */
+export function NarrowPanelBar({ panel, onPanel }: { panel: NarrowPanel; onPanel: (panel: NarrowPanel) => void }) {
+  return (
+    <div className="flex shrink-0 justify-center gap-1 border-b border-[var(--border-ui)] px-4 py-1.5 text-[0.74rem] font-bold">
+      {(["editor", "outline"] as const).map((option) => (
+        <button
+          key={option}
+          type="button"
+          aria-pressed={panel === option}
+          onClick={() => onPanel(option)}
+          className={cn("flex items-center gap-1 rounded-full px-3 py-1", panel === option ? "bg-[var(--primary)] text-white" : "text-[var(--text-secondary)]")}
+        >
+          {option === "editor" ? <FileText className="h-3.5 w-3.5" /> : <LayoutGrid className="h-3.5 w-3.5" />}
+          {option === "editor" ? "Draft" : "Outline"}
+        </button>
+      ))}
+    </div>
+  );
+}
+
+/** The status bar under the sheet: the text style and the live counts. */
+export function StatusBar({ words, characters, t }: { words: number; characters: number; t: (key: string) => string }) {
+  return (
+    <div className="flex shrink-0 items-center justify-between border-t border-[var(--border-ui)] px-4 py-1.5 text-[0.72rem] text-[var(--text-tertiary)]">
+      <span className="flex items-center gap-1">
+        <Type className="h-3.5 w-3.5" />
+        {t("ms.normal_text")}
+      </span>
+      <span data-live-counts="">
+        <span data-word-count="">{words}</span> {t("manuscript.words_suffix")} · <span data-char-count="">{characters}</span> {t("ms.chars")}
+      </span>
+    </div>
+  );
+}
