@@ -2,9 +2,9 @@
 
 import { BookOpen, LayoutGrid, Type } from "lucide-react";
 import { commandLabel } from "@/web/editor";
-import { cn } from "@/web/foundation/ui/cn";
 import { PageButton, PageHeader, PageIconButton, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { ADD_CHAPTER, TOGGLE_FOCUS } from "../manuscript-commands";
+import { PillSwitch } from "./PageBars";
 
 export type ManuscriptView = "editor" | "outline";
 
@@ -38,20 +38,15 @@ export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, 
             <SaveStatusPill state={saveState} />
           </span>
           {showViewSwitch ? (
-            <div className="flex rounded-full border border-[var(--border-ui)] p-0.5 text-[0.74rem] font-bold">
-              {(["editor", "outline"] as const).map((option) => (
-                <button
-                  key={option}
-                  type="button"
-                  aria-pressed={view === option}
-                  onClick={() => onView(option)}
-                  className={cn("flex items-center gap-1 rounded-full px-3 py-1", view === option ? "bg-[var(--primary)] text-white" : "text-[var(--text-secondary)]")}
-                >
-                  {option === "editor" ? <Type className="h-3.5 w-3.5" /> : <LayoutGrid className="h-3.5 w-3.5" />}
-                  {t(`manuscript.view.${option}`)}
-                </button>
-              ))}
-            </div>
+            <PillSwitch
+              options={[
+                { value: "editor", label: t("manuscript.view.editor"), icon: Type },
+                { value: "outline", label: t("manuscript.view.outline"), icon: LayoutGrid },
+              ]}
+              value={view}
+              onChange={onView}
+              className="rounded-full border border-[var(--border-ui)] p-0.5"
+            />
           ) : null}
           {canWrite ? (
             <PageButton variant="primary" icon={<ADD_CHAPTER.icon />} onClick={onAdd} disabled={creating}>
