@@ -7,12 +7,12 @@ import { getChapterText, resolveStorageImages, type ChapterRow } from "@/web/fou
 import { ChapterGoneError, type DashboardWorkspaceValue } from "@/web/foundation/workspace";
 import { clearDraftIfSaved, readDraft, removeDraft, writeDraft } from "./drafts";
 import { chapterDiffers, sameChapterText, type ChapterSave } from "./manuscript-model";
+import { usePageStatus } from "./usePageStatus";
 
 /** Quiet time after the last change before a chapter is saved. */
 export const AUTOSAVE_DELAY_MS = 1500;
 /** Wait before a failed save of the open chapter is tried again. */
 export const RETRY_DELAY_MS = 1000;
-const STATUS_MS = 2200;
 
 type Workspace = Pick<DashboardWorkspaceValue, "chapters" | "loading" | "createChapterRecord" | "saveChapterRecord" | "deleteChapterRecord">;
 
@@ -51,8 +51,8 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
   const [title, setTitle] = useState("");
   const [savesRunning, setSavesRunning] = useState(0);
   const [creating, setCreating] = useState(false);
-  const [errorMessage, setErrorMessage] = useState<string | null>(null);
-  const [statusMessage, setStatusMessage] = useState<string | null>(null);
+  const status = usePageStatus();
+  const { show: showStatus, setErrorMessage, clear: clearStatus } = status;
   const [editor, setEditor] = useState<Editor | null>(null);
   const [goneChapters, setGoneChapters] = useState<ChapterSave[]>([]);
 
@@ -67,38 +67,16 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
   const editableRef = useRef(editable);
   editableRef.current = editable;
   const running = useRef(new Map<string, number>());
-  const timers = useRef<{ autosave?: ReturnType<typeof setTimeout>; retry?: ReturnType<typeof setTimeout>; status?: ReturnType<typeof setTimeout> }>({});
+  const timers = useRef<{ autosave?: ReturnType<typeof setTimeout>; retry?: ReturnType<typeof setTimeout> }>({});
   const openToken = useRef(0);
   const unmounted = useRef(false);
   const latest = useRef({ saveChapterRecord, t, chapters });
   latest.current = { saveChapterRecord, t, chapters };
 
-  const stopTimer = (name: "autosave" | "retry" | "status") => {
+  const stopTimer = (name: "autosave" | "retry") => {
     clearTimeout(timers.current[name]);
     timers.current[name] = undefined;
   };
-
-  const showStatus = useCallback((message: string) => {
-    setStatusMessage(message);
-    stopTimer("status");
-    timers.current.status = setTimeout(() => setStatusMessage(null), STATUS_MS);
-  }, []);
-
-  /** A status that stays until `endStatus` (an import that may take long). */
-  const holdStatus = useCallback((message: string) => {
-    stopTimer("status");
-    setStatusMessage(message);
-  }, []);
-
-  const endStatus = useCallback(
-    (failure: string | null, success: string) => {
-      if (!failure) return showStatus(success);
-      setErrorMessage(failure);
-      stopTimer("status");
-      timers.current.status = setTimeout(() => setStatusMessage(null), STATUS_MS);
-    },
-    [showStatus],
-  );
 
   const isDirty = useCallback(() => chapterDiffers(currentRef.current, savedRef.current), []);
 
@@ -150,7 +128,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
           }
         });
     },
-    [isDirty, keepGoneText, showStatus],
+    [isDirty, keepGoneText, showStatus, setErrorMessage],
   );
 
   /**
@@ -209,11 +187,10 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
           setTitle(chosenTitle);
           loadedRef.current = chapter.id;
           setLoadedId(chapter.id);
-          setErrorMessage(null);
-          setStatusMessage(null);
+          clearStatus();
         });
     },
-    [flush],
+    [flush, clearStatus],
   );
 
   useEffect(() => setChapters(contextChapters.filter((chapter) => !goneChapters.some((gone) => gone.id === chapter.id))), [contextChapters, goneChapters]);
@@ -255,7 +232,6 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
       unmounted.current = true;
       stopTimer("autosave");
       stopTimer("retry");
-      stopTimer("status");
     };
   }, [flush]);
 
@@ -312,7 +288,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
         setCreating(false);
       }
     },
-    [createChapterRecord, openChapter, showStatus, t],
+    [createChapterRecord, openChapter, showStatus, setErrorMessage, t],
   );
 
   /**
@@ -339,7 +315,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
         setCreating(false);
       }
     },
-    [createChapterRecord, goneChapters, openChapter, t],
+    [createChapterRecord, goneChapters, openChapter, setErrorMessage, t],
   );
 
   const removeChapter = useCallback(
@@ -361,7 +337,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
         setErrorMessage(messageOf(error, t("ms.error.delete")));
       }
     },
-    [activeId, deleteChapterRecord, openChapter, showStatus, t],
+    [activeId, deleteChapterRecord, openChapter, showStatus, setErrorMessage, t],
   );
 
   const saving = savesRunning > 0 || creating;
@@ -378,11 +354,10 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
     editorRef,
     /** Whether `id` is the chapter whose text the page holds now. */
     isLoaded: (id: string | null) => id !== null && loadedRef.current === id,
-    saveState: saving ? "saving" : errorMessage ? "error" : statusMessage ? "saved" : "idle",
+    saveState: saving ? "saving" : status.errorMessage ? "error" : status.statusMessage ? "saved" : "idle",
     creating,
-    showStatus,
-    holdStatus,
-    endStatus,
+    holdStatus: status.hold,
+    endStatus: status.end,
     flush,
     openChapter,
     addChapter,
