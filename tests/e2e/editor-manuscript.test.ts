@@ -42,6 +42,15 @@ async function openEditor(page: Page) {
   return surface;
 }
 
+/** A new account's manuscript page, signed in, with its editor ready. */
+async function openManuscript(label: string, size?: { width: number; height: number }) {
+  const account = await createAccount(backend, label);
+  const context = await openShellContext(browser, backend, size);
+  const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+  const surface = await openEditor(page);
+  return { account, context, page, surface };
+}
+
 /** Records every state the save pill passes through, in order. */
 async function watchPill(page: Page) {
   // A plain script: the test's own compiled functions are not sent into the page.
@@ -59,10 +68,7 @@ async function watchPill(page: Page) {
 
 describe("the road of one edit", () => {
   it("keeps a draft at once, saves after the quiet time, and shows the text after a reload", async () => {
-    const account = await createAccount(backend, "ms-road");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-road");
     // The first sign-in made the account's project and its one chapter.
     const { id } = await onlyChapter(account);
     await watchPill(page);
@@ -87,10 +93,7 @@ describe("the road of one edit", () => {
   });
 
   it("saves text typed just before navigating to another page", async () => {
-    const account = await createAccount(backend, "ms-leave");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-leave");
     await surface.click();
     await page.keyboard.type("Written in a hurry");
     // Well inside both the editor's and the page's quiet time.
@@ -106,10 +109,7 @@ describe("the road of one edit", () => {
   });
 
   it("typing then switching chapter at once saves the text to the chapter it was typed in", async () => {
-    const account = await createAccount(backend, "ms-switch");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    await openEditor(page);
+    const { account, context, page } = await openManuscript("ms-switch");
     const first = await onlyChapter(account);
 
     await page.getByRole("button", { name: "Add New Chapter" }).click();
@@ -137,10 +137,7 @@ describe("the road of one edit", () => {
   });
 
   it("shows Sync failed while saves fail, retries, and saves once the backend answers again", async () => {
-    const account = await createAccount(backend, "ms-offline");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-offline");
     const { id } = await onlyChapter(account);
     let refused = 0;
     // Registered last, so it is asked first: chapter writes fail, all else passes.
@@ -183,10 +180,7 @@ describe("drafts and forced saves", () => {
   ];
   for (const { name, draft, text, title } of drafts) {
     it(`restores ${name} on reopening and saves it without further typing`, async () => {
-      const account = await createAccount(backend, "ms-draft");
-      const context = await openShellContext(browser, backend);
-      const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-      await openEditor(page);
+      const { account, context, page } = await openManuscript("ms-draft");
       const { id } = await onlyChapter(account);
       await page.evaluate(([key, value]) => localStorage.setItem(key, value), [`tovik-backup-ms-${id}`, JSON.stringify(draft)]);
       await page.reload();
@@ -207,10 +201,7 @@ describe("drafts and forced saves", () => {
   }
 
   it("Ctrl+S right after typing saves at once, the last keystroke included", async () => {
-    const account = await createAccount(backend, "ms-ctrl-s");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-ctrl-s");
     const saves = countSaves(page);
     await surface.click();
     await page.keyboard.type("Saved by hand!");
@@ -226,10 +217,7 @@ describe("drafts and forced saves", () => {
 
 describe("focus mode and narrow windows", () => {
   it("hides the frame while focusing, floats the tools, and puts the sidebar back as it was", async () => {
-    const account = await createAccount(backend, "ms-focus");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-focus");
     await visibleSidebar(page).waitFor();
 
     await surface.click();
@@ -263,10 +251,7 @@ describe("focus mode and narrow windows", () => {
   });
 
   it("keeps a sidebar that was hidden before focus mode hidden after it", async () => {
-    const account = await createAccount(backend, "ms-focus-hidden");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    await openEditor(page);
+    const { context, page } = await openManuscript("ms-focus-hidden");
     await page.locator("header").getByRole("button", { name: "Collapse sidebar" }).click();
     await page.getByRole("button", { name: /^Focus mode/ }).click();
     await page.getByRole("button", { name: "Exit Focus" }).click();
@@ -278,10 +263,7 @@ describe("focus mode and narrow windows", () => {
   // Writing was once gated on the window's width as well as the role, so an
   // owner below 768 px could neither make a chapter nor have text saved.
   it("lets an owner write in a narrow window, with the Draft and Outline panels", async () => {
-    const account = await createAccount(backend, "ms-narrow");
-    const context = await openShellContext(browser, backend, { width: 700, height: 900 });
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-narrow", { width: 700, height: 900 });
     await page.locator("[data-manuscript-toolbar]").waitFor();
     assert.equal(await page.getByRole("button", { name: /^Focus mode/ }).count(), 0, "focus mode is for wide windows");
 
