@@ -1,4 +1,4 @@
-// The record the "@" menu offers, how pages build it from world elements,
+// The record the "@" menu offers (pages build it from their own records),
 // the fixed tables of kinds and folder categories, and the ranking of
 // entries against what the author types. Everything here is pure except the
 // small reader and writer of the recents list in browser storage.
