@@ -42,6 +42,15 @@ async function openEditor(page: Page) {
   return surface;
 }
 
+/** A new account's manuscript page, signed in, with its editor ready. */
+async function openManuscript(label: string, size?: { width: number; height: number }) {
+  const account = await createAccount(backend, label);
+  const context = await openShellContext(browser, backend, size);
+  const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
+  const surface = await openEditor(page);
+  return { account, context, page, surface };
+}
+
 /** Records every state the save pill passes through, in order. */
 async function watchPill(page: Page) {
   // A plain script: the test's own compiled functions are not sent into the page.
@@ -59,10 +68,7 @@ async function watchPill(page: Page) {
 
 describe("the road of one edit", () => {
   it("keeps a draft at once, saves after the quiet time, and shows the text after a reload", async () => {
-    const account = await createAccount(backend, "ms-road");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-road");
     // The first sign-in made the account's project and its one chapter.
     const { id } = await onlyChapter(account);
     await watchPill(page);
@@ -87,10 +93,7 @@ describe("the road of one edit", () => {
   });
 
   it("saves text typed just before navigating to another page", async () => {
-    const account = await createAccount(backend, "ms-leave");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-leave");
     await surface.click();
     await page.keyboard.type("Written in a hurry");
     // Well inside both the editor's and the page's quiet time.
@@ -106,10 +109,7 @@ describe("the road of one edit", () => {
   });
 
   it("typing then switching chapter at once saves the text to the chapter it was typed in", async () => {
-    const account = await createAccount(backend, "ms-switch");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    await openEditor(page);
+    const { account, context, page } = await openManuscript("ms-switch");
     const first = await onlyChapter(account);
 
     await page.getByRole("button", { name: "Add New Chapter" }).click();
@@ -137,10 +137,7 @@ describe("the road of one edit", () => {
   });
 
   it("shows Sync failed while saves fail, retries, and saves once the backend answers again", async () => {
-    const account = await createAccount(backend, "ms-offline");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-offline");
     const { id } = await onlyChapter(account);
     let refused = 0;
     // Registered last, so it is asked first: chapter writes fail, all else passes.
@@ -167,12 +164,60 @@ describe("the road of one edit", () => {
   });
 });
 
+describe("drafts and forced saves", () => {
+  /** Counts PATCH requests of chapters from now on. */
+  function countSaves(page: Page) {
+    const saves: { at: number; body: string }[] = [];
+    page.on("request", (request) => {
+      if (request.method() === "PATCH" && request.url().includes("/rest/v1/chapters")) saves.push({ at: Date.now(), body: request.postData() ?? "" });
+    });
+    return saves;
+  }
+
+  const drafts = [
+    { name: "a draft text left by a closed window", draft: { draft: "<p>Typed before the window closed</p>", title: "Chapter 1" }, text: "Typed before the window closed", title: "Chapter 1" },
+    { name: "a draft that only renames the chapter", draft: { draft: "", title: "A better title" }, text: "", title: "A better title" },
+  ];
+  for (const { name, draft, text, title } of drafts) {
+    it(`restores ${name} on reopening and saves it without further typing`, async () => {
+      const { account, context, page } = await openManuscript("ms-draft");
+      const { id } = await onlyChapter(account);
+      await page.evaluate(([key, value]) => localStorage.setItem(key, value), [`tovik-backup-ms-${id}`, JSON.stringify(draft)]);
+      await page.reload();
+      const reopened = await openEditor(page);
+      await page.waitForFunction((expected) => (document.querySelector("[data-manuscript-page] input") as HTMLInputElement).value === expected, title);
+      assert.equal(await reopened.textContent(), text);
+
+      const deadline = Date.now() + 10000;
+      for (;;) {
+        const { data } = await account.client.from("chapters").select("title, content").eq("id", id).single();
+        if (data!.title === title && getChapterText(data!.content) === (text ? `<p>${text}</p>` : "")) break;
+        assert.ok(Date.now() < deadline, "the restored draft was saved");
+        await new Promise((resolve) => setTimeout(resolve, 150));
+      }
+      await page.waitForFunction((key) => localStorage.getItem(key) === null, `tovik-backup-ms-${id}`);
+      await context.close();
+    });
+  }
+
+  it("Ctrl+S right after typing saves at once, the last keystroke included", async () => {
+    const { account, context, page, surface } = await openManuscript("ms-ctrl-s");
+    const saves = countSaves(page);
+    await surface.click();
+    await page.keyboard.type("Saved by hand!");
+    const pressed = Date.now();
+    await page.keyboard.press("Control+s");
+    await waitForStoredText(account, "Saved by hand!");
+    assert.ok(saves.length >= 1 && saves[0].body.includes("Saved by hand!"), "the first save holds the whole text");
+    // Without the shortcut the first save would wait for the editor's and the page's quiet times (about 1850 ms).
+    assert.ok(saves[0].at - pressed < 1000, `saved ${saves[0].at - pressed} ms after Ctrl+S`);
+    await context.close();
+  });
+});
+
 describe("focus mode and narrow windows", () => {
   it("hides the frame while focusing, floats the tools, and puts the sidebar back as it was", async () => {
-    const account = await createAccount(backend, "ms-focus");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    const surface = await openEditor(page);
+    const { account, context, page, surface } = await openManuscript("ms-focus");
     await visibleSidebar(page).waitFor();
 
     await surface.click();
@@ -206,10 +251,7 @@ describe("focus mode and narrow windows", () => {
   });
 
   it("keeps a sidebar that was hidden before focus mode hidden after it", async () => {
-    const account = await createAccount(backend, "ms-focus-hidden");
-    const context = await openShellContext(browser, backend);
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    await openEditor(page);
+    const { context, page } = await openManuscript("ms-focus-hidden");
     await page.locator("header").getByRole("button", { name: "Collapse sidebar" }).click();
     await page.getByRole("button", { name: /^Focus mode/ }).click();
     await page.getByRole("button", { name: "Exit Focus" }).click();
@@ -218,14 +260,22 @@ describe("focus mode and narrow windows", () => {
     await context.close();
   });
 
-  it("shows the chapter read-only in a narrow window, with the Draft and Outline panels", async () => {
-    const account = await createAccount(backend, "ms-narrow");
-    const context = await openShellContext(browser, backend, { width: 700, height: 900 });
-    const page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
-    await page.locator("[data-manuscript-page] .ProseMirror[contenteditable=false]").waitFor();
-    assert.equal(await page.locator("[data-manuscript-toolbar]").count(), 0);
-    assert.equal(await page.getByRole("button", { name: /^Focus mode/ }).count(), 0);
-    assert.equal(await page.getByRole("button", { name: "Add New Chapter" }).count(), 0, "no chapter creation where nothing can be edited");
+  // Writing was once gated on the window's width as well as the role, so an
+  // owner below 768 px could neither make a chapter nor have text saved.
+  it("lets an owner write in a narrow window, with the Draft and Outline panels", async () => {
+    const { account, context, page, surface } = await openManuscript("ms-narrow", { width: 700, height: 900 });
+    await page.locator("[data-manuscript-toolbar]").waitFor();
+    assert.equal(await page.getByRole("button", { name: /^Focus mode/ }).count(), 0, "focus mode is for wide windows");
+
+    await surface.click();
+    await page.keyboard.type("Small screens write too");
+    const saved = await waitForStoredText(account, "Small screens write too");
+    assert.equal(saved.word_count, 4);
+
+    await page.keyboard.press("Alt+N");
+    await page.waitForFunction(`document.querySelector("[data-manuscript-page] input")?.value === "Chapter 2"`);
+    const { data } = await account.client.from("chapters").select("title");
+    assert.deepEqual(data!.map((row) => row.title).sort(), ["Chapter 1", "Chapter 2"]);
 
     await page.getByRole("button", { name: "Outline", exact: true }).last().click();
     await page.locator("[data-manuscript-outline]").waitFor();

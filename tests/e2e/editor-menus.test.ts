@@ -261,6 +261,23 @@ describe("slash menu", () => {
   });
 });
 
+describe("change reports", () => {
+  it("three words typed within 350 ms are reported once, with the whole text", async () => {
+    const { context, page, errors } = await openPage();
+    try {
+      await page.click(surface("b"));
+      await page.keyboard.type("one two three");
+      await page.waitForFunction(() => (window as any).__editors.changes.b.length > 0);
+      // Well past another quiet period: no second report follows.
+      await page.waitForTimeout(800);
+      assert.deepEqual(await page.evaluate(() => (window as any).__editors.changes.b), ["<p>one two three</p>"]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("video dialog", () => {
   it("refuses an address that is not a video and keeps it; a video address is embedded at the editing area's width", async () => {
     const { context, page, errors } = await openPage();

@@ -85,6 +85,27 @@ describe("first load of a new account", () => {
     assert.equal(profile.project_name, "Engines");
   });
 
+  it("two pages bootstrapping the same new account at once leave one project and one chapter", async () => {
+    // Each page has its own module state, so the in-page sharing of a
+    // running bootstrap cannot help here; two instances of the module stand
+    // for two tabs. Without fixed first-row ids both inserts succeed.
+    const tabs = await Promise.all(
+      ["first-tab", "second-tab"].map(
+        (tab) => import(`../../web/foundation/data/bootstrap.ts?${tab}`) as Promise<typeof import("../../web/foundation/data/bootstrap")>,
+      ),
+    );
+    assert.notEqual(tabs[0], tabs[1], "two module instances");
+    for (let round = 0; round < 3; round++) {
+      const bea = await signUp(`bea${round}`, { project_name: "Twin" });
+      const { data: signed } = await bea.client.auth.getUser();
+      const projects = await as(bea, () => Promise.all(tabs.map((tab) => tab.bootstrapWorkspaceForUser(signed.user!))));
+      assert.equal(projects[0].id, projects[1].id, "both pages settle on the same project");
+      assert.equal(await count(bea, "projects", "user_id", bea.id), 1);
+      assert.equal(await count(bea, "chapters", "project_id", projects[0].id), 1);
+      assert.equal(projects[1].title, "Twin");
+    }
+  });
+
   it("nobody signed in gives no snapshot", async () => {
     assert.equal(await as(null, () => data.getWorkspaceSnapshot()), null);
   });

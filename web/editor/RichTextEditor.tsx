@@ -4,12 +4,12 @@ import type { AnyExtension, Editor } from "@tiptap/core";
 import { Placeholder } from "@tiptap/extensions";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState } from "react";
-import { getSupabase } from "@/web/foundation/backend/supabase";
 import { cn } from "@/web/foundation/ui/cn";
 import { EditorToolbar } from "./EditorToolbar";
 import { buildContentExtensions, createDocumentSerializer, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
 import { createEditorMention, type MentionItem } from "./mentions";
 import { registerPendingChangeFlush } from "./mentions/navigation";
+import { useEditorServices } from "./services";
 import { slashCommandMenuRender } from "./SlashCommandMenu";
 import { YouTubeDialog } from "./YouTubeDialog";
 
@@ -75,7 +75,7 @@ export function buildSuggestionMenus(getters: { openImagePicker: () => void; men
   ];
 }
 
-/** Obtains the backend client, builds the two suggestion menus and decides whether co-editing is on. */
+/** Waits for the backend client (through the editor services), builds the two suggestion menus and decides whether co-editing is on. */
 export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorProps>(function RichTextEditor(props, ref) {
   const pickerRef = useRef(props.onOpenImagePicker);
   pickerRef.current = props.onOpenImagePicker;
@@ -86,11 +86,12 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
   const [menus] = useState(() =>
     buildSuggestionMenus({ openImagePicker: () => pickerRef.current?.(), mentionItems: () => itemsRef.current }),
   );
+  const { whenClientReady } = useEditorServices();
   const [clientReady, setClientReady] = useState(false);
   useEffect(() => {
     let alive = true;
     Promise.resolve()
-      .then(() => getSupabase())
+      .then(() => whenClientReady())
       .then(
         () => alive && setClientReady(true),
         () => undefined,
@@ -98,7 +99,7 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
     return () => {
       alive = false;
     };
-  }, []);
+  }, [whenClientReady]);
 
   const coEditing = CO_EDITING_AVAILABLE && Boolean(props.collaborationId);
   if (coEditing && !clientReady) {

@@ -1,20 +1,10 @@
 "use client";
 
 import type { SuggestionProps } from "@tiptap/suggestion";
-import { Heading1, Heading2, ImagePlus, List, ListOrdered, Quote } from "lucide-react";
-import { forwardRef, useEffect, useImperativeHandle, useRef, useState, type ReactNode } from "react";
+import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from "react";
 import { cn } from "@/web/foundation/ui/cn";
 import type { SlashCommandItem } from "./extensions/slash-command";
 import { reactSuggestionRender, type SuggestionMenuHandle } from "./extensions/suggestion-popup";
-
-const ICONS: Record<SlashCommandItem["id"], ReactNode> = {
-  heading1: <Heading1 />,
-  heading2: <Heading2 />,
-  bulletList: <List />,
-  orderedList: <ListOrdered />,
-  blockquote: <Quote />,
-  image: <ImagePlus />,
-};
 
 export type SlashCommandMenuProps = SuggestionProps<SlashCommandItem, SlashCommandItem>;
 
@@ -76,7 +66,7 @@ export const SlashCommandMenu = forwardRef<SuggestionMenuHandle, SlashCommandMen
           )}
         >
           <span className="flex h-9 w-9 shrink-0 items-center justify-center rounded-lg border border-[var(--border-ui)] bg-[var(--background-app)] text-[var(--text-secondary)] [&_svg]:h-4 [&_svg]:w-4">
-            {ICONS[item.id]}
+            <item.icon />
           </span>
           <span className="min-w-0">
             <span className="block text-sm font-bold text-[var(--text-primary)]">{item.title}</span>

@@ -1,4 +1,4 @@
-import { ManuscriptPage } from "@/web/editor";
+import { ManuscriptPage } from "@/web/manuscript";
 
 export default function ManuscriptRoute() {
   return <ManuscriptPage />;

@@ -1,14 +1,15 @@
 // A page for the editor-menu browser tests: three real editors inside the
 // language provider, with the backend client configured as the site builds
-// it. Editor "a" offers mention entries and has the toolbar; "b" has no
-// entries; "c" is read-only and holds a stored mention. What the test reads
+// it and the editor services that a page supplies. Editor "a" offers mention
+// entries and has the toolbar; "b" has no entries; "c" is read-only and holds a stored mention. What the test reads
 // and drives is published on `window.__editors`. Bundled by the test itself,
 // so no test-only route ships with the site.
 import { useRef, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { LanguageProvider } from "@/web/foundation/language/LanguageProvider";
-import { LazyRichTextEditor, type RichTextEditorHandle } from "@/web/editor/RichTextEditor";
-import type { MentionItem } from "@/web/editor/mentions";
+import { EditorServicesProvider, LazyRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { getSupabase } from "@/web/foundation/backend/supabase";
+import { createCharacterImageSignedUrl } from "@/web/foundation/data";
 
 type Name = "a" | "b" | "c";
 
@@ -64,6 +65,8 @@ function Editors() {
 
 createRoot(document.getElementById("root")!).render(
   <LanguageProvider>
-    <Editors />
+    <EditorServicesProvider services={{ whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl }}>
+      <Editors />
+    </EditorServicesProvider>
   </LanguageProvider>,
 );

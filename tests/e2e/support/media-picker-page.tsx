@@ -4,7 +4,7 @@
 // itself, so no test-only route ships with the site.
 import { useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
-import { MediaPickerDialog } from "@/web/editor/media/MediaPickerDialog";
+import { MediaPickerDialog } from "@/web/manuscript/media/MediaPickerDialog";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { LanguageProvider } from "@/web/foundation/language/LanguageProvider";
 import { DashboardWorkspaceProvider, useDashboardWorkspace, type DashboardWorkspaceValue } from "@/web/foundation/workspace";

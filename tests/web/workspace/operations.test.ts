@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import type { ChapterRow, FileRow, WorkspaceSnapshot, WorldElement } from "../../../web/foundation/data/types";
-import { createChapterOperations } from "../../../web/foundation/workspace/chapters-slice";
+import { ChapterGoneError, createChapterOperations } from "../../../web/foundation/workspace/chapters-slice";
 import { createElementOperations } from "../../../web/foundation/workspace/elements-slice";
 import type { WorkspaceEnvironment, WorkspaceServices } from "../../../web/foundation/workspace/environment";
 import { createFileOperations } from "../../../web/foundation/workspace/files-slice";
@@ -309,6 +309,41 @@ describe("saving one record several times", () => {
     await Promise.all([a, b, c]);
     assert.deepEqual(runs, [{ name: "first" }, { name: "Renamed", attributes: { x: 1 } }]);
     assert.equal(queue.busy("e"), false);
+  });
+});
+
+describe("saving chapters whose saves fail", () => {
+  // The chapter saves of a page once ran through one queue for all
+  // chapters, where a failed save went back to its head: a chapter deleted
+  // on another device then failed for ever and no other chapter was saved.
+  it("a chapter whose save never ends or fails holds back no other chapter", async () => {
+    const calls: string[] = [];
+    const h = harness({
+      services: {
+        updateChapterContent: (id, html) => {
+          calls.push(`${id}:${html}`);
+          if (id === "c1") return calls.length === 1 ? new Promise<ChapterRow>(() => undefined) : Promise.reject(new Error("offline"));
+          return Promise.resolve(chapter(id, 1, { content: { text: html } }));
+        },
+      },
+    });
+    const ops = createChapterOperations(h.env);
+    void ops.saveChapterRecord("c1", "<p>stuck</p>");
+    const saved = await ops.saveChapterRecord("c2", "<p>B</p>");
+    assert.deepEqual(saved.content, { text: "<p>B</p>" });
+    assert.deepEqual(h.snapshot!.chapters[1].content, { text: "<p>B</p>" });
+    assert.deepEqual(calls, ["c1:<p>stuck</p>", "c2:<p>B</p>"]);
+  });
+
+  it("a chapter that no longer exists is reported as gone and leaves the snapshot; other failures pass through", async () => {
+    const missing = Object.assign(new Error("JSON object requested, multiple (or no) rows returned"), { code: "PGRST116" });
+    const refused = Object.assign(new Error("permission denied"), { code: "42501" });
+    const h = harness({ services: { updateChapterContent: (id) => Promise.reject(id === "c1" ? missing : refused) } });
+    const ops = createChapterOperations(h.env);
+    await assert.rejects(ops.saveChapterRecord("c1", "<p>kept</p>"), (error: unknown) => error instanceof ChapterGoneError && error.chapterId === "c1" && error.message === "Chapter not found.");
+    assert.deepEqual(h.snapshot!.chapters.map((c) => c.id), ["c2", "c3"]);
+    await assert.rejects(ops.saveChapterRecord("c2", "<p>x</p>"), refused);
+    assert.deepEqual(h.snapshot!.chapters.map((c) => c.id), ["c2", "c3"]);
   });
 });
 

@@ -1,6 +1,8 @@
 import { Extension, type Editor, type Range } from "@tiptap/core";
 import { PluginKey } from "@tiptap/pm/state";
 import { Suggestion, type SuggestionOptions } from "@tiptap/suggestion";
+import type { LucideIcon } from "lucide-react";
+import { EDITOR_COMMANDS } from "../commands";
 
 /** What a slash command may reach beyond its own editor. */
 export interface SlashCommandContext {
@@ -9,21 +11,20 @@ export interface SlashCommandContext {
 }
 
 export interface SlashCommandItem {
-  id: "heading1" | "heading2" | "bulletList" | "orderedList" | "blockquote" | "image";
+  id: string;
   title: string;
   description: string;
+  icon: LucideIcon;
   run: (editor: Editor, context: SlashCommandContext) => void;
 }
 
-/** The block commands of the "/" menu, in the order they are listed. */
-export const SLASH_COMMANDS: readonly SlashCommandItem[] = [
-  { id: "heading1", title: "Heading 1", description: "Big section heading", run: (editor) => editor.chain().setNode("heading", { level: 1 }).run() },
-  { id: "heading2", title: "Heading 2", description: "Medium section heading", run: (editor) => editor.chain().setNode("heading", { level: 2 }).run() },
-  { id: "bulletList", title: "Bullet List", description: "Create a simple bulleted list", run: (editor) => editor.chain().toggleBulletList().run() },
-  { id: "orderedList", title: "Numbered List", description: "Create a list with numbering", run: (editor) => editor.chain().toggleOrderedList().run() },
-  { id: "blockquote", title: "Blockquote", description: "Capture a quotation", run: (editor) => editor.chain().toggleBlockquote().run() },
-  { id: "image", title: "Image", description: "Upload or insert an image", run: (_editor, context) => context.openImagePicker?.() },
-];
+/** The block commands of the "/" menu, in the order they are listed: the editor's commands that the menu offers. */
+export const SLASH_COMMANDS: readonly SlashCommandItem[] = EDITOR_COMMANDS.flatMap((command) => {
+  const slash = command.slash;
+  if (!slash) return [];
+  const run = slash.run ?? command.run;
+  return [{ id: command.id, title: slash.title, description: slash.description, icon: command.icon, run: (editor: Editor, context: SlashCommandContext) => void run({ editor, ...context }) }];
+});
 
 /** The commands whose title begins with the query or whose description contains it, case aside. */
 export function filterSlashCommands(query: string, commands: readonly SlashCommandItem[] = SLASH_COMMANDS): SlashCommandItem[] {

@@ -2,10 +2,10 @@
 
 import type { SuggestionProps } from "@tiptap/suggestion";
 import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState } from "react";
-import { createCharacterImageSignedUrl } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { cn } from "@/web/foundation/ui/cn";
 import type { SuggestionMenuHandle } from "../extensions/suggestion-popup";
+import { useEditorServices } from "../services";
 import {
   MENTION_FOLDER_STYLES,
   MENTION_KIND_STYLES,
@@ -47,18 +47,19 @@ function PictureTile({ item }: { item: MentionItem }) {
   const source = useMemo(() => mentionImageSource(item.imageUrl), [item.imageUrl]);
   const [signed, setSigned] = useState<{ path: string; src: string | null } | null>(null);
   const [failed, setFailed] = useState<string | null>(null);
+  const { signImageUrl } = useEditorServices();
 
   useEffect(() => {
     if (source.kind !== "storage") return;
     let current = true;
-    createCharacterImageSignedUrl(source.path).then(
+    signImageUrl(source.path).then(
       (src) => current && setSigned({ path: source.path, src }),
       () => current && setSigned({ path: source.path, src: null }),
     );
     return () => {
       current = false;
     };
-  }, [source]);
+  }, [source, signImageUrl]);
 
   const src = source.kind === "direct" ? source.src : source.kind === "storage" && signed?.path === source.path ? signed.src : null;
   const kindStyle = isMentionKind(item.type) ? MENTION_KIND_STYLES[item.type] : null;

@@ -1,8 +1,7 @@
-// The record the "@" menu offers, how pages build it from world elements,
+// The record the "@" menu offers (pages build it from their own records),
 // the fixed tables of kinds and folder categories, and the ranking of
 // entries against what the author types. Everything here is pure except the
 // small reader and writer of the recents list in browser storage.
-import { getAttributeText, getCharacterImagePath, type WorldElement } from "@/web/foundation/data";
 
 /** The kinds that can be mentioned; their order sets each kind's weight in the ranking. */
 export const MENTION_KINDS = ["character", "location", "item", "lore"] as const;
@@ -92,50 +91,6 @@ export function isMentionFolderCategory(value: unknown): value is MentionFolderC
 /** A folder category that is not one of the four is shown as "other". */
 export function mentionFolderCategory(value: unknown): MentionFolderCategory {
   return isMentionFolderCategory(value) ? value : "other";
-}
-
-export interface MentionFolderLabels {
-  currentProjectId: string | null | undefined;
-  currentFolderLabel: string;
-  sharedFolderLabel: string;
-}
-
-function imageOf(element: WorldElement): string {
-  switch (element.type) {
-    case "character":
-      return getCharacterImagePath(element.attributes);
-    case "item":
-      return getAttributeText(element.attributes, "item_image_url");
-    case "location":
-      return getAttributeText(element.attributes, "map_image_url");
-    case "lore":
-      return getAttributeText(element.attributes, "image_url");
-    default:
-      return "";
-  }
-}
-
-/** Turns a world element into the entry the "@" menu offers. */
-export function toMentionItem(element: WorldElement, labels: MentionFolderLabels): MentionItem {
-  const active = element.project_id === labels.currentProjectId;
-  const item: MentionItem = {
-    id: element.id,
-    label: element.name ? element.name : "Untitled",
-    type: element.type,
-    folderId: element.project_id,
-    folderName: active ? labels.currentFolderLabel : labels.sharedFolderLabel,
-    folderCategory: active ? "active" : "shared",
-    projectId: element.project_id,
-  };
-  if (element.description !== null && element.description !== undefined) item.description = element.description;
-  const image = imageOf(element);
-  if (image) item.imageUrl = image;
-  return item;
-}
-
-/** The entries of a workspace that can be mentioned: its world elements of the four kinds. */
-export function mentionItemsFromWorldElements(elements: readonly WorldElement[], labels: MentionFolderLabels): MentionItem[] {
-  return elements.filter((element) => isMentionKind(element.type)).map((element) => toMentionItem(element, labels));
 }
 
 export interface MentionMenuOptions {

@@ -6,6 +6,23 @@ import { addChapter, orderChaptersOffline, orderChaptersOnline, removeChapter, r
 
 export const CHAPTER_NOT_FOUND = "Chapter not found.";
 
+/**
+ * A save reached the backend for a chapter that is no longer there (deleted
+ * on another device, or no longer visible to this user). Saving again can
+ * never succeed, so the caller must keep the text some other way.
+ */
+export class ChapterGoneError extends Error {
+  constructor(readonly chapterId: string) {
+    super(CHAPTER_NOT_FOUND);
+    this.name = "ChapterGoneError";
+  }
+}
+
+/** The backend's answer when the row to update returned nothing: it does not exist. */
+function isMissingRow(error: unknown): boolean {
+  return typeof error === "object" && error !== null && (error as { code?: unknown }).code === "PGRST116";
+}
+
 interface ChapterSave {
   html: string;
   title?: string;
@@ -72,9 +89,18 @@ export function createChapterOperations(env: WorkspaceEnvironment) {
         await env.enqueue("update_chapter", payload);
         return chapter;
       }
-      const { result, latest } = await env.track(() => saves.save(id, { html, title, synopsis }));
-      if (latest) env.update((s) => replaceChapter(s, result));
-      return result;
+      // Saves of one chapter run one at a time; saves of different chapters
+      // never wait for each other, so a chapter whose saves keep failing
+      // holds back nobody else's.
+      try {
+        const { result, latest } = await env.track(() => saves.save(id, { html, title, synopsis }));
+        if (latest) env.update((s) => replaceChapter(s, result));
+        return result;
+      } catch (error) {
+        if (!isMissingRow(error)) throw error;
+        env.update((s) => removeChapter(s, id));
+        throw new ChapterGoneError(id);
+      }
     },
 
     async deleteChapterRecord(id: string): Promise<void> {

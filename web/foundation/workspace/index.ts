@@ -3,3 +3,4 @@ export { DashboardWorkspaceProvider, type DashboardWorkspaceProviderProps } from
 export { DashboardWorkspaceContext, useDashboardWorkspace, type DashboardWorkspaceValue } from "./context";
 export type { ReceivedInvitation, LoadOptions } from "./environment";
 export { ACTIVE_PROJECT_KEY } from "./active-project-id";
+export { ChapterGoneError } from "./chapters-slice";

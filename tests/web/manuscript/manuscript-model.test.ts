@@ -1,7 +1,7 @@
-// Counts, drafts, text comparison and the one-at-a-time chapter save queue.
+// Counts, drafts and the comparison that decides whether a chapter holds unsaved work.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { ChapterSaver, countCharacters, countWords, draftKey, parseDraft, sameChapterText, type ChapterSave } from "../../../web/editor/manuscript-model";
+import { chapterDiffers, countCharacters, countWords, draftKey, parseDraft, sameChapterText } from "../../../web/manuscript/manuscript-model";
 
 describe("live counts", () => {
   const cases = [
@@ -46,66 +46,17 @@ describe("text comparison", () => {
     assert.ok(!sameChapterText('<img src="https://a/1.png">', '<img src="https://a/2.png">'));
   });
   it("changed text is a change", () => assert.ok(!sameChapterText("<p>a</p>", "<p>b</p>")));
-});
 
-function deferred() {
-  let resolve!: () => void;
-  let reject!: (error: Error) => void;
-  const promise = new Promise<void>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
-
-const tick = () => new Promise((resolve) => setTimeout(resolve, 0));
-
-describe("chapter save queue", () => {
-  it("runs one save at a time and saves only the latest text queued behind it", async () => {
-    const calls: ChapterSave[] = [];
-    const gates: ReturnType<typeof deferred>[] = [];
-    const saver = new ChapterSaver((entry) => {
-      calls.push(entry);
-      const gate = deferred();
-      gates.push(gate);
-      return gate.promise;
-    });
-    saver.request({ id: "a", text: "1", title: "" });
-    saver.request({ id: "a", text: "2", title: "" });
-    saver.request({ id: "b", text: "x", title: "" });
-    saver.request({ id: "a", text: "3", title: "" });
-    await tick();
-    assert.deepEqual(calls.map((c) => c.text), ["1"]);
-    gates[0].resolve();
-    await tick();
-    await tick();
-    assert.deepEqual(calls.map((c) => `${c.id}${c.text}`), ["a1", "a3"]);
-    gates[1].resolve();
-    await tick();
-    await tick();
-    assert.deepEqual(calls.map((c) => `${c.id}${c.text}`), ["a1", "a3", "bx"]);
-    gates[2].resolve();
-  });
-
-  it("retries a failed save until it succeeds, keeping a newer text if one arrived", async () => {
-    const calls: string[] = [];
-    let failures = 2;
-    const failed: string[] = [];
-    const saver = new ChapterSaver(
-      async (entry) => {
-        calls.push(entry.text);
-        if (failures-- > 0) throw new Error("offline");
-      },
-      { onFailure: (_entry, error) => failed.push((error as Error).message) },
-      5,
-    );
-    saver.request({ id: "a", text: "1", title: "" });
-    await tick();
-    saver.request({ id: "a", text: "2", title: "" });
-    await new Promise((resolve) => setTimeout(resolve, 60));
-    assert.deepEqual(calls, ["1", "2", "2"]);
-    assert.deepEqual(failed, ["offline", "offline"]);
-    assert.equal(saver.busy, false);
-    assert.equal(saver.pending("a"), undefined);
-  });
+  // A new chapter is stored as "" while the editor writes an empty document
+  // as "<p></p>"; comparing them raw made every untouched chapter "unsaved",
+  // so leaving it saved "<p></p>" and a reload asked before leaving.
+  const unsaved: { name: string; current: { text: string; title: string }; saved: { text: string; title: string }; differs: boolean }[] = [
+    { name: "an untouched new chapter in the editor", current: { text: "<p></p>", title: "Chapter 2" }, saved: { text: "", title: "Chapter 2" }, differs: false },
+    { name: "the other way round", current: { text: "", title: "T" }, saved: { text: "<p></p>", title: "T" }, differs: false },
+    { name: "a typed space is text", current: { text: "<p> </p>", title: "T" }, saved: { text: "", title: "T" }, differs: true },
+    { name: "one typed letter", current: { text: "<p>a</p>", title: "T" }, saved: { text: "", title: "T" }, differs: true },
+    { name: "only the title changed", current: { text: "<p></p>", title: "New" }, saved: { text: "", title: "Old" }, differs: true },
+    { name: "two empty paragraphs are an edit", current: { text: "<p></p><p></p>", title: "T" }, saved: { text: "", title: "T" }, differs: true },
+  ];
+  for (const { name, current, saved, differs } of unsaved) it(`unsaved work: ${name}`, () => assert.equal(chapterDiffers(current, saved), differs));
 });

@@ -16,7 +16,7 @@ import {
   strokeStyle,
   toCanvasPoint,
   type GalleryFile,
-} from "../../../web/editor/media/media-picker-model";
+} from "../../../web/manuscript/media/media-picker-model";
 
 function file(file_name: string, mime_type: string | null = "image/png"): GalleryFile {
   return { file_name, file_path: `u/files/1-${file_name}`, mime_type };

@@ -1,0 +1,107 @@
+"use client";
+
+import type { Editor } from "@tiptap/core";
+import { FileText, Plus } from "lucide-react";
+import type { Ref } from "react";
+import { LazyRichTextEditor, type CollaborationUser, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { cn } from "@/web/foundation/ui/cn";
+import { PageButton } from "@/web/workspace";
+
+export interface ChapterSheetProps {
+  /** The chapter whose text is held, or null while it is being opened. */
+  loadedId: string | null;
+  title: string;
+  text: string;
+  editable: boolean;
+  focusMode: boolean;
+  onTitle: (title: string) => void;
+  onText: (chapterId: string, html: string) => void;
+  onEditorReady: (editor: Editor | null) => void;
+  onOpenImagePicker: (chapterId: string) => void;
+  handleRef: Ref<RichTextEditorHandle>;
+  mentionItems: MentionItem[];
+  currentUser?: CollaborationUser;
+  t: (key: string) => string;
+}
+
+/** The page-like sheet of the open chapter: its title field and its editor (a new one per chapter). */
+export function ChapterSheet({ loadedId, title, text, editable, focusMode, onTitle, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser, t }: ChapterSheetProps) {
+  return (
+    <div
+      className={cn(
+        "mx-auto w-full max-w-[210mm] rounded-sm bg-[var(--background-surface)] px-8 py-10 shadow-lg transition-transform md:px-16",
+        focusMode && "scale-[1.01] shadow-2xl",
+        !editable && "opacity-95",
+      )}
+    >
+      <input
+        aria-label={t("ms.chapter_title_placeholder")}
+        placeholder={t("ms.chapter_title_placeholder")}
+        value={loadedId ? title : ""}
+        readOnly={!editable}
+        onChange={(event) => onTitle(event.target.value)}
+        className={cn("mb-6 w-full bg-transparent text-center text-2xl font-bold text-[var(--text-primary)] outline-none", !editable && "cursor-default")}
+      />
+      {loadedId ? (
+        <LazyRichTextEditor
+          key={loadedId}
+          ref={handleRef}
+          value={text}
+          onChange={(html) => onText(loadedId, html)}
+          readOnly={!editable}
+          placeholder={t("ms.startWriting")}
+          variant="manuscript"
+          showToolbar={false}
+          onOpenImagePicker={() => onOpenImagePicker(loadedId)}
+          mentionItems={mentionItems}
+          minHeight="237mm"
+          onEditorReady={onEditorReady}
+          collaborationId={loadedId}
+          collaborationTable="chapters"
+          currentUser={currentUser}
+        />
+      ) : null}
+    </div>
+  );
+}
+
+/** Shown when the project has no chapter open: an invitation to write. */
+export function NoChapter({ canWrite, creating, onAdd, t }: { canWrite: boolean; creating: boolean; onAdd: () => void; t: (key: string) => string }) {
+  return (
+    <div className="flex h-full flex-col items-center justify-center gap-3 text-center">
+      <FileText className="h-10 w-10 text-[var(--text-tertiary)]" />
+      <p className="text-lg font-bold text-[var(--text-primary)]">{t("ms.readyToWrite")}</p>
+      <p className="max-w-sm text-sm text-[var(--text-tertiary)]">{t("ms.selectChapter")}</p>
+      {canWrite ? (
+        <PageButton variant="primary" icon={<Plus />} onClick={onAdd} disabled={creating}>
+          {t("ms.createFirst")}
+        </PageButton>
+      ) : null}
+    </div>
+  );
+}
+
+/**
+ * Chapters deleted elsewhere while they held unsaved text. The text is
+ * kept (in the page and in browser storage) until the author keeps it as
+ * a new chapter.
+ */
+export function GoneChapters({ chapters, canWrite, creating, onKeep }: { chapters: { id: string; title: string }[]; canWrite: boolean; creating: boolean; onKeep: (id: string) => void }) {
+  if (chapters.length === 0) return null;
+  return (
+    <div className="shrink-0 space-y-1 border-b border-amber-500/40 bg-amber-500/10 px-4 py-2 text-sm text-[var(--text-primary)]" role="status">
+      {chapters.map((chapter) => (
+        <div key={chapter.id} className="flex flex-wrap items-center justify-between gap-2" data-gone-chapter={chapter.id}>
+          <span>
+            {`"${chapter.title || "Untitled Chapter"}" was deleted elsewhere. Its unsaved text is kept.`}
+          </span>
+          {canWrite ? (
+            <PageButton variant="primary" icon={<Plus />} onClick={() => onKeep(chapter.id)} disabled={creating}>
+              Keep as new chapter
+            </PageButton>
+          ) : null}
+        </div>
+      ))}
+    </div>
+  );
+}

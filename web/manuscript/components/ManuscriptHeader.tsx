@@ -1,0 +1,61 @@
+"use client";
+
+import { BookOpen, LayoutGrid, Type } from "lucide-react";
+import { commandLabel } from "@/web/editor";
+import { PageButton, PageHeader, PageIconButton, SaveStatusPill, type SaveState } from "@/web/workspace";
+import { ADD_CHAPTER, TOGGLE_FOCUS } from "../manuscript-commands";
+import { PillSwitch } from "./PageBars";
+
+export type ManuscriptView = "editor" | "outline";
+
+export interface ManuscriptHeaderProps {
+  saveState: SaveState;
+  /** The active chapter's title, or null when none is active. */
+  chapterTitle: string | null;
+  chapterCount: number;
+  view: ManuscriptView;
+  onView: (view: ManuscriptView) => void;
+  /** The Editor/Outline switch shows from 640 px. */
+  showViewSwitch: boolean;
+  canWrite: boolean;
+  creating: boolean;
+  onAdd: () => void;
+  /** Focus mode is offered in the editor view of a wide window with a chapter open. */
+  onFocus: (() => void) | null;
+  t: (key: string) => string;
+}
+
+/** The page header: title, chapter, save pill, view switch, new chapter and focus mode. */
+export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, onView, showViewSwitch, canWrite, creating, onAdd, onFocus, t }: ManuscriptHeaderProps) {
+  return (
+    <PageHeader
+      icon={<BookOpen />}
+      title={t("dashboard.nav.manuscript")}
+      meta={chapterTitle !== null ? chapterTitle || t("manuscript.chapter.untitled") : String(chapterCount)}
+      actions={
+        <div className="flex items-center gap-2">
+          <span data-manuscript-save-state={saveState}>
+            <SaveStatusPill state={saveState} />
+          </span>
+          {showViewSwitch ? (
+            <PillSwitch
+              options={[
+                { value: "editor", label: t("manuscript.view.editor"), icon: Type },
+                { value: "outline", label: t("manuscript.view.outline"), icon: LayoutGrid },
+              ]}
+              value={view}
+              onChange={onView}
+              className="rounded-full border border-[var(--border-ui)] p-0.5"
+            />
+          ) : null}
+          {canWrite ? (
+            <PageButton variant="primary" icon={<ADD_CHAPTER.icon />} onClick={onAdd} disabled={creating}>
+              {commandLabel(ADD_CHAPTER, t)}
+            </PageButton>
+          ) : null}
+          {onFocus ? <PageIconButton icon={<TOGGLE_FOCUS.icon />} tooltip={commandLabel(TOGGLE_FOCUS, t)} shortcut="⌘⇧F" onClick={onFocus} /> : null}
+        </div>
+      }
+    />
+  );
+}
