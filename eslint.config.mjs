@@ -148,25 +148,4 @@ export default defineConfig(
     rules: { "no-control-regex": "off" },
   },
 
-  // -------------------------------------------------------------------------
-  // TEMPORARY, removed when the editor library lands: the files below are
-  // being reshaped on another branch and still break the editor's library
-  // rules (they import the workspace state, the data services, the backend
-  // client or the workspace feature) or the hooks dependency check. They keep
-  // the generic feature rules meanwhile; nothing else is relaxed.
-  ...[
-    "web/editor/ManuscriptPage.tsx",
-    "web/editor/RichTextEditor.tsx",
-    "web/editor/manuscript-model.ts",
-    "web/editor/media/MediaPickerDialog.tsx",
-    "web/editor/mentions/MentionMenu.tsx",
-    "web/editor/mentions/model.ts",
-  ].map((file) => fileImportRule("feature", file)),
-  {
-    name: "tovik/temporary/hook-dependencies",
-    files: ["web/editor/media/MediaPickerDialog.tsx", "web/foundation/workspace/DashboardWorkspaceProvider.tsx"],
-    rules: { "react-hooks/exhaustive-deps": "off" },
-  },
-  // END TEMPORARY
-  // -------------------------------------------------------------------------
 );
