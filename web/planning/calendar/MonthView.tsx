@@ -32,7 +32,7 @@ export interface MonthViewProps {
 
 /** The wide layout: the month grid beside (or above) the agenda of the active day. */
 export function MonthView(props: MonthViewProps) {
-  const { settings, system, events, monthName, activeDay, synced, canWrite, onStep, onPickDay } = props;
+  const { settings, system, events, monthName, activeDay, synced, onStep, onPickDay } = props;
   const { t } = useLanguage();
   const untitled = t("timeline.event.untitled");
   const cells = system.buildMonthGrid(settings, settings.currentYear, settings.currentMonth);
