@@ -39,7 +39,8 @@ export interface BackupsTabProps {
   worldElements: WorldElement[];
   files: FileRow[];
   messages: PageMessages;
-  refreshWorkspace: (projectId?: string | null) => Promise<void>;
+  /** Reloads the workspace; called with `silent`, so the page keeps its state instead of showing the loading screen. */
+  refreshWorkspace: (projectId?: string | null, options?: { silent?: boolean }) => Promise<void>;
   /** The clock; fixed in tests so that names and dates are known. */
   now?: () => Date;
 }
@@ -127,7 +128,7 @@ export function BackupsTab({ project, chapters, worldElements, files, messages, 
       const source = await openArchiveSource(file);
       const outcome = await importBackup(source, store, { progress: report("archive"), log: console });
       finish(outcome, t("data.backups.status.import.success"));
-      await refreshWorkspace(project.id);
+      await refreshWorkspace(project.id, { silent: true });
     } catch (cause) {
       fail("ZIP Import error:", t("data.backups.status.import.error"), cause);
     } finally {
@@ -171,7 +172,7 @@ export function BackupsTab({ project, chapters, worldElements, files, messages, 
       progress({ stage: "reading" });
       const outcome = await importBackup(folderSource(folder, hostFileSystem(), console), store, { progress, log: console });
       finish(outcome, "Successfully loaded and imported project from your local directory!");
-      await refreshWorkspace(project.id);
+      await refreshWorkspace(project.id, { silent: true });
     } catch (cause) {
       fail("Local folder import error:", "Failed to import project files from selected local folder.", cause);
     }

@@ -38,7 +38,8 @@ function selectWhole(event: React.MouseEvent<HTMLElement>) {
 export interface HistoryTabProps {
   projectId: string;
   messages: PageMessages;
-  refreshWorkspace: (projectId?: string | null) => Promise<void>;
+  /** Reloads the workspace; called with `silent`, so the page keeps its state instead of showing the loading screen. */
+  refreshWorkspace: (projectId?: string | null, options?: { silent?: boolean }) => Promise<void>;
   /** Asks the user; resolves true to go on. */
   confirm: (question: string) => Promise<boolean>;
 }
@@ -67,7 +68,7 @@ export function HistoryTab({ projectId, messages, refreshWorkspace, confirm }: H
       else setVersions(result.versions);
     } catch (error) {
       console.error("Failed to load history:", error);
-      if (currentProject.current === asked) setError(error instanceof Error && error.message ? error.message : errorText(error) ?? "Failed to load version history.");
+      if (currentProject.current === asked) setError(errorText(error) ?? "Failed to load version history.");
     } finally {
       if (currentProject.current === asked) setLoading(false);
     }
@@ -84,7 +85,7 @@ export function HistoryTab({ projectId, messages, refreshWorkspace, confirm }: H
     try {
       await restoreVersion(await getSupabase(), version);
       setSuccess(t("data.versions.restore.success"));
-      await refreshWorkspace(projectId);
+      await refreshWorkspace(projectId, { silent: true });
       await reload();
       setInspected(null);
       later(SUCCESS_CLEAR_MS, () => setSuccess(null));
