@@ -215,8 +215,8 @@ export function createBlobSink(type = "application/zip", flushBytes = 8 * 1024 *
   };
   return {
     sink(chunk: Uint8Array) {
-      // Slices may be views into a buffer the writer reuses; keep a copy.
-      pending.push(chunk.slice());
+      // The writer never reuses a buffer it has handed over, so no copy is needed.
+      pending.push(chunk);
       pendingBytes += chunk.length;
       if (pendingBytes >= flushBytes) flush();
     },
