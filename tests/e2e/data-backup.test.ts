@@ -99,7 +99,8 @@ describe("backup archives", () => {
     const lines = info.split("\n").filter((line) => /^[-d]/.test(line));
     assert.deepEqual(
       lines.map((line) => line.split(/\s+/).at(-1)),
-      ["project.json", "chapters.json", "world_elements.json", "files.json", "media/", ...seeded.media.map((m) => `media/${m.id}-map.png`)],
+      // The workspace lists files newest first, and the archive keeps that order.
+      ["project.json", "chapters.json", "world_elements.json", "files.json", "media/", ...[...seeded.media].reverse().map((m) => `media/${m.id}-map.png`)],
     );
     for (const line of lines) assert.match(line, / stor /, line);
 
