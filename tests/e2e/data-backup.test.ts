@@ -152,7 +152,7 @@ describe("backup archives", () => {
       if (request.method() !== "GET" && request.method() !== "HEAD" && request.method() !== "OPTIONS" && /\/(rest|storage)\/v1\//.test(request.url())) writes.push(`${request.method()} ${request.url()}`);
     });
     await page.locator("[data-backup-file-input]").setInputFiles({ name: "broken.zip", mimeType: "application/zip", buffer: archive });
-    await page.locator('[role="alert"]').filter({ hasText: "Failed to import project backup." }).waitFor();
+    await page.locator('[data-message-banner] [role="alert"]').filter({ hasText: "Failed to import project backup." }).waitFor();
     assert.deepEqual(writes, []);
     const project = await account.client.from("projects").select("title").eq("id", projectId).single();
     assert.notEqual(project.data!.title, "Overwritten");

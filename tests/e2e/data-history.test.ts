@@ -92,14 +92,13 @@ describe("version history", () => {
 
     page.once("dialog", (dialog) => void dialog.accept());
     await deletedRow.getByRole("button", { name: "Restore" }).click();
-    await page.locator('[role="status"]').filter({ hasText: "Successfully restored to this version." }).waitFor();
+    await page.locator('[data-message-banner] [role="status"]').filter({ hasText: "Successfully restored to this version." }).waitFor();
     const back = await account.client.from("chapters").select("id, title, content, document_state").eq("id", chapterId).single();
     assert.equal(back.data!.title, "Doomed");
     assert.equal((back.data!.content as { text: string }).text, "<p>keep me</p>");
     assert.equal(back.data!.document_state, null);
-    // The workspace was reloaded: the manuscript lists the chapter again.
-    await page.goto(`${site.origin}/dashboard/manuscript`);
-    await page.getByText("Doomed").first().waitFor();
+    // The workspace was reloaded: the sidebar counts the chapter again.
+    await page.waitForFunction(() => document.querySelector('[data-workspace-sidebar] [data-module-row="manuscript"] [data-count]')?.textContent === "2");
     await page.context().close();
   });
 
@@ -118,7 +117,7 @@ describe("version history", () => {
     const card = page.locator("[data-migration-required]");
     await card.getByText("Migration Required").waitFor();
     await card.getByText("supabase/migrations/20260604_add_document_versioning.sql").waitFor();
-    assert.equal(await page.locator('[role="alert"]').count(), 0);
+    assert.equal(await page.locator("[data-message-banner]").count(), 0);
     missing = false;
     await card.getByRole("button", { name: "Check Database Again" }).click();
     await page.locator("[data-version-row]").first().waitFor();
