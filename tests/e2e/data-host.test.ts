@@ -106,7 +106,8 @@ describe("folder backups in the desktop host", () => {
         `${PAGE_HELPERS}
         await openBackups();
         press("Import from Local Directory");
-        return await waitFor(finalStatus, "the import", 30000);`,
+        // The export's success may still be on the line; wait for the import's own outcome.
+        return await waitFor(() => { const s = finalStatus(); return s && s.text !== "Successfully saved everything locally!" ? s : null; }, "the import", 30000);`,
       ),
     );
     assert.deepEqual(imported, { phase: "success", text: "Successfully loaded and imported project from your local directory!" });
