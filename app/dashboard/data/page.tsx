@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { DataProtectionPage } from "@/web/data-protection";
 
 export default function DataPage() {
-  return <ModuleFrame module="data" />;
+  return <DataProtectionPage />;
 }
