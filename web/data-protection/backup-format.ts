@@ -37,6 +37,8 @@ export function backupArchiveName(title: string, now: Date): string {
   return `tovik-backup-${slug}-${now.toISOString().slice(0, 10)}.zip`;
 }
 
+// Control characters are exactly what a stored name must lose.
+// eslint-disable-next-line no-control-regex
 const UNSAFE_CHARACTERS = /[\u0000-\u001f\u007f/\\:*?"<>|]/g;
 const MAX_COMPONENT_LENGTH = 180;
 
