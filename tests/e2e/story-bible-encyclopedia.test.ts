@@ -66,11 +66,15 @@ describe("encyclopedia list", () => {
 });
 
 describe("encyclopedia editor", () => {
-  it("adds a typed tag once at the comma and removes the last one with Backspace", async () => {
+  it("saves nothing on opening; adds a typed tag once at the comma and removes the last one with Backspace", async () => {
     const s = await signedIn(stack.browser, stack.backend, stack.site, "wiki-tags");
     const id = await insertElement(s.account, s.projectId, "encyclopedia", "Tides", { category: "concept", keep: "me" });
+    const writes = elementWrites(s.page);
     await open(s.page, id);
     const field = editorOf(s.page, id).getByLabel("Tags", { exact: true });
+    await field.waitFor();
+    await s.page.waitForTimeout(1200);
+    assert.equal(writes.length, 0, "opening an entry saves nothing");
     await field.click();
     await s.page.keyboard.type("sea,");
     await s.page.keyboard.type("moon,");
