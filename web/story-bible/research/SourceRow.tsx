@@ -1,6 +1,7 @@
 "use client";
 
 import { ExternalLink, X } from "lucide-react";
+import { openExternalUrl } from "@/web/foundation/host/external";
 import { SOURCE_TYPES, isSourceLink, sourceTypeOf, type ResearchSource } from "./research-model";
 import { SourceTypeIcon } from "./status-look";
 
@@ -34,7 +35,21 @@ export function SourceRow({ source, onUpdate, onRemove, readOnly }: SourceRowPro
         <div className="flex items-center gap-2">
           <input type="text" aria-label="Source address" placeholder="https://… or citation reference" value={source.url} readOnly={readOnly} onChange={(event) => onUpdate({ url: event.target.value })} className={`${FIELD} flex-1 text-[var(--text-secondary)]`} />
           {isSourceLink(source.url) ? (
-            <a href={source.url} target="_blank" rel="noopener noreferrer" aria-label="Open source" title="Open source" data-source-link="" className="text-[var(--primary)]">
+            <a
+              href={source.url}
+              target="_blank"
+              rel="noopener noreferrer"
+              aria-label="Open source"
+              title="Open source"
+              data-source-link=""
+              // Opened through the one place that checks the scheme; inside the
+              // desktop host that is the system's default handler.
+              onClick={(event) => {
+                event.preventDefault();
+                void openExternalUrl(source.url);
+              }}
+              className="text-[var(--primary)]"
+            >
               <ExternalLink className="h-3.5 w-3.5" aria-hidden="true" />
             </a>
           ) : null}
