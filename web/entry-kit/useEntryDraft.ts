@@ -41,7 +41,10 @@ export interface EntryDraft<D> {
  */
 export function useEntryDraft<D>(options: EntryDraftOptions<D>): EntryDraft<D> {
   const { entryId, stored, same, quietMs } = options;
-  const [draft, setDraft] = useState<D | null>(stored);
+  // The draft remembers whose it is: in the render where the entry changes,
+  // before the effects below have loaded the new one, the old entry's draft
+  // must not be shown (or handed to editors) as the new entry's.
+  const [held, setHeld] = useState<{ entryId: string | null; value: D | null }>({ entryId, value: stored });
   const [saving, setSaving] = useState(false);
   const draftRef = useRef<D | null>(stored);
   const baseRef = useRef<D | null>(stored);
@@ -78,7 +81,7 @@ export function useEntryDraft<D>(options: EntryDraftOptions<D>): EntryDraft<D> {
     entryRef.current = entryId;
     draftRef.current = stored;
     baseRef.current = stored;
-    setDraft(stored);
+    setHeld({ entryId, value: stored });
     // Only a change of entry reloads here; stored changes are followed below.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [entryId, saver]);
@@ -92,7 +95,7 @@ export function useEntryDraft<D>(options: EntryDraftOptions<D>): EntryDraft<D> {
     if (clean && !saver.hasPending(entryId ?? undefined)) {
       draftRef.current = stored;
       baseRef.current = stored;
-      setDraft(stored);
+      setHeld({ entryId, value: stored });
     } else if (stored !== null && current !== null && callbacks.current.same(current, stored)) {
       // The stored row caught up with the draft (its save landed).
       baseRef.current = stored;
@@ -106,7 +109,7 @@ export function useEntryDraft<D>(options: EntryDraftOptions<D>): EntryDraft<D> {
       if (id === null || current === null) return;
       const next = change(current);
       draftRef.current = next;
-      setDraft(next);
+      setHeld({ entryId: id, value: next });
       if (callbacks.current.canWrite) saver.change(id, next);
     },
     [saver],
@@ -115,6 +118,7 @@ export function useEntryDraft<D>(options: EntryDraftOptions<D>): EntryDraft<D> {
   const flush = useCallback(() => saver.flush(), [saver]);
   const discard = useCallback((id: string) => saver.discard(id), [saver]);
 
+  const draft = held.entryId === entryId ? held.value : stored;
   const dirty = draft !== null && stored !== null && !same(draft, stored);
   return { draft, update, dirty, saving, flush, discard };
 }

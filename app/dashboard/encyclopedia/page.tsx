@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { EncyclopediaPage } from "@/web/story-bible";
 
-export default function EncyclopediaPage() {
-  return <ModuleFrame module="encyclopedia" />;
+export default function Page() {
+  return <EncyclopediaPage />;
 }

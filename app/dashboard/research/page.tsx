@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { ResearchPage } from "@/web/story-bible";
 
-export default function ResearchPage() {
-  return <ModuleFrame module="research" />;
+export default function Page() {
+  return <ResearchPage />;
 }
