@@ -98,12 +98,6 @@ const boundaryBlocks = Object.keys(AREAS).flatMap((area) =>
   })),
 );
 
-/** The boundary rules of one area for a single file, placed by its path. */
-function fileImportRule(area, file) {
-  const depth = file.split("/").length - AREAS[area].root.split("/").length - 1;
-  return { name: `tovik/boundaries/${file}`, files: [file], rules: { "no-restricted-imports": importRule(area, depth) } };
-}
-
 // ---------------------------------------------------------------------------
 
 export default defineConfig(
@@ -147,5 +141,4 @@ export default defineConfig(
     files: ["web/editor/extensions/safe-link.ts"],
     rules: { "no-control-regex": "off" },
   },
-
 );

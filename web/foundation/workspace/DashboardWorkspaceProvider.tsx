@@ -114,6 +114,7 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
         { publicOnly: !!publicProjectId },
       ),
     // The loader keeps the public-view guard for the provider's lifetime.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
     [],
   );
 
@@ -255,6 +256,7 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
       window.removeEventListener("offline", onOffline);
     };
     // Mount and unmount only.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   const activeProjectId = workspace?.activeProject?.id ?? null;

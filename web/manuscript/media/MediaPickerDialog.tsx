@@ -390,6 +390,7 @@ function DrawPanel({ initialImagePath, drawnPathRef, uploading, onSave, t }: Dra
       cancelled = true;
     };
     // Prepared once per entry into the tab, with the image given then.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   const pointFor = (event: ReactPointerEvent<HTMLCanvasElement>) => {
