@@ -180,6 +180,17 @@ export function defaultWorldElementName(kind: string, position: number): string 
   return `New ${NAME_STEMS[kind] ?? "Item"} ${position}`;
 }
 
+/**
+ * What the encyclopedia and research pages store over a freshly created
+ * entry of their kind (its name, and attributes that replace the created
+ * ones). Every way of creating such an entry — the page's own button, the
+ * sidebar's "+" — applies it, so both make the same entry.
+ */
+export const PAGE_NEW_ENTRIES: Readonly<Partial<Record<string, { name: string; attributes: () => Attributes }>>> = {
+  encyclopedia: { name: "New entry", attributes: () => ({ category: "concept", aliases: "", tags: "" }) },
+  research: { name: "New investigation", attributes: () => ({ status: "active", topic: "", questions: "[]", sources: "[]" }) },
+};
+
 /** The attributes a new element of a kind starts with. */
 export function creationAttributes(kind: string, category: string | undefined, now: Date): Attributes {
   switch (kind) {

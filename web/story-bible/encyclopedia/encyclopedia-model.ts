@@ -2,7 +2,7 @@
 // categories, the filtered and letter-grouped list, and the record a new
 // entry gets. No React here, so every rule is checked without rendering.
 import type { Attributes, WorldElement } from "@/web/foundation/data";
-import { getAttributesObject } from "@/web/foundation/data";
+import { getAttributesObject, PAGE_NEW_ENTRIES } from "@/web/foundation/data";
 import { readCommaList } from "@/web/entry-kit";
 
 export const ENCYCLOPEDIA_CATEGORIES = [
@@ -40,11 +40,12 @@ export interface EntryDraft {
 }
 
 export const UNTITLED = "Untitled";
-export const NEW_ENTRY_NAME = "New entry";
+const NEW_ENTRY = PAGE_NEW_ENTRIES.encyclopedia!;
+export const NEW_ENTRY_NAME = NEW_ENTRY.name;
 
 /** The attributes a new entry is stored with; they replace what creation gave it. */
 export function newEntryAttributes(): Attributes {
-  return { category: "concept", aliases: "", tags: "" };
+  return NEW_ENTRY.attributes();
 }
 
 function text(value: unknown): string {

@@ -2,7 +2,7 @@
 // lists are read, the statuses and source types, the card texts and the
 // filtered list, and the record a new dossier gets.
 import type { Attributes, WorldElement } from "@/web/foundation/data";
-import { getAttributesObject } from "@/web/foundation/data";
+import { getAttributesObject, PAGE_NEW_ENTRIES } from "@/web/foundation/data";
 import { readJsonList } from "@/web/entry-kit";
 
 export const RESEARCH_STATUSES = [
@@ -69,11 +69,12 @@ export interface ResearchNote {
 }
 
 export const UNTITLED = "Untitled";
-export const NEW_DOSSIER_NAME = "New investigation";
+const NEW_DOSSIER = PAGE_NEW_ENTRIES.research!;
+export const NEW_DOSSIER_NAME = NEW_DOSSIER.name;
 
 /** The attributes a new dossier is stored with; they replace what creation gave it. */
 export function newDossierAttributes(): Attributes {
-  return { status: "active", topic: "", questions: "[]", sources: "[]" };
+  return NEW_DOSSIER.attributes();
 }
 
 function text(value: unknown): string {

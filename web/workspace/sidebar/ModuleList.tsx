@@ -3,6 +3,7 @@
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { useCallback, useMemo, useState, type MouseEvent as ReactMouseEvent } from "react";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
+import { PAGE_NEW_ENTRIES } from "@/web/foundation/data";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { getNavItem, NAV_SECTIONS, type DashboardModule, type NavItem } from "../navigation";
 import { EntryMenu, type EntryMenuTarget } from "./EntryMenu";
@@ -64,6 +65,8 @@ export function ModuleList({ canWrite, closeDrawer }: { canWrite: boolean; close
         id = (await workspace.createChapterRecord("New Chapter")).id;
       } else {
         const element = await workspace.createWorldElementRecord(item.createType);
+        const pageMade = PAGE_NEW_ENTRIES[item.createType];
+        if (pageMade) await workspace.saveWorldElementRecord(element.id, { name: pageMade.name, attributes: pageMade.attributes() });
         if (item.createType === "lore_diagram" && item.href === "/dashboard/relationships") {
           const base = element.attributes && typeof element.attributes === "object" && !Array.isArray(element.attributes) ? element.attributes : {};
           await workspace.saveWorldElementRecord(element.id, {
