@@ -55,6 +55,8 @@ struct call {
     access::actor actor;
     std::string remote;
     services& svc;
+    // The body, when the route streams it to a file instead of memory.
+    const spooled_body* spooled = nullptr;
 
     std::string query_value(const std::string& name) const {
         for (const auto& [k, v] : query)
@@ -72,6 +74,8 @@ struct route {
     credential needs;
     rate_class rate = rate_class::normal;
     std::function<response(call&)> handle;
+    // The body goes to a file (uploads), never into memory.
+    bool body_to_file = false;
 };
 
 response json_response(bhttp::status status, const nlohmann::json& body, unsigned version = 11);

@@ -50,13 +50,14 @@ constexpr const char* k_no_write = "You may not edit this record";
 
 } // namespace
 
-session::session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service)
+session::session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service, std::shared_ptr<void> slot)
     : ws_(std::move(stream)),
       // A strand of the socket's own I/O context: handlers stay on the
       // socket's thread and never run two at a time, whatever thread posts.
       strand_(net::make_strand(
           static_cast<net::io_context&>(net::query(ws_.get_executor(), net::execution::context)))),
       service_(std::move(service)),
+      slot_(std::move(slot)),
       id_(g_next_socket_id++) {
     ++service_->open_sockets;
 }

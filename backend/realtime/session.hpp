@@ -58,7 +58,9 @@ struct realtime_service {
 
 class session final : public subscriber, public std::enable_shared_from_this<session> {
 public:
-    session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service);
+    // `slot` is the connection's place among the server's open connections,
+    // kept while the socket lives.
+    session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service, std::shared_ptr<void> slot = {});
     ~session() override;
 
     // Completes the handshake for `req`, or answers it with an HTTP error
@@ -108,6 +110,7 @@ private:
     beast::websocket::stream<beast::tcp_stream> ws_;
     net::strand<net::io_context::executor_type> strand_;
     std::shared_ptr<realtime_service> service_;
+    std::shared_ptr<void> slot_;
     const std::uint64_t id_;
     version version_ = version::v1;
     beast::http::request<beast::http::string_body> request_;

@@ -109,6 +109,41 @@ std::string build_order(const db::dialect& d, const resource_def& res, const std
     return out;
 }
 
+// Refuses a filter or an order on a column that a row the request could
+// match hides from this actor (resource_def::hideable_columns). Those rows
+// are the ones the request's other conditions select; whether one of them
+// hides the column is settled before the condition on the hidden column is
+// applied, so the answer never depends on hidden values and cannot serve
+// as an oracle for them.
+void refuse_hidden_conditions(access::access_context& access, db::connection& conn, const db::dialect& d,
+                              const resource_def& res, const query& q) {
+    if (res.hideable_columns.empty()) return;
+    auto hideable = [&](const std::string& column) {
+        return std::find(res.hideable_columns.begin(), res.hideable_columns.end(), column) !=
+               res.hideable_columns.end();
+    };
+    std::vector<std::string> asked;
+    std::vector<filter> others;
+    for (const auto& f : q.filters) {
+        if (hideable(f.column)) asked.push_back(f.column);
+        else others.push_back(f);
+    }
+    for (const auto& o : q.order)
+        if (hideable(o.column)) asked.push_back(o.column);
+    if (asked.empty()) return;
+    const auto where = build_where(d, res, others);
+    for (auto& row : load_rows(conn, d, res, where.sql, where.params)) {
+        if (!res.authorize(access, action::read, row, nullptr)) continue;
+        if (res.redact) res.redact(access, row);
+        for (const auto& column : asked)
+            if (!row.contains(column))
+                throw api_error(error_category::invalid_input, "42501",
+                                "permission denied for column " + column + " of table " + res.name,
+                                "A filter or order may use only columns this account can read in every row it "
+                                "could match");
+    }
+}
+
 class request_runner {
 public:
     request_runner(db::connection& conn, const db::dialect& d, const access::actor& who, storage::object_store* objects,
@@ -201,6 +236,7 @@ public:
     }
 
     std::vector<json> select_rows(const resource_def& res, const query& q) {
+        refuse_hidden_conditions(access_, conn_, d_, res, q);
         const auto where = build_where(d_, res, q.filters);
         const auto order = build_order(d_, res, q.order);
         // Read-only answers carry JSON columns as stored text; rows that may
@@ -499,6 +535,7 @@ public:
 
     table_response run(db::connection& conn, const db::dialect& d, const table_request& req) {
         const query& q = req.q;
+        refuse_hidden_conditions(access_, conn, d, res_, q);
         const auto where = build_where(d, res_, q.filters);
         const auto order = build_order(d, res_, q.order);
         const bool head = req.method == "HEAD";

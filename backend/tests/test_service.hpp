@@ -51,6 +51,8 @@ public:
     test_service& operator=(const test_service&) = delete;
 
     http::response handle(http::request& req) { return app_->handle(req, "127.0.0.1"); }
+    // For cases that must change stored facts no request can (an account's age).
+    db::database& database() { return *db_; }
 
 private:
     std::filesystem::path dir_;

@@ -36,8 +36,10 @@ const std::string k_public_chapter = "66666666-6666-4666-8666-666666666666";
 
 // Everything else answers 404: only the realtime side is under test.
 struct nothing_else final : http::handler {
-    std::size_t body_limit(bhttp::verb, beast::string_view) const override { return 1 << 20; }
-    http::response handle(http::request& req, const std::string&) override {
+    http::admission admit(const http::request_header&, const std::string&) override {
+        return http::admission{std::nullopt, 1 << 20, std::nullopt};
+    }
+    http::response handle(http::request& req, const std::string&, const http::spooled_body*) override {
         return http::response(bhttp::status::not_found, req.version());
     }
 };

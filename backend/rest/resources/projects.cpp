@@ -101,6 +101,7 @@ const resource_def& projects() {
         r.authorize = authorize;
         r.embed_card = {"id", "title"};
         r.redact = redact;
+        r.hideable_columns = {std::begin(k_invite_columns), std::end(k_invite_columns)};
         r.read_rule_columns = {"id", "user_id"};
         r.before_insert = before_insert;
         r.before_update = before_update;
