@@ -6,6 +6,7 @@
 // SHA-256 hashes and rotate on every use; a token used again within a short
 // grace period (two tabs refreshing together) gets a fresh token for the
 // same session, later reuse ends the session.
+#include "access/rights_changes.hpp"
 #include "auth/jwt.hpp"
 #include "auth/password.hpp"
 #include "core/errors.hpp"
@@ -280,6 +281,7 @@ response refresh_grant(call& c, const json& body) {
                 // A rotated token came back long after: assume it was stolen
                 // and end the whole session.
                 conn.execute("DELETE FROM auth_sessions WHERE id = " + d.placeholder(1), {session});
+                access::rights_may_have_shrunk();
                 answer = nullptr;
                 return;
             }
@@ -357,10 +359,12 @@ response update_user(call& c) {
                       new_hash ? db::value(*new_hash) : db::value(nullptr), user->id});
         // A new password ends every other session with its refresh tokens:
         // whoever knew the old one keeps nothing.
-        if (new_hash)
+        if (new_hash) {
             conn.execute("DELETE FROM auth_sessions WHERE user_id = " + d.placeholder(1) + " AND id <> " +
                              d.placeholder(2),
                          {user->id, c.actor.session_id});
+            access::rights_may_have_shrunk();
+        }
         answer = present_user(*user);
         if (change_pending) {
             answer["new_email"] = *new_email;
@@ -385,6 +389,7 @@ response sign_out(call& c) {
         else
             conn.execute("DELETE FROM auth_sessions WHERE user_id = " + d.placeholder(1) + " AND id <> " + d.placeholder(2),
                          {*c.actor.user_id, c.actor.session_id});
+        access::rights_may_have_shrunk();
     });
     response res(bhttp::status::no_content, c.req.version());
     return res;

@@ -91,8 +91,6 @@ response json_response(bhttp::status status, const nlohmann::json& body, unsigne
 }
 
 application::application(services svc) : svc_(std::move(svc)) {
-    if (!svc_.read_cache && svc_.settings.read_cache_bytes > 0)
-        svc_.read_cache = std::make_shared<rest::read_cache>(svc_.settings.read_cache_bytes);
     for (auto* list : {&auth_routes, &rest_routes, &storage_routes, &function_routes})
         for (auto& r : (*list)()) routes_.push_back(std::move(r));
 }

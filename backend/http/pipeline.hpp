@@ -43,7 +43,8 @@ struct services {
     db::database* database = nullptr;
     storage::object_store* objects = nullptr;
     std::string jwt_secret;
-    // Made by the application from settings.read_cache_bytes.
+    // Answers of table reads kept until the next write; none when null.
+    // Made by whoever starts the service, from settings.read_cache_bytes.
     std::shared_ptr<rest::read_cache> read_cache;
 };
 

@@ -7,6 +7,7 @@
 #include "db/schema.hpp"
 #include "db/sqlite/sqlite_database.hpp"
 #include "http/application.hpp"
+#include "rest/read_cache.hpp"
 #include "storage/object_store.hpp"
 
 #include <sodium.h>
@@ -38,6 +39,8 @@ public:
         svc.database = db_.get();
         svc.objects = objects_.get();
         if (configure) configure(svc);
+        if (svc.settings.read_cache_bytes > 0)
+            svc.read_cache = std::make_shared<rest::read_cache>(svc.settings.read_cache_bytes);
         app_ = std::make_unique<http::application>(svc);
     }
     ~test_service() {
