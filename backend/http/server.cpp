@@ -29,7 +29,7 @@ void fail(beast::error_code ec, const char* what) {
 // little of it is read and dropped so that it sees the answer instead of a
 // reset connection, then the connection closes.
 constexpr std::size_t k_drain_limit = 64 * 1024 * 1024;
-constexpr std::chrono::seconds k_drain_timeout{2};
+constexpr std::chrono::seconds k_drain_timeout{5};
 constexpr std::size_t k_read_chunk = 64 * 1024;
 constexpr std::chrono::milliseconds k_max_accept_backoff{1000};
 constexpr std::chrono::seconds k_accept_log_interval{10};

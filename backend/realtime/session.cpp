@@ -148,7 +148,8 @@ void session::on_read(beast::error_code ec, std::size_t) {
     } share;
     if (large) {
         const std::size_t before = service_->decoding_bytes.fetch_add(bytes.size());
-        share = {&service_->decoding_bytes, bytes.size()};
+        share.counter = &service_->decoding_bytes;
+        share.bytes = bytes.size();
         if (before + bytes.size() > service_->max_decoding_bytes) {
             buffer_.consume(buffer_.size());
             buffer_.shrink_to_fit();

@@ -358,6 +358,7 @@ TEST_F(RealtimeSocket, LargeMessagesOnlyFromSocketsThatMayEdit) {
             // Still served: a heartbeat is answered.
             c.send(json::array({nullptr, "hb", "phoenix", "heartbeat", json::object()}));
             EXPECT_EQ(c.reply_to("hb")["status"], "ok") << r.name;
+            EXPECT_EQ(service_->decoding_bytes.load(), 0u) << "the shared budget is given back";
         } else {
             EXPECT_TRUE(c.closed_by_server()) << r.name;
         }
