@@ -21,13 +21,7 @@ public:
 
     http::response send(const std::string& method, const std::string& target, const std::string& token = "",
                         const json& body = nullptr) {
-        http::request req;
-        req.method_string(method);
-        req.target(target);
-        req.version(11);
-        req.set("apikey", test_support::test_service::publishable_key);
-        req.set(http::bhttp::field::host, "localhost");
-        if (!token.empty()) req.set(http::bhttp::field::authorization, "Bearer " + token);
+        http::request req = test_support::test_service::request(method, target, token);
         if (target.starts_with("/rest/v1/") && !target.starts_with("/rest/v1/rpc/"))
             req.set("Prefer", "return=representation");
         if (!body.is_null()) {

@@ -54,6 +54,19 @@ public:
     test_service& operator=(const test_service&) = delete;
 
     http::response handle(http::request& req) { return app_->handle(req, "127.0.0.1"); }
+
+    // A request as the client library sends it: the publishable key, and a
+    // bearer token when one is given.
+    static http::request request(const std::string& method, const std::string& target, const std::string& bearer = "") {
+        http::request req;
+        req.method_string(method);
+        req.target(target);
+        req.version(11);
+        req.set("apikey", publishable_key);
+        req.set(http::bhttp::field::host, "localhost");
+        if (!bearer.empty()) req.set(http::bhttp::field::authorization, "Bearer " + bearer);
+        return req;
+    }
     // For cases that must change stored facts no request can (an account's age).
     db::database& database() { return *db_; }
 
