@@ -15,7 +15,9 @@
 // 4. descriptors: a second service limited to 300 open files gets 1,000
 //    connections at once; its CPU time and log lines are counted.
 // Goals: every answer of the well-behaved client within 100 ms, the
-// service's resident memory under 1 GiB.
+// service's resident memory under 1 GiB. Each flood runs in a child
+// process of its own, so the measured client's event loop is not the one
+// pumping the flood.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { Agent, request } from 'node:http';
@@ -200,18 +202,26 @@ function floodSlots(port: number, stop: () => boolean) {
   for (let i = 0; i < 4100; i++) one(i % 2 === 1);
 }
 
-async function phase(name: string, service: Service, reader: Reader, flood: (stop: () => boolean) => void) {
-  let done = false;
-  const stop = () => done;
+const floods: Record<string, (port: number, stop: () => boolean) => void> = {
+  bodies: floodBodies,
+  frames: floodFrames,
+  slots: floodSlots,
+};
+
+async function phase(name: string, service: Service, reader: Reader, kind?: string) {
   let peak = residentMiB(service.child.pid!);
   const cpu0 = cpuSeconds(service.child.pid!);
   const sampler = setInterval(() => (peak = Math.max(peak, residentMiB(service.child.pid!))), 200);
   reader.latencies = [];
   reader.failures = 0;
   const ends = Date.now() + phaseSeconds * 1000;
-  flood(stop);
+  const child = kind
+    ? spawn(process.execPath, [...process.execArgv, fileURLToPath(import.meta.url), bin, '--flood', kind, String(service.port)], {
+        stdio: 'ignore',
+      })
+    : undefined;
   await reader.run(() => Date.now() > ends);
-  done = true;
+  child?.kill('SIGKILL');
   clearInterval(sampler);
   const cpu = cpuSeconds(service.child.pid!) - cpu0;
   console.log(`${name}: ${reader.report()}; peak resident ${peak.toFixed(0)} MiB; service CPU ${(cpu / phaseSeconds * 100).toFixed(0)}%`);
@@ -235,10 +245,10 @@ async function main() {
   });
   const reader = new Reader(service.port, session.access_token);
   console.log(`service ${bin}, resident at start ${residentMiB(service.child.pid!).toFixed(0)} MiB`);
-  await phase('quiet', service, reader, () => {});
-  await phase('1 bodies without a key', service, reader, (stop) => floodBodies(service.port, stop));
-  await phase('2 large frames', service, reader, (stop) => floodFrames(service.port, stop));
-  await phase('3 slots', service, reader, (stop) => floodSlots(service.port, stop));
+  await phase('quiet', service, reader);
+  await phase('1 bodies without a key', service, reader, 'bodies');
+  await phase('2 large frames', service, reader, 'frames');
+  await phase('3 slots', service, reader, 'slots');
   service.child.kill();
 
   // Phase 4: a service with few descriptors, flooded with connections.
@@ -269,5 +279,9 @@ async function main() {
   rmSync(small.dir, { recursive: true, force: true });
 }
 
-await main();
-process.exit(0);
+if (process.argv[3] === '--flood') {
+  floods[process.argv[4]](Number(process.argv[5]), () => false);
+} else {
+  await main();
+  process.exit(0);
+}
