@@ -5,6 +5,7 @@
 #include "db/schema.hpp"
 #include "db/sqlite/sqlite_database.hpp"
 #include "http/application.hpp"
+#include "rest/read_cache.hpp"
 #include "realtime/gateway.hpp"
 #include "storage/object_store.hpp"
 
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
         objects.sweep_orphans(database);
         svc.database = &database;
         svc.objects = &objects;
+        if (cfg.read_cache_bytes > 0) svc.read_cache = std::make_shared<tovik::rest::read_cache>(cfg.read_cache_bytes);
 
         const int threads = cfg.threads > 0 ? cfg.threads : std::max(2u, std::thread::hardware_concurrency());
         std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
@@ -163,10 +165,16 @@ int main(int argc, char** argv) {
             raw.push_back(contexts.back().get());
             guards.push_back(boost::asio::make_work_guard(*contexts.back()));
         }
+        // HTTP connections and realtime sockets share one budget of open
+        // files, with room kept for the database and stored files.
+        tovik::http::connection_limits limits;
+        limits.max_connections = tovik::http::connections_within_open_file_limit(tovik::http::k_max_connections);
         auto realtime = tovik::realtime::make_service(svc);
+        realtime->max_sockets = limits.max_connections;
+        tovik::realtime::watch_rights(realtime, *raw.front());
         auto app = std::make_shared<tovik::http::application>(std::move(svc));
         tovik::http::server server(raw, {boost::asio::ip::make_address(cfg.host), cfg.port},
-                                   tovik::realtime::with_realtime(app, realtime));
+                                   tovik::realtime::with_realtime(app, realtime), limits);
         server.start();
         boost::asio::signal_set signals(*raw.front(), SIGINT, SIGTERM);
         signals.async_wait([&](auto, int) {

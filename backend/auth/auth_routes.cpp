@@ -6,6 +6,7 @@
 // SHA-256 hashes and rotate on every use; a token used again within a short
 // grace period (two tabs refreshing together) gets a fresh token for the
 // same session, later reuse ends the session.
+#include "access/rights_changes.hpp"
 #include "auth/jwt.hpp"
 #include "auth/password.hpp"
 #include "core/errors.hpp"
@@ -26,6 +27,9 @@ constexpr std::size_t k_min_password_length = 6;
 constexpr std::size_t k_max_password_length = 1024;
 constexpr std::int64_t k_refresh_reuse_grace_seconds = 10;
 constexpr std::size_t k_refresh_token_bytes = 32;
+// An account nobody confirmed, and an address change nobody confirmed, lapse
+// after a day: the address is then free again for its real owner.
+constexpr std::chrono::hours k_confirmation_lifetime{24};
 
 [[noreturn]] void fail(error_category cat, const char* code, const std::string& message, json extra = nullptr) {
     throw api_error(cat, code, message, std::move(extra));
@@ -89,6 +93,33 @@ std::optional<user_row> load_user(db::connection& conn, const db::dialect& d, co
     return u;
 }
 
+std::string issuer(call& c) {
+    const std::string host(c.req[bhttp::field::host]);
+    return "http://" + (host.empty() ? std::string("localhost") : host) + "/auth/v1";
+}
+
+bool confirmation_lapsed(const std::string& since) {
+    const auto at = parse_timestamp(since);
+    return !at || std::chrono::system_clock::now() - *at > k_confirmation_lifetime;
+}
+
+// An account that was never confirmed and whose link has lapsed holds no
+// address: it is removed so the address can be registered again.
+void release_lapsed_account(db::connection& conn, const db::dialect& d, const std::string& email) {
+    auto u = load_user(conn, d, "email", email);
+    if (u && u->email_confirmed_at.is_null() && confirmation_lapsed(u->created_at))
+        conn.execute("DELETE FROM auth_users WHERE id = " + d.placeholder(1), {u->id});
+}
+
+// Sends (to the log, in place of a mail) a link that proves the reader
+// holds `email`.
+void send_link(call& c, const char* type, const std::string& email, const std::string& token) {
+    std::string link = issuer(c) + "/verify?type=" + type + "&token=" + token;
+    const std::string redirect = c.query_value("redirect_to");
+    if (!redirect.empty()) link += "&redirect_to=" + percent_encode(redirect);
+    std::cerr << "auth: confirm " << email << ": " << link << "\n";
+}
+
 json app_metadata() { return {{"provider", "email"}, {"providers", {"email"}}}; }
 
 json present_user(const user_row& u) {
@@ -106,11 +137,6 @@ json present_user(const user_row& u) {
             {"created_at", u.created_at},
             {"updated_at", u.updated_at},
             {"is_anonymous", false}};
-}
-
-std::string issuer(call& c) {
-    const std::string host(c.req[bhttp::field::host]);
-    return "http://" + (host.empty() ? std::string("localhost") : host) + "/auth/v1";
 }
 
 // Opens a session (or continues `session_id`) and answers the token set.
@@ -165,10 +191,25 @@ response sign_up(call& c) {
     const bool confirm = c.svc.settings.require_email_confirmation;
     const std::string confirmation = confirm ? random_token(32) : std::string();
     json answer;
+    bool already_registered = false, link_sent_again = false;
     c.svc.database->transact(true, [&](db::connection& conn) {
         const auto& d = c.svc.database->sql_dialect();
-        if (load_user(conn, d, "email", email))
-            fail(error_category::unprocessable, "user_already_exists", "User already registered");
+        if (confirm) release_lapsed_account(conn, d, email);
+        if (auto existing = load_user(conn, d, "email", email)) {
+            already_registered = true;
+            // Someone who signs up again for an address nobody confirmed yet
+            // gets a fresh link with the password just chosen; earlier links
+            // stop working. Whoever opens the link holds the mailbox, which is
+            // what makes the account theirs.
+            if (confirm && existing->email_confirmed_at.is_null()) {
+                conn.execute("UPDATE auth_users SET password_hash = " + d.placeholder(1) + ", user_metadata = " +
+                                 d.placeholder(2) + ", confirmation_token_hash = " + d.placeholder(3) +
+                                 ", updated_at = " + d.placeholder(4) + " WHERE id = " + d.placeholder(5),
+                             {hash, metadata.dump(), sha256_hex(confirmation), now_timestamp(), existing->id});
+                link_sent_again = true;
+            }
+            return;
+        }
         const std::string now = now_timestamp();
         user_row u;
         u.id = new_uuid();
@@ -185,14 +226,10 @@ response sign_up(call& c) {
                       confirm ? db::value(sha256_hex(confirmation)) : db::value(nullptr), now});
         answer = confirm ? present_user(u) : issue_session(c, conn, u, "");
     });
-    if (confirm) {
-        // No mail is sent: the confirmation link goes to the service log,
-        // which only the operator reads.
-        std::string link = issuer(c) + "/verify?type=signup&token=" + confirmation;
-        const std::string redirect = c.query_value("redirect_to");
-        if (!redirect.empty()) link += "&redirect_to=" + percent_encode(redirect);
-        std::cerr << "auth: confirm " << email << ": " << link << "\n";
-    }
+    // No mail is sent: the confirmation link goes to the service log, which
+    // only the operator reads.
+    if (confirm && (!already_registered || link_sent_again)) send_link(c, "signup", email, confirmation);
+    if (already_registered) fail(error_category::unprocessable, "user_already_exists", "User already registered");
     auto res = json_response(bhttp::status::ok, answer, c.req.version());
     res.set("X-Supabase-Api-Version", "2024-01-01");
     return res;
@@ -244,6 +281,7 @@ response refresh_grant(call& c, const json& body) {
                 // A rotated token came back long after: assume it was stolen
                 // and end the whole session.
                 conn.execute("DELETE FROM auth_sessions WHERE id = " + d.placeholder(1), {session});
+                access::rights_may_have_shrunk();
                 answer = nullptr;
                 return;
             }
@@ -284,6 +322,9 @@ response update_user(call& c) {
     if (body.contains("password") && !body["password"].is_null())
         new_hash = auth::hash_password(checked_password(body["password"]));
     if (body.contains("email") && !body["email"].is_null()) new_email = normalize_email(body["email"]);
+    const bool confirm = c.svc.settings.require_email_confirmation;
+    const std::string change_token = confirm ? random_token(32) : std::string();
+    bool change_pending = false;
     json answer;
     c.svc.database->transact(true, [&](db::connection& conn) {
         const auto& d = c.svc.database->sql_dialect();
@@ -291,19 +332,46 @@ response update_user(call& c) {
         if (!user) fail(error_category::not_found, "user_not_found", "User not found");
         if (body.contains("data") && body["data"].is_object())
             for (auto& [k, v] : body["data"].items()) user->metadata[k] = v;
+        const std::string now = now_timestamp();
         if (new_email && *new_email != user->email) {
+            if (confirm) release_lapsed_account(conn, d, *new_email);
             if (load_user(conn, d, "email", *new_email))
                 fail(error_category::unprocessable, "email_exists", "A user with this email address has already been registered");
-            user->email = *new_email;
+            if (confirm) {
+                // The address changes only once the link sent to it is
+                // opened: until then it is not proven to be the caller's, and
+                // invitations addressed to it must not reach this account.
+                conn.execute("DELETE FROM auth_email_changes WHERE user_id = " + d.placeholder(1), {user->id});
+                conn.execute("INSERT INTO auth_email_changes (user_id, new_email, token_hash, created_at) VALUES (" +
+                                 d.placeholder(1) + ", " + d.placeholder(2) + ", " + d.placeholder(3) + ", " +
+                                 d.placeholder(4) + ")",
+                             {user->id, *new_email, sha256_hex(change_token), now});
+                change_pending = true;
+            } else {
+                user->email = *new_email;
+            }
         }
-        user->updated_at = now_timestamp();
+        user->updated_at = now;
         conn.execute("UPDATE auth_users SET email = " + d.placeholder(1) + ", user_metadata = " + d.placeholder(2) +
                          ", updated_at = " + d.placeholder(3) + ", password_hash = COALESCE(" + d.placeholder(4) +
                          ", password_hash) WHERE id = " + d.placeholder(5),
                      {user->email, user->metadata.dump(), user->updated_at,
                       new_hash ? db::value(*new_hash) : db::value(nullptr), user->id});
+        // A new password ends every other session with its refresh tokens:
+        // whoever knew the old one keeps nothing.
+        if (new_hash) {
+            conn.execute("DELETE FROM auth_sessions WHERE user_id = " + d.placeholder(1) + " AND id <> " +
+                             d.placeholder(2),
+                         {user->id, c.actor.session_id});
+            access::rights_may_have_shrunk();
+        }
         answer = present_user(*user);
+        if (change_pending) {
+            answer["new_email"] = *new_email;
+            answer["email_change_sent_at"] = now;
+        }
     });
+    if (change_pending) send_link(c, "email_change", *new_email, change_token);
     return json_response(bhttp::status::ok, answer, c.req.version());
 }
 
@@ -321,6 +389,7 @@ response sign_out(call& c) {
         else
             conn.execute("DELETE FROM auth_sessions WHERE user_id = " + d.placeholder(1) + " AND id <> " + d.placeholder(2),
                          {*c.actor.user_id, c.actor.session_id});
+        access::rights_may_have_shrunk();
     });
     response res(bhttp::status::no_content, c.req.version());
     return res;
@@ -354,19 +423,42 @@ bool redirect_allowed(const std::string& target, const config& cfg) {
 
 response verify(call& c) {
     const std::string token = c.query_value("token");
-    if (token.empty() || c.query_value("type") != "signup")
-        fail(error_category::invalid_input, "validation_failed", "Verify requires a token and the type signup");
+    const std::string type = c.query_value("type");
+    if (token.empty() || (type != "signup" && type != "email_change"))
+        fail(error_category::invalid_input, "validation_failed", "Verify requires a token and the type signup or email_change");
     json session;
+    auto lapsed = [] { fail(error_category::permission, "otp_expired", "Email link is invalid or has expired"); };
     c.svc.database->transact(true, [&](db::connection& conn) {
         const auto& d = c.svc.database->sql_dialect();
-        auto res = conn.query("SELECT id FROM auth_users WHERE confirmation_token_hash = " + d.placeholder(1), {sha256_hex(token)});
-        if (res.rows.empty()) fail(error_category::permission, "otp_expired", "Email link is invalid or has expired");
-        const std::string id = std::get<std::string>(res.rows[0][0]);
         const std::string now = now_timestamp();
-        conn.execute("UPDATE auth_users SET email_confirmed_at = " + d.placeholder(1) +
-                         ", confirmation_token_hash = NULL, last_sign_in_at = " + d.placeholder(1) + " WHERE id = " +
-                         d.placeholder(2),
-                     {now, id});
+        std::string id;
+        if (type == "signup") {
+            auto res = conn.query("SELECT id, created_at FROM auth_users WHERE confirmation_token_hash = " +
+                                      d.placeholder(1),
+                                  {sha256_hex(token)});
+            if (res.rows.empty() || confirmation_lapsed(std::get<std::string>(res.rows[0][1]))) lapsed();
+            id = std::get<std::string>(res.rows[0][0]);
+            conn.execute("UPDATE auth_users SET email_confirmed_at = " + d.placeholder(1) +
+                             ", confirmation_token_hash = NULL, last_sign_in_at = " + d.placeholder(1) + " WHERE id = " +
+                             d.placeholder(2),
+                         {now, id});
+        } else {
+            auto res = conn.query("SELECT user_id, new_email, created_at FROM auth_email_changes WHERE token_hash = " +
+                                      d.placeholder(1),
+                                  {sha256_hex(token)});
+            if (res.rows.empty() || confirmation_lapsed(std::get<std::string>(res.rows[0][2]))) lapsed();
+            id = std::get<std::string>(res.rows[0][0]);
+            const std::string email = std::get<std::string>(res.rows[0][1]);
+            conn.execute("DELETE FROM auth_email_changes WHERE user_id = " + d.placeholder(1), {id});
+            // Someone may have taken the address while the link waited.
+            release_lapsed_account(conn, d, email);
+            if (load_user(conn, d, "email", email))
+                fail(error_category::unprocessable, "email_exists", "A user with this email address has already been registered");
+            conn.execute("UPDATE auth_users SET email = " + d.placeholder(1) + ", email_confirmed_at = " +
+                             d.placeholder(2) + ", last_sign_in_at = " + d.placeholder(2) + ", updated_at = " +
+                             d.placeholder(2) + " WHERE id = " + d.placeholder(3),
+                         {email, now, id});
+        }
         auto user = load_user(conn, d, "id", id);
         session = issue_session(c, conn, *user, "");
     });
@@ -376,7 +468,7 @@ response verify(call& c) {
                                  "&expires_at=" + std::to_string(session["expires_at"].get<std::int64_t>()) +
                                  "&expires_in=" + std::to_string(session["expires_in"].get<std::int64_t>()) +
                                  "&refresh_token=" + session["refresh_token"].get<std::string>() +
-                                 "&token_type=bearer&type=signup";
+                                 "&token_type=bearer&type=" + type;
     response res(bhttp::status::see_other, c.req.version());
     res.set(bhttp::field::location, target + "#" + fragment);
     res.set(bhttp::field::cache_control, "no-store");

@@ -40,6 +40,9 @@ std::string percent_encode(std::string_view text);
 std::optional<std::vector<std::pair<std::string, std::string>>> parse_query_string(std::string_view query);
 
 std::string to_lower(std::string_view text);
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates
+// or code points above U+10FFFF.
+bool valid_utf8(std::string_view text);
 bool constant_time_equal(std::string_view a, std::string_view b);
 
 } // namespace tovik

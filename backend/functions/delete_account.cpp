@@ -4,6 +4,7 @@
 // memberships and the invitations addressed to it, its profile, sessions
 // and the account. Entries it wrote in other people's history stay, without
 // its id, so those projects keep their log. Answers {success, error}.
+#include "access/rights_changes.hpp"
 #include "core/errors.hpp"
 #include "http/pipeline.hpp"
 #include "storage/object_store.hpp"
@@ -35,6 +36,7 @@ response delete_account(call& c) {
         conn.execute("UPDATE document_versions SET user_id = NULL WHERE user_id = " + p1, {user});
         conn.execute("DELETE FROM profiles WHERE id = " + p1, {user});
         conn.execute("DELETE FROM auth_users WHERE id = " + p1, {user});
+        access::rights_may_have_shrunk();
     });
     c.svc.objects->remove_blobs(blobs);
     return json_response(bhttp::status::ok, {{"success", true}, {"error", nullptr}}, c.req.version());

@@ -4,7 +4,9 @@
 #include "core/errors.hpp"
 #include "core/util.hpp"
 #include "rest/read_cache.hpp"
+#include "storage/object_store.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 namespace tovik::http {
@@ -82,21 +84,38 @@ bool route_matches(const route& r, bhttp::verb method, const std::string& path) 
 response json_response(bhttp::status status, const nlohmann::json& body, unsigned version) {
     response res(status, version);
     res.set(bhttp::field::content_type, "application/json; charset=utf-8");
-    res.body() = body.dump();
+    // Messages may quote client text; bytes that are not UTF-8 become
+    // U+FFFD rather than fail the answer.
+    res.body() = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return res;
 }
 
 application::application(services svc) : svc_(std::move(svc)) {
-    if (!svc_.read_cache && svc_.settings.read_cache_bytes > 0)
-        svc_.read_cache = std::make_shared<rest::read_cache>(svc_.settings.read_cache_bytes);
     for (auto* list : {&auth_routes, &rest_routes, &storage_routes, &function_routes})
         for (auto& r : (*list)()) routes_.push_back(std::move(r));
 }
 
-std::size_t application::body_limit(bhttp::verb method, beast::string_view target) const {
-    if ((method == bhttp::verb::post || method == bhttp::verb::put) && target.starts_with("/storage/v1/object/"))
-        return k_upload_body_limit;
-    return k_json_body_limit;
+admission application::admit(const request_header& h, const std::string& remote) {
+    admission a;
+    a.body_limit = k_json_body_limit;
+    if (h.method() == bhttp::verb::options) return a;
+    error_shape shape = error_shape::rest;
+    try {
+        routed r = find_route(h, shape);
+        // Credentials are checked before a byte of the body is read: a peer
+        // without them cannot make the service hold or store anything.
+        request probe(h);
+        call c{probe, r.path, r.path.substr(r.found->prefix.size()), std::move(r.query), {}, remote, svc_};
+        authenticate(c, r.found->needs);
+        if (r.found->body_to_file) {
+            a.body_limit = k_upload_body_limit;
+            if (svc_.objects) a.spool = svc_.objects->new_spool_path();
+        }
+    } catch (const api_error& e) {
+        a.refusal = render_error(e, shape, h.version());
+        add_cors(*a.refusal);
+    }
+    return a;
 }
 
 bool application::allow(const std::string& remote, rate_class rate) {
@@ -189,12 +208,15 @@ access::actor application::authenticate(call& c, credential needs) {
     if (!live) {
         svc_.database->transact(false, [&](db::connection& conn) {
             const auto& d = svc_.database->sql_dialect();
-            auto res = conn.query("SELECT u.email FROM auth_sessions s JOIN auth_users u ON u.id = s.user_id WHERE s.id = " +
+            auto res = conn.query("SELECT u.email, u.email_confirmed_at FROM auth_sessions s JOIN auth_users u ON "
+                                  "u.id = s.user_id WHERE s.id = " +
                                       d.placeholder(1) + " AND s.user_id = " + d.placeholder(2),
                                   {session, sub});
             if (!res.rows.empty()) {
                 live = true;
-                email = std::get<std::string>(res.rows[0][0]);
+                // Only a confirmed address speaks for the caller (invitations
+                // are matched by it).
+                if (std::holds_alternative<std::string>(res.rows[0][1])) email = std::get<std::string>(res.rows[0][0]);
             }
         });
         // Only live sessions are kept: a token of an ended session always
@@ -220,10 +242,10 @@ access::actor application::authenticate(call& c, credential needs) {
     return who;
 }
 
-response application::handle(request& req, const std::string& remote) {
+response application::handle(request& req, const std::string& remote, const spooled_body* spooled) {
     response res = [&] {
         if (req.method() == bhttp::verb::options) return preflight(req);
-        return dispatch(req, remote);
+        return dispatch(req, remote, spooled);
     }();
     add_cors(res);
     if (req.method() == bhttp::verb::head) {
@@ -236,38 +258,46 @@ response application::handle(request& req, const std::string& remote) {
     return res;
 }
 
-response application::dispatch(request& req, const std::string& remote) {
-    const std::string target(req.target());
+application::routed application::find_route(const request_header& h, error_shape& shape) const {
+    const std::string target(h.target());
     const auto qpos = target.find('?');
     const auto decoded = percent_decode(target.substr(0, qpos), false);
     using pairs = std::vector<std::pair<std::string, std::string>>;
     const std::optional<pairs> query =
         qpos == std::string::npos ? std::optional<pairs>(pairs{}) : parse_query_string(std::string_view(target).substr(qpos + 1));
-    error_shape shape = error_shape::rest;
     if (target.rfind("/auth/", 0) == 0) shape = error_shape::auth;
     else if (target.rfind("/storage/", 0) == 0) shape = error_shape::storage;
     else if (target.rfind("/functions/", 0) == 0) shape = error_shape::function;
+    // Table, column and object names are text; bytes that are not UTF-8
+    // would otherwise travel into messages and statements.
+    const bool text = decoded && query && valid_utf8(*decoded) &&
+                      std::all_of(query->begin(), query->end(), [](const auto& kv) {
+                          return valid_utf8(kv.first) && valid_utf8(kv.second);
+                      });
+    if (!text || decoded->find('\0') != std::string::npos)
+        throw api_error(error_category::invalid_input, "PGRST100", "Malformed request address");
+    bool path_known = false;
+    for (const auto& r : routes_) {
+        if (route_matches(r, h.method(), *decoded)) {
+            shape = r.shape;
+            return routed{&r, *decoded, *query};
+        }
+        if (route_matches(r, r.method, *decoded)) path_known = true;
+    }
+    if (path_known) throw api_error(error_category::invalid_input, "method_not_allowed", "Method not allowed");
+    throw api_error(error_category::not_found, "not_found", "Not found");
+}
+
+response application::dispatch(request& req, const std::string& remote, const spooled_body* spooled) {
+    error_shape shape = error_shape::rest;
     try {
-        if (!decoded || !query || decoded->find('\0') != std::string::npos)
-            throw api_error(error_category::invalid_input, "PGRST100", "Malformed request address");
-        const route* found = nullptr;
-        bool path_known = false;
-        for (const auto& r : routes_) {
-            if (route_matches(r, req.method(), *decoded)) { found = &r; break; }
-            if (route_matches(r, r.method, *decoded)) path_known = true;
-        }
-        if (!found) {
-            if (path_known)
-                throw api_error(error_category::invalid_input, "method_not_allowed", "Method not allowed");
-            throw api_error(error_category::not_found, "not_found", "Not found");
-        }
-        shape = found->shape;
-        if (!allow(remote, found->rate))
+        routed r = find_route(req, shape);
+        if (!allow(remote, r.found->rate))
             throw api_error(error_category::rate_limited, "over_request_rate_limit",
                             "Request rate limit reached");
-        call c{req, *decoded, decoded->substr(found->prefix.size()), *query, {}, remote, svc_};
-        c.actor = authenticate(c, found->needs);
-        return found->handle(c);
+        call c{req, r.path, r.path.substr(r.found->prefix.size()), std::move(r.query), {}, remote, svc_, spooled};
+        c.actor = authenticate(c, r.found->needs);
+        return r.found->handle(c);
     } catch (const api_error& e) {
         return render_error(e, shape, req.version());
     } catch (const nlohmann::json::exception& e) {
@@ -276,7 +306,10 @@ response application::dispatch(request& req, const std::string& remote) {
     } catch (const std::exception& e) {
         // Details of our own faults stay in the log; the client learns only
         // that something failed.
-        std::cerr << "error: " << req.method_string() << " " << decoded.value_or("?") << ": " << e.what() << "\n";
+        // The path only: a query may carry a signed address's token.
+        const std::string target(req.target());
+        std::cerr << "error: " << req.method_string() << " " << target.substr(0, target.find('?')) << ": " << e.what()
+                  << "\n";
         return render_error(api_error(error_category::internal, "internal", "Internal server error"), shape,
                             req.version());
     }

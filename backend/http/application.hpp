@@ -19,11 +19,19 @@ public:
 
     explicit application(services svc);
 
-    std::size_t body_limit(bhttp::verb method, beast::string_view target) const override;
-    response handle(request& req, const std::string& remote_address) override;
+    admission admit(const request_header& header, const std::string& remote_address) override;
+    response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr) override;
 
 private:
-    response dispatch(request& req, const std::string& remote);
+    // The route of a request with its decoded path and query; throws
+    // api_error for a malformed address or one no route serves.
+    struct routed {
+        const route* found = nullptr;
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> query;
+    };
+    routed find_route(const request_header& h, error_shape& shape) const;
+    response dispatch(request& req, const std::string& remote, const spooled_body* spooled);
     access::actor authenticate(call& c, credential needs);
     bool allow(const std::string& remote, rate_class rate);
 

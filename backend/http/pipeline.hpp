@@ -43,7 +43,8 @@ struct services {
     db::database* database = nullptr;
     storage::object_store* objects = nullptr;
     std::string jwt_secret;
-    // Made by the application from settings.read_cache_bytes.
+    // Answers of table reads kept until the next write; none when null.
+    // Made by whoever starts the service, from settings.read_cache_bytes.
     std::shared_ptr<rest::read_cache> read_cache;
 };
 
@@ -55,6 +56,8 @@ struct call {
     access::actor actor;
     std::string remote;
     services& svc;
+    // The body, when the route streams it to a file instead of memory.
+    const spooled_body* spooled = nullptr;
 
     std::string query_value(const std::string& name) const {
         for (const auto& [k, v] : query)
@@ -72,6 +75,8 @@ struct route {
     credential needs;
     rate_class rate = rate_class::normal;
     std::function<response(call&)> handle;
+    // The body goes to a file (uploads), never into memory.
+    bool body_to_file = false;
 };
 
 response json_response(bhttp::status status, const nlohmann::json& body, unsigned version = 11);

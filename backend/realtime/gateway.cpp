@@ -32,37 +32,55 @@ struct pending {
     std::string payload;
 };
 
-} // namespace
+// Largest HTTP broadcast: a batch of messages, each as large as a socket
+// may send.
+constexpr std::size_t k_broadcast_body_limit = 32 * 1024 * 1024;
 
-std::size_t gateway::body_limit(bhttp::verb method, beast::string_view target) const {
-    return inner_->body_limit(method, target);
+std::string api_key_of(const http::request_header& h) {
+    std::string apikey(h["apikey"]);
+    if (!apikey.empty()) return apikey;
+    const std::string target(h.target());
+    if (auto q = target.find('?'); q != std::string::npos)
+        if (auto pairs = parse_query_string(std::string_view(target).substr(q + 1)))
+            for (const auto& [k, val] : *pairs)
+                if (k == "apikey") apikey = val;
+    return apikey;
 }
 
-bool gateway::upgrade(beast::tcp_stream& stream, http::request& req) {
-    if (path_of(req.target()) != k_socket_path) return inner_->upgrade(stream, req);
-    std::make_shared<session>(std::move(stream), service_)->start(std::move(req));
+} // namespace
+
+http::admission gateway::admit(const http::request_header& header, const std::string& remote_address) {
+    const std::string path = path_of(header.target());
+    // The socket checks its key and version itself, before the handshake;
+    // an upgrade request has no body.
+    if (path == k_socket_path) return http::admission{std::nullopt, 0, std::nullopt};
+    if (header.method() != bhttp::verb::options &&
+        (path == k_broadcast_path || path.starts_with(std::string(k_broadcast_path) + "/"))) {
+        if (!service_->rules.publishable_key_matches(api_key_of(header)))
+            return http::admission{answer(bhttp::status::unauthorized, {{"message", "Invalid API key"}}, header.version()),
+                                   0, std::nullopt};
+        return http::admission{std::nullopt, k_broadcast_body_limit, std::nullopt};
+    }
+    return inner_->admit(header, remote_address);
+}
+
+bool gateway::upgrade(beast::tcp_stream& stream, http::request& req, std::shared_ptr<void> slot) {
+    if (path_of(req.target()) != k_socket_path) return inner_->upgrade(stream, req, std::move(slot));
+    std::make_shared<session>(std::move(stream), service_, std::move(slot))->start(std::move(req));
     return true;
 }
 
-http::response gateway::handle(http::request& req, const std::string& remote_address) {
+http::response gateway::handle(http::request& req, const std::string& remote_address, const http::spooled_body* spooled) {
     const std::string path = path_of(req.target());
     if (req.method() != bhttp::verb::options && (path == k_broadcast_path || path.starts_with(std::string(k_broadcast_path) + "/")))
         return broadcast_over_http(req, path);
-    return inner_->handle(req, remote_address);
+    return inner_->handle(req, remote_address, spooled);
 }
 
 http::response gateway::broadcast_over_http(http::request& req, const std::string& path) {
     const unsigned v = req.version();
     if (req.method() != bhttp::verb::post) return answer(bhttp::status::method_not_allowed, {{"message", "Method not allowed"}}, v);
-    std::string apikey(req["apikey"]);
-    if (apikey.empty()) {
-        const std::string target(req.target());
-        if (auto q = target.find('?'); q != std::string::npos)
-            if (auto pairs = parse_query_string(std::string_view(target).substr(q + 1)))
-                for (const auto& [k, val] : *pairs)
-                    if (k == "apikey") apikey = val;
-    }
-    if (!service_->rules.publishable_key_matches(apikey))
+    if (!service_->rules.publishable_key_matches(api_key_of(req)))
         return answer(bhttp::status::unauthorized, {{"message", "Invalid API key"}}, v);
     std::string token(req[bhttp::field::authorization]);
     if (token.size() > 7 && (token.rfind("Bearer ", 0) == 0 || token.rfind("bearer ", 0) == 0)) token = token.substr(7);

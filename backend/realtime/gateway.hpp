@@ -18,9 +18,10 @@ public:
     gateway(std::shared_ptr<http::handler> inner, std::shared_ptr<realtime_service> service)
         : inner_(std::move(inner)), service_(std::move(service)) {}
 
-    std::size_t body_limit(http::bhttp::verb method, beast::string_view target) const override;
-    http::response handle(http::request& req, const std::string& remote_address) override;
-    bool upgrade(beast::tcp_stream& stream, http::request& req) override;
+    http::admission admit(const http::request_header& header, const std::string& remote_address) override;
+    http::response handle(http::request& req, const std::string& remote_address,
+                          const http::spooled_body* spooled = nullptr) override;
+    bool upgrade(beast::tcp_stream& stream, http::request& req, std::shared_ptr<void> slot) override;
 
     const std::shared_ptr<realtime_service>& service() const { return service_; }
 

@@ -134,6 +134,19 @@ std::size_t hub::subscriber_count(const std::string& topic) const {
     return n;
 }
 
+std::vector<std::shared_ptr<subscriber>> hub::all_subscribers() const {
+    std::vector<std::shared_ptr<subscriber>> out;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [name, t] : topics_)
+            for (const auto& [id, weak] : t.subscribers)
+                if (auto s = weak.lock()) out.push_back(std::move(s));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 std::size_t hub::topic_count() const {
     std::lock_guard lock(mutex_);
     return topics_.size();

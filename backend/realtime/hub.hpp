@@ -29,6 +29,9 @@ public:
     virtual void deliver_broadcast(std::shared_ptr<const broadcast_message> message, bool is_own) = 0;
     // `event` is "presence_diff"; the payload is shared by all recipients.
     virtual void deliver_presence(const std::string& topic, std::shared_ptr<const nlohmann::json> diff) = 0;
+    // Rights may have been taken away somewhere: check every joined channel
+    // again and end those no longer allowed.
+    virtual void recheck_rights() = 0;
 };
 
 class hub {
@@ -51,6 +54,9 @@ public:
     void untrack(const std::string& topic, std::uint64_t id);
 
     std::size_t subscriber_count(const std::string& topic) const;
+    // Every live subscriber of any topic, once each (taken under the lock,
+    // to be called outside it).
+    std::vector<std::shared_ptr<subscriber>> all_subscribers() const;
     std::size_t topic_count() const;
 
 private:

@@ -1,6 +1,10 @@
 #include "realtime/session.hpp"
 
+#include "access/rights_changes.hpp"
 #include "core/util.hpp"
+
+#include <algorithm>
+#include <functional>
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/post.hpp>
@@ -50,13 +54,14 @@ constexpr const char* k_no_write = "You may not edit this record";
 
 } // namespace
 
-session::session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service)
+session::session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service, std::shared_ptr<void> slot)
     : ws_(std::move(stream)),
       // A strand of the socket's own I/O context: handlers stay on the
       // socket's thread and never run two at a time, whatever thread posts.
       strand_(net::make_strand(
           static_cast<net::io_context&>(net::query(ws_.get_executor(), net::execution::context)))),
       service_(std::move(service)),
+      slot_(std::move(slot)),
       id_(g_next_socket_id++) {
     ++service_->open_sockets;
 }
@@ -82,7 +87,7 @@ void session::start(http::request<http::string_body> req) {
         if (over) return self->refuse(http::status::service_unavailable, "Too many connections");
         self->version_ = *chosen;
         auto& limits = self->service_->limits;
-        self->ws_.read_message_max(limits.max_message_bytes);
+        self->ws_.read_message_max(limits.max_control_message_bytes);
         // Whole messages: the library expects each frame to be one message,
         // and fragments would only add work on both sides.
         self->ws_.auto_fragment(false);
@@ -132,7 +137,36 @@ void session::on_read(beast::error_code ec, std::size_t) {
     }
     const auto data = buffer_.cdata();
     const std::string_view bytes(static_cast<const char*>(data.data()), data.size());
-    decode_result decoded = ws_.got_binary() ? decode_binary(bytes) : decode_text(bytes, version_);
+    // Large messages share one budget while they are parsed and handled.
+    const bool large = bytes.size() > service_->limits.max_control_message_bytes;
+    struct budget_share {
+        std::atomic<std::size_t>* counter = nullptr;
+        std::size_t bytes = 0;
+        ~budget_share() {
+            if (counter) counter->fetch_sub(bytes);
+        }
+    } share;
+    if (large) {
+        const std::size_t before = service_->decoding_bytes.fetch_add(bytes.size());
+        share.counter = &service_->decoding_bytes;
+        share.bytes = bytes.size();
+        if (before + bytes.size() > service_->max_decoding_bytes) {
+            buffer_.consume(buffer_.size());
+            buffer_.shrink_to_fit();
+            push(nullptr, "phoenix", "system", json{{"status", "error"}, {"message", "Server busy: message not delivered"}});
+            if (open_) do_read();
+            return;
+        }
+    }
+    decode_result decoded;
+    try {
+        decoded = ws_.got_binary() ? decode_binary(bytes) : decode_text(bytes, version_);
+    } catch (const std::exception& e) {
+        // Out of memory, most likely: this socket goes, the service stays.
+        std::cerr << "realtime: a message could not be read (" << e.what() << "); closing its socket\n";
+        buffer_.consume(buffer_.size());
+        return drop_connection();
+    }
     buffer_.consume(buffer_.size());
     // A several-megabyte message should not pin its buffer for the rest of
     // the socket's life; idle sockets must stay small.
@@ -205,12 +239,14 @@ void session::join(inbound& m) {
     ch.info = *info;
     ch.self = flag(config, "broadcast", "self");
     ch.ack = flag(config, "broadcast", "ack");
-    ch.presence_key = text(config.is_object() ? config.value("presence", json::object()) : json::object(), "key");
-    if (ch.presence_key.empty()) ch.presence_key = new_uuid();
+    // Presence is keyed by who the socket is, never by what it says it is;
+    // an anonymous visitor has no key and shows no presence.
+    ch.presence_key = resolved.value->who.user_id.value_or(std::string());
     ch.who = *resolved.value;
     ch.may = may;
     ch.checked = std::chrono::steady_clock::now();
     channels_.emplace(m.topic, std::move(ch));
+    apply_message_limit();
     json state = service_->topics.subscribe(m.topic, id_, weak_from_this());
     reply(m, true, json{{"postgres_changes", json::array()}});
     // The library applies presence diffs only after a full state for this
@@ -221,6 +257,7 @@ void session::join(inbound& m) {
 void session::leave(const std::string& topic, const inbound& m) {
     service_->topics.unsubscribe(topic, id_);
     channels_.erase(topic);
+    apply_message_limit();
     reply(m, true, json::object());
 }
 
@@ -232,12 +269,16 @@ void session::update_token(channel& ch, const inbound& m) {
     ch.who = *resolved.value;
     ch.may = may;
     ch.checked = std::chrono::steady_clock::now();
+    apply_message_limit();
     if (!m.ref.is_null()) reply(m, true, json::object());
 }
 
 void session::broadcast(channel& ch, inbound& m) {
     if (m.user_event.size() > 255) return reply(m, false, reason("event name too long"));
-    if (m.user_event == "message") {
+    // On a record's channel every broadcast ("message" with document
+    // changes, "awareness" with cursors and names) speaks for the record,
+    // so it needs the right to edit it; "message" needs it anywhere.
+    if (m.user_event == "message" || ch.info.what == topic_info::kind::collab) {
         const auto now = std::chrono::steady_clock::now();
         if (now - ch.checked > service_->limits.write_recheck) {
             ch.may = service_->rules.rights_on(ch.who, ch.info);
@@ -257,6 +298,7 @@ void session::broadcast(channel& ch, inbound& m) {
 void session::presence(channel& ch, const inbound& m) {
     const std::string kind = text(m.payload, "event");
     if (kind == "track") {
+        if (ch.presence_key.empty()) return reply(m, false, reason("Sign in to share presence"));
         json meta = m.payload.is_object() && m.payload.contains("payload") && m.payload["payload"].is_object()
                         ? m.payload["payload"]
                         : json::object();
@@ -286,6 +328,66 @@ void session::recheck_all() {
         if (!ch.may.read) ended.emplace_back(topic, k_no_access);
     }
     for (const auto& [topic, why] : ended) end_channel(topic, why);
+    apply_message_limit();
+}
+
+void session::apply_message_limit() {
+    const bool edits = std::any_of(channels_.begin(), channels_.end(), [](const auto& entry) {
+        return entry.second.info.what == topic_info::kind::collab && entry.second.may.write;
+    });
+    const auto& limits = service_->limits;
+    ws_.read_message_max(edits ? limits.max_message_bytes : limits.max_control_message_bytes);
+}
+
+void session::recheck_rights() {
+    net::post(strand_, [self = shared_from_this()] {
+        if (self->open_) self->recheck_all();
+    });
+}
+
+namespace {
+
+class rights_watch : public std::enable_shared_from_this<rights_watch> {
+public:
+    rights_watch(std::shared_ptr<realtime_service> service, net::io_context& context)
+        : service_(std::move(service)), timer_(context) {}
+
+    void next() {
+        timer_.expires_after(k_poll);
+        timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->tick();
+        });
+    }
+
+private:
+    static constexpr std::chrono::milliseconds k_poll{200};
+    static constexpr int k_second_look_polls = 5; // about a second later
+
+    void tick() {
+        const auto now = access::rights_change_count().load();
+        bool recheck = false;
+        if (now != seen_) {
+            seen_ = now;
+            second_look_in_ = k_second_look_polls;
+            recheck = true;
+        } else if (second_look_in_ > 0 && --second_look_in_ == 0) {
+            recheck = true;
+        }
+        if (recheck)
+            for (const auto& s : service_->topics.all_subscribers()) s->recheck_rights();
+        next();
+    }
+
+    std::shared_ptr<realtime_service> service_;
+    net::steady_timer timer_;
+    std::uint64_t seen_ = access::rights_change_count().load();
+    int second_look_in_ = 0;
+};
+
+} // namespace
+
+void watch_rights(const std::shared_ptr<realtime_service>& service, net::io_context& context) {
+    std::make_shared<rights_watch>(service, context)->next();
 }
 
 void session::end_channel(const std::string& topic, const std::string& why) {

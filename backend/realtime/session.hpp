@@ -30,9 +30,14 @@ namespace net = boost::asio;
 
 // Limits of one socket.
 struct socket_limits {
-    // Largest message a client may send (a co-edited document's full state
-    // travels as a JSON array of byte values, about four characters a byte).
+    // Largest message a client may send on a channel whose record it may
+    // edit (a co-edited document's full state travels as a JSON array of
+    // byte values, about four characters a byte).
     std::size_t max_message_bytes = 32 * 1024 * 1024;
+    // Largest message of every other socket: joins, heartbeats, presence and
+    // what a reader may send. A socket that has joined nothing it may edit
+    // has no use for more, and must not make the service parse more.
+    std::size_t max_control_message_bytes = 128 * 1024;
     // Outgoing backlog beyond which the socket counts as too far behind.
     std::size_t max_queued_frames = 4096;
     std::size_t max_queued_bytes = 64 * 1024 * 1024;
@@ -53,12 +58,25 @@ struct realtime_service {
     access_rules rules;
     socket_limits limits;
     std::atomic<std::size_t> open_sockets{0};
-    std::size_t max_sockets = 20000;
+    std::size_t max_sockets = 4096;
+    // Large messages being read at once, over all sockets: parsing one costs
+    // several times its size, so beyond this budget a large message is
+    // refused (the co-editing client sends its full state again shortly).
+    std::atomic<std::size_t> decoding_bytes{0};
+    std::size_t max_decoding_bytes = 128 * 1024 * 1024;
 };
+
+// Checks the rights of every joined socket again whenever a write may have
+// taken rights away (see access/rights_changes.hpp): at once, and once more
+// a moment later for a write that had not committed yet. Runs on `context`
+// until it stops.
+void watch_rights(const std::shared_ptr<realtime_service>& service, net::io_context& context);
 
 class session final : public subscriber, public std::enable_shared_from_this<session> {
 public:
-    session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service);
+    // `slot` is the connection's place among the server's open connections,
+    // kept while the socket lives.
+    session(beast::tcp_stream&& stream, std::shared_ptr<realtime_service> service, std::shared_ptr<void> slot = {});
     ~session() override;
 
     // Completes the handshake for `req`, or answers it with an HTTP error
@@ -67,6 +85,7 @@ public:
 
     void deliver_broadcast(std::shared_ptr<const broadcast_message> message, bool is_own) override;
     void deliver_presence(const std::string& topic, std::shared_ptr<const nlohmann::json> diff) override;
+    void recheck_rights() override;
 
 private:
     struct channel {
@@ -95,6 +114,9 @@ private:
     // Ends a channel from our side: the client hears why, then phx_close.
     void end_channel(const std::string& topic, const std::string& why);
     bool expired(const channel& ch) const;
+    // The largest message this socket may send now: large only while it
+    // holds a channel whose record it may edit.
+    void apply_message_limit();
 
     void reply(const inbound& m, bool ok, const nlohmann::json& response);
     void push(const nlohmann::json& join_ref, const std::string& topic, const std::string& event,
@@ -108,6 +130,7 @@ private:
     beast::websocket::stream<beast::tcp_stream> ws_;
     net::strand<net::io_context::executor_type> strand_;
     std::shared_ptr<realtime_service> service_;
+    std::shared_ptr<void> slot_;
     const std::uint64_t id_;
     version version_ = version::v1;
     beast::http::request<beast::http::string_body> request_;

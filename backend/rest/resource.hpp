@@ -75,6 +75,14 @@ struct resource_def {
     // columns; it never changes a value.
     std::function<void(access::access_context&, json& row)> redact;
 
+    // Every column the presenter takes out of some rows that the actor may
+    // read. A filter or an order on such a column would answer questions
+    // about a value the actor cannot see (eq, gt and like, asked often
+    // enough, spell it out), so a request may use one only when every row
+    // it could match shows the column to this actor; otherwise it is
+    // refused whatever the hidden values are.
+    std::vector<std::string> hideable_columns;
+
     // Every column the read rule (authorize with action::read) and the
     // presenter look at. List reads decide each row from these columns
     // alone and write the answer straight from the stored values, so a rule

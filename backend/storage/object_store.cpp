@@ -3,6 +3,7 @@
 #include "core/util.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -58,6 +59,68 @@ std::string object_store::write_blob(std::string_view bytes) {
     const std::string id = new_uuid();
     const auto tmp = dir_ / (id + ".tmp");
     write_all_durably(tmp, bytes);
+    std::filesystem::rename(tmp, blob_path(id));
+    sync_directory(dir_);
+    return id;
+}
+
+std::filesystem::path object_store::new_spool_path() const { return dir_ / (new_uuid() + ".part"); }
+
+std::string object_store::adopt_blob(const std::filesystem::path& file, std::uint64_t offset, std::uint64_t length) {
+    const std::string id = new_uuid();
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw std::runtime_error("cannot open an upload file");
+    struct closer {
+        int fd;
+        ~closer() { ::close(fd); }
+    } in_guard{in};
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || offset + length > static_cast<std::uint64_t>(st.st_size))
+        throw std::runtime_error("upload file shorter than its part");
+    if (offset == 0 && length == static_cast<std::uint64_t>(st.st_size) && file.parent_path() == dir_) {
+        if (::fsync(in) != 0) throw std::runtime_error("cannot flush blob file");
+        std::filesystem::rename(file, blob_path(id));
+        sync_directory(dir_);
+        return id;
+    }
+    const auto tmp = dir_ / (id + ".tmp");
+    const int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) throw std::runtime_error("cannot create blob file");
+    bool ok = true;
+    {
+        closer out_guard{out};
+        auto in_offset = static_cast<off_t>(offset);
+        std::uint64_t left = length;
+        while (ok && left > 0) {
+            const ssize_t n = ::copy_file_range(in, &in_offset, out, nullptr, left, 0);
+            if (n > 0) left -= static_cast<std::uint64_t>(n);
+            else ok = false;
+        }
+        // copy_file_range is refused across some file systems: fall back
+        // to reading and writing.
+        if (!ok) {
+            ok = true;
+            std::vector<char> chunk(1 << 16);
+            while (ok && left > 0) {
+                const ssize_t n = ::pread(in, chunk.data(), std::min<std::uint64_t>(chunk.size(), left), in_offset);
+                if (n <= 0) { ok = false; break; }
+                ssize_t done = 0;
+                while (done < n) {
+                    const ssize_t w = ::write(out, chunk.data() + done, static_cast<std::size_t>(n - done));
+                    if (w < 0) { ok = false; break; }
+                    done += w;
+                }
+                in_offset += n;
+                left -= static_cast<std::uint64_t>(n);
+            }
+        }
+        ok = ok && ::fsync(out) == 0;
+    }
+    if (!ok) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        throw std::runtime_error("cannot write blob file");
+    }
     std::filesystem::rename(tmp, blob_path(id));
     sync_directory(dir_);
     return id;

@@ -21,6 +21,12 @@ public:
 
     // Writes `bytes` to a fresh blob, flushed to disk before returning.
     std::string write_blob(std::string_view bytes);
+    // A new file name for an upload that is being received; it holds no
+    // blob until adopt_blob() makes one of it (unadopted ones are swept).
+    std::filesystem::path new_spool_path() const;
+    // Makes a fresh blob of `length` bytes of `file` from `offset`, flushed
+    // to disk before returning. A whole file is moved, not copied.
+    std::string adopt_blob(const std::filesystem::path& file, std::uint64_t offset, std::uint64_t length);
     std::optional<std::string> read_blob(const std::string& blob_id) const;
     // Called after the transaction that dropped the index rows committed.
     void remove_blobs(const std::vector<std::string>& blob_ids);

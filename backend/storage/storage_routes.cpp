@@ -18,6 +18,13 @@
 #include "http/pipeline.hpp"
 #include "storage/object_store.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+
 namespace tovik::http {
 
 namespace {
@@ -101,8 +108,139 @@ std::optional<stored_object> find_object(db::connection& conn, const db::dialect
     return stored_object{text(r[0]), text(r[1]), text(r[2]), std::get<std::int64_t>(r[3])};
 }
 
+// Values that end up in answer headers. A client's text never goes into a
+// header as it came: a line break in it would add headers (or a body) of
+// the client's choosing to every download of the object, signed links
+// included.
+constexpr std::size_t k_max_header_value = 256;
+
+bool token_char(char ch) {
+    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return true;
+    return std::string_view("!#$%&'*+-.^_`|~").find(ch) != std::string_view::npos;
+}
+
+bool is_token(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), token_char); }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// A parameter value: a token, or a quoted string of printable characters
+// without quotes or backslashes.
+bool is_parameter_value(std::string_view v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
+        v = v.substr(1, v.size() - 2);
+        return std::all_of(v.begin(), v.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; });
+    }
+    return is_token(v);
+}
+
+// Splits `text` at `separator` and checks each trimmed piece.
+template <class Check>
+bool each_piece(std::string_view text, char separator, Check check) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (!check(trimmed(text.substr(start, end - start)))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool is_parameter(std::string_view p) {
+    const auto eq = p.find('=');
+    return eq != std::string_view::npos && is_token(p.substr(0, eq)) && is_parameter_value(p.substr(eq + 1));
+}
+
+// "type/subtype", optionally with "; name=value" parameters. Empty: none.
+std::optional<std::string> checked_media_type(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty()) return std::string();
+    if (text.size() > k_max_header_value) return std::nullopt;
+    const auto semi = text.find(';');
+    const std::string_view essence = trimmed(text.substr(0, semi));
+    const auto slash = essence.find('/');
+    if (slash == std::string_view::npos || !is_token(essence.substr(0, slash)) || !is_token(essence.substr(slash + 1)))
+        return std::nullopt;
+    if (semi != std::string_view::npos && !each_piece(text.substr(semi + 1), ';', is_parameter)) return std::nullopt;
+    return std::string(text);
+}
+
+// A list of directives: "name" or "name=value", separated by commas.
+std::optional<std::string> checked_cache_control(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty() || text.size() > k_max_header_value) return std::nullopt;
+    const bool ok = each_piece(text, ',', [](std::string_view d) { return is_token(d) || is_parameter(d); });
+    if (!ok) return std::nullopt;
+    return std::string(text);
+}
+
+std::string media_type_or_refuse(std::string_view text) {
+    auto checked = checked_media_type(text);
+    if (!checked) throw api_error(error_category::invalid_input, "InvalidMimeType", "Invalid Content-Type of the file");
+    return *checked;
+}
+
+std::string cache_control_or_refuse(std::string_view text) {
+    auto checked = checked_cache_control(text);
+    if (!checked) throw api_error(error_category::invalid_input, "InvalidRequest", "Invalid cache control");
+    return *checked;
+}
+
+// Random access to an upload that was received into a file; the parts of a
+// multipart body are found without reading it into memory.
+class upload_file {
+public:
+    explicit upload_file(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) throw std::runtime_error("cannot read an upload file");
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    ~upload_file() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    upload_file(const upload_file&) = delete;
+    upload_file& operator=(const upload_file&) = delete;
+
+    std::uint64_t size() const { return size_; }
+
+    std::string read(std::uint64_t at, std::size_t n) const {
+        std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(n, at < size_ ? size_ - at : 0)), '\0');
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(at + done));
+            if (got <= 0) throw std::runtime_error("cannot read an upload file");
+            done += static_cast<std::size_t>(got);
+        }
+        return out;
+    }
+
+    static constexpr std::uint64_t npos = std::numeric_limits<std::uint64_t>::max();
+
+    // The first place of `needle` at or after `from`, read a chunk at a time.
+    std::uint64_t find(std::string_view needle, std::uint64_t from) const {
+        constexpr std::size_t k_chunk = 1 << 20;
+        while (from < size_) {
+            const std::string chunk = read(from, k_chunk + needle.size());
+            const auto at = chunk.find(needle);
+            if (at != std::string::npos) return from + at;
+            if (chunk.size() < k_chunk + needle.size()) return npos;
+            from += k_chunk;
+        }
+        return npos;
+    }
+
+private:
+    int fd_;
+    std::uint64_t size_ = 0;
+};
+
 struct upload_body {
-    std::string bytes, mime, cache_control;
+    std::uint64_t offset = 0, length = 0; // the file's bytes within the upload
+    std::string mime, cache_control;
 };
 
 std::string header_param(const std::string& header, const std::string& key) {
@@ -117,34 +255,38 @@ std::string header_param(const std::string& header, const std::string& key) {
     return header.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-upload_body parse_upload(call& c) {
+constexpr std::size_t k_max_part_header = 16 * 1024;
+constexpr std::size_t k_max_cache_seconds_digits = 10;
+
+upload_body parse_upload(call& c, const upload_file& file) {
     upload_body out;
     const std::string type = c.header(bhttp::field::content_type);
     if (to_lower(type).rfind("multipart/form-data", 0) != 0) {
-        out.bytes = std::move(c.req.body());
-        out.mime = type;
+        out.length = file.size();
+        out.mime = media_type_or_refuse(type);
         const std::string cc = c.header(bhttp::field::cache_control);
-        out.cache_control = cc.empty() ? "max-age=3600" : cc;
+        out.cache_control = cc.empty() ? "max-age=3600" : cache_control_or_refuse(cc);
         return out;
     }
     const std::string boundary = header_param(type, "boundary");
     if (boundary.empty() || boundary.size() > 200)
         throw api_error(error_category::invalid_input, "InvalidRequest", "Malformed multipart body");
-    const std::string& body = c.req.body();
     const std::string delim = "--" + boundary;
-    std::size_t pos = body.find(delim);
+    std::uint64_t pos = file.find(delim, 0);
     bool have_file = false;
-    while (pos != std::string::npos) {
+    while (pos != upload_file::npos) {
         pos += delim.size();
-        if (body.compare(pos, 2, "--") == 0) break;
-        if (body.compare(pos, 2, "\r\n") != 0) break;
+        const std::string after = file.read(pos, 2);
+        if (after != "\r\n") break; // "--" ends the body
         pos += 2;
-        const auto header_end = body.find("\r\n\r\n", pos);
-        if (header_end == std::string::npos) break;
-        const std::string headers = body.substr(pos, header_end - pos);
+        const auto header_end = file.find("\r\n\r\n", pos);
+        if (header_end == upload_file::npos) break;
+        if (header_end - pos > k_max_part_header)
+            throw api_error(error_category::invalid_input, "InvalidRequest", "Malformed multipart body");
+        const std::string headers = file.read(pos, static_cast<std::size_t>(header_end - pos));
         const auto content_start = header_end + 4;
-        const auto next = body.find("\r\n" + delim, content_start);
-        if (next == std::string::npos) break;
+        const auto next = file.find("\r\n" + delim, content_start);
+        if (next == upload_file::npos) break;
         std::string disposition, part_type;
         std::size_t line_start = 0;
         while (line_start < headers.size()) {
@@ -156,15 +298,21 @@ upload_body parse_upload(call& c) {
             else if (lower.rfind("content-type:", 0) == 0) part_type = line.substr(13);
             line_start = line_end + 2;
         }
-        while (!part_type.empty() && part_type.front() == ' ') part_type.erase(part_type.begin());
         const std::string name = header_param(disposition, "name");
         const bool is_file = disposition.find("filename=") != std::string::npos || name.empty();
         if (is_file && !have_file) {
-            out.bytes = body.substr(content_start, next - content_start);
-            out.mime = part_type;
+            out.offset = content_start;
+            out.length = next - content_start;
+            out.mime = media_type_or_refuse(part_type);
             have_file = true;
         } else if (name == "cacheControl") {
-            out.cache_control = "max-age=" + body.substr(content_start, next - content_start);
+            // Seconds, as the client library sends them.
+            const std::string seconds = file.read(content_start, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                                     next - content_start, k_max_cache_seconds_digits + 1)));
+            if (seconds.empty() || seconds.size() > k_max_cache_seconds_digits ||
+                seconds.find_first_not_of("0123456789") != std::string::npos)
+                throw api_error(error_category::invalid_input, "InvalidRequest", "Invalid cache control");
+            out.cache_control = "max-age=" + seconds;
         }
         pos = next + 2;
     }
@@ -173,13 +321,46 @@ upload_body parse_upload(call& c) {
     return out;
 }
 
+// The upload's bytes in a file: where the connection streamed them, or (a
+// request handed over in memory) written out here.
+std::filesystem::path upload_path(call& c, std::optional<std::filesystem::path>& written) {
+    if (c.spooled) return c.spooled->path;
+    written = c.svc.objects->new_spool_path();
+    const int fd = ::open(written->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create an upload file");
+    const std::string& body = c.req.body();
+    std::size_t done = 0;
+    while (done < body.size()) {
+        const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done != body.size()) throw std::runtime_error("cannot write an upload file");
+    return *written;
+}
+
 response upload(call& c, bool overwrite) {
     const std::string name = object_name(c.tail);
     if (!owns(c.actor, name))
         throw api_error(error_category::permission, "Unauthorized", "new row violates row-level security policy");
-    upload_body body = parse_upload(c);
-    const std::string blob = c.svc.objects->write_blob(body.bytes);
-    const std::int64_t size = static_cast<std::int64_t>(body.bytes.size());
+    std::optional<std::filesystem::path> written;
+    const auto path = upload_path(c, written);
+    struct remover {
+        std::optional<std::filesystem::path>& file;
+        ~remover() {
+            std::error_code ignored;
+            if (file) std::filesystem::remove(*file, ignored);
+        }
+    } cleanup{written};
+    upload_body body;
+    std::string blob;
+    {
+        const upload_file file(path);
+        body = parse_upload(c, file);
+    }
+    blob = c.svc.objects->adopt_blob(path, body.offset, body.length);
+    const std::int64_t size = static_cast<std::int64_t>(body.length);
     std::vector<std::string> unlink_after;
     try {
         c.svc.database->transact(true, [&](db::connection& conn) {
@@ -231,8 +412,12 @@ response serve(call& c, const stored_object& obj) {
     auto bytes = c.svc.objects->read_blob(obj.blob_id);
     if (!bytes) not_found();
     response res(bhttp::status::ok, c.req.version());
-    res.set(bhttp::field::content_type, obj.mime.empty() ? "application/octet-stream" : obj.mime);
-    res.set(bhttp::field::cache_control, obj.cache_control.empty() ? "max-age=3600" : obj.cache_control);
+    // Rows written before values were checked may hold anything; such a
+    // value is replaced, never sent.
+    const auto mime = checked_media_type(obj.mime);
+    const auto cache = checked_cache_control(obj.cache_control);
+    res.set(bhttp::field::content_type, mime && !mime->empty() ? *mime : "application/octet-stream");
+    res.set(bhttp::field::cache_control, cache ? *cache : "max-age=3600");
     res.set("X-Content-Type-Options", "nosniff");
     // Stored files are shown as images or downloaded, never run as pages of
     // our origin.
@@ -334,10 +519,10 @@ std::vector<route> storage_routes() {
     return {
         {v::get, "/storage/v1/object/sign/", s, credential::none, rate_class::normal, signed_download},
         {v::post, "/storage/v1/object/sign/", s, credential::api_key, rate_class::normal, sign},
-        {v::post, "/storage/v1/object/", s, credential::user, rate_class::normal, [](call& c) {
-             return upload(c, c.header("x-upsert") == "true");
-         }},
-        {v::put, "/storage/v1/object/", s, credential::user, rate_class::normal, [](call& c) { return upload(c, true); }},
+        {v::post, "/storage/v1/object/", s, credential::user, rate_class::normal,
+         [](call& c) { return upload(c, c.header("x-upsert") == "true"); }, true},
+        {v::put, "/storage/v1/object/", s, credential::user, rate_class::normal, [](call& c) { return upload(c, true); },
+         true},
         {v::get, "/storage/v1/object/", s, credential::api_key, rate_class::normal, download},
         {v::delete_, "/storage/v1/object/", s, credential::user, rate_class::normal, remove},
     };

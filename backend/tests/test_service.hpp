@@ -7,6 +7,7 @@
 #include "db/schema.hpp"
 #include "db/sqlite/sqlite_database.hpp"
 #include "http/application.hpp"
+#include "rest/read_cache.hpp"
 #include "storage/object_store.hpp"
 
 #include <sodium.h>
@@ -38,6 +39,8 @@ public:
         svc.database = db_.get();
         svc.objects = objects_.get();
         if (configure) configure(svc);
+        if (svc.settings.read_cache_bytes > 0)
+            svc.read_cache = std::make_shared<rest::read_cache>(svc.settings.read_cache_bytes);
         app_ = std::make_unique<http::application>(svc);
     }
     ~test_service() {
@@ -51,6 +54,21 @@ public:
     test_service& operator=(const test_service&) = delete;
 
     http::response handle(http::request& req) { return app_->handle(req, "127.0.0.1"); }
+
+    // A request as the client library sends it: the publishable key, and a
+    // bearer token when one is given.
+    static http::request request(const std::string& method, const std::string& target, const std::string& bearer = "") {
+        http::request req;
+        req.method_string(method);
+        req.target(target);
+        req.version(11);
+        req.set("apikey", publishable_key);
+        req.set(http::bhttp::field::host, "localhost");
+        if (!bearer.empty()) req.set(http::bhttp::field::authorization, "Bearer " + bearer);
+        return req;
+    }
+    // For cases that must change stored facts no request can (an account's age).
+    db::database& database() { return *db_; }
 
 private:
     std::filesystem::path dir_;

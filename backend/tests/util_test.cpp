@@ -53,5 +53,23 @@ TEST(encoding, base64url_and_percent) {
     EXPECT_EQ(random_token(24).size(), 32u);
 }
 
+TEST(encoding, utf8_validation) {
+    for (const char* good : {"", "plain", "caf\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x93\x96", "\xf4\x8f\xbf\xbf"})
+        EXPECT_TRUE(valid_utf8(good)) << good;
+    const std::pair<const char*, const char*> bad[] = {
+        {"\xff", "byte that never starts a character"},
+        {"\x80", "stray continuation byte"},
+        {"\xc3", "character cut at the end"},
+        {"\xe2\x82", "three-byte character cut short"},
+        {"\xc3(", "continuation byte missing"},
+        {"\xc0\xaf", "overlong slash"},
+        {"\xe0\x80\xaf", "overlong three-byte form"},
+        {"\xed\xa0\x80", "surrogate half"},
+        {"\xf4\x90\x80\x80", "above U+10FFFF"},
+        {"\xf8\x88\x80\x80\x80", "five-byte form"},
+    };
+    for (const auto& [text, why] : bad) EXPECT_FALSE(valid_utf8(text)) << why;
+}
+
 } // namespace
 } // namespace tovik

@@ -175,14 +175,14 @@ for (const vsn of versions) {
       assert.match(await refusedJoin(realtimeClient(vsn, forgedToken(owner, -10)), collab()), /CHANNEL_ERROR: Token has expired/);
     });
 
-    test('a viewer may listen and send awareness but not "message"', async () => {
+    test('a viewer may listen but send neither "message" nor "awareness"', async () => {
       const e = await join(realtimeClient(vsn, editor.accessToken), collab());
       const v = await join(realtimeClient(vsn, viewer.accessToken), collab(), { broadcast: { ack: true } });
       assert.equal(await v.channel.send({ type: 'broadcast', event: 'message', payload: [6, 6] }), 'error');
-      assert.equal(await v.channel.send({ type: 'broadcast', event: 'awareness', payload: [5] }), 'ok');
-      await until('awareness from the viewer', () => e.received.length >= 1);
+      // Awareness (cursors, names) speaks for the record as much as an edit.
+      assert.equal(await v.channel.send({ type: 'broadcast', event: 'awareness', payload: [5] }), 'error');
       await sleep(150);
-      assert.deepEqual(e.received, [{ event: 'awareness', payload: [5] }]);
+      assert.deepEqual(e.received, []);
       // The editor's edits do reach the viewer.
       await e.channel.send({ type: 'broadcast', event: 'message', payload: [4] });
       await until('edit at the viewer', () => v.received.length === 1);

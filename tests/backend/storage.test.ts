@@ -169,3 +169,55 @@ test('preflight answers every header the client library sends', async () => {
   assert.match(res.headers.get('access-control-allow-headers')!, /x-upsert/);
   assert.ok(publishableKey);
 });
+
+// Fault guarded: the part's Content-Type and the cacheControl field were
+// stored as sent and echoed as answer headers, so a bare line feed in them
+// added headers (or a body) of the uploader's choosing to every download,
+// signed links included. Each value is checked; anything else is refused
+// and nothing is stored.
+describe('header values of stored objects', () => {
+  const multipart = (partType: string, cacheControl: string) => {
+    const boundary = 'b0undary';
+    const body =
+      `--${boundary}\r\nContent-Disposition: form-data; name="cacheControl"\r\n\r\n${cacheControl}\r\n` +
+      `--${boundary}\r\nContent-Disposition: form-data; name=""; filename="f"\r\nContent-Type: ${partType}\r\n\r\nhello\r\n` +
+      `--${boundary}--\r\n`;
+    return { body, type: `multipart/form-data; boundary=${boundary}` };
+  };
+  const hostile: [string, string, string][] = [
+    ['line feed in the part type', 'text/plain\nX-Injected: 1', '3600'],
+    ['header and body after the part type', 'text/html\n\n<script>alert(1)</script>', '3600'],
+    ['no subtype', 'text', '3600'],
+    ['line feed in cacheControl', 'text/plain', '3600\nX-Injected: 1'],
+    ['CR LF in cacheControl', 'text/plain', '3600\r\nSet-Cookie: a=b'],
+    ['words in cacheControl', 'text/plain', 'forever'],
+  ];
+  for (const [what, partType, cacheControl] of hostile) {
+    test(`refuses ${what}`, async () => {
+      const name = `${me.id}/files/hostile-${what.replace(/\W+/g, '-')}.txt`;
+      const { body, type } = multipart(partType, cacheControl);
+      const res = await raw(b.url, `/storage/v1/object/user-uploads/${name}`, { method: 'POST', token: me.accessToken, headers: { 'content-type': type }, body });
+      assert.equal(res.status, 400, await res.text());
+      const dl = await raw(b.url, `/storage/v1/object/authenticated/user-uploads/${name}`, { token: me.accessToken });
+      assert.equal(dl.status, 404);
+    });
+  }
+  test('refuses a raw upload whose Cache-Control is not a list of directives', async () => {
+    const res = await raw(b.url, `/storage/v1/object/user-uploads/${me.id}/files/raw-cc.txt`, {
+      method: 'POST', token: me.accessToken, headers: { 'content-type': 'text/plain', 'cache-control': 'max-age=1, <script>' }, body: 'x',
+    });
+    assert.equal(res.status, 400);
+  });
+  test('keeps well-formed values and answers them exactly', async () => {
+    const name = `${me.id}/files/well-formed.txt`;
+    const { body, type } = multipart('text/plain; charset=utf-8', '120');
+    const res = await raw(b.url, `/storage/v1/object/user-uploads/${name}`, { method: 'POST', token: me.accessToken, headers: { 'content-type': type }, body });
+    assert.equal(res.status, 200, await res.text());
+    const dl = await raw(b.url, `/storage/v1/object/authenticated/user-uploads/${name}`, { token: me.accessToken });
+    assert.equal(dl.status, 200);
+    assert.equal(dl.headers.get('content-type'), 'text/plain; charset=utf-8');
+    assert.equal(dl.headers.get('cache-control'), 'max-age=120');
+    assert.equal(dl.headers.get('x-injected'), null);
+    assert.equal(await dl.text(), 'hello');
+  });
+});

@@ -25,6 +25,11 @@ const char* const k_statements[] = {
         created_at TEXT NOT NULL,
         refreshed_at TEXT NOT NULL))",
     R"(CREATE INDEX IF NOT EXISTS auth_sessions_user ON auth_sessions(user_id))",
+    R"(CREATE TABLE IF NOT EXISTS auth_email_changes (
+        user_id TEXT PRIMARY KEY REFERENCES auth_users(id) ON DELETE CASCADE,
+        new_email TEXT NOT NULL,
+        token_hash TEXT NOT NULL UNIQUE,
+        created_at TEXT NOT NULL))",
     R"(CREATE TABLE IF NOT EXISTS auth_refresh_tokens (
         token_hash TEXT PRIMARY KEY,
         session_id TEXT NOT NULL REFERENCES auth_sessions(id) ON DELETE CASCADE,

@@ -16,6 +16,8 @@ struct recorder final : subscriber {
         broadcasts.emplace_back(m->event(), is_own);
     }
     void deliver_presence(const std::string&, std::shared_ptr<const json> diff) override { diffs.push_back(*diff); }
+    void recheck_rights() override { ++rechecks; }
+    int rechecks = 0;
 };
 
 std::shared_ptr<const broadcast_message> message(const std::string& topic, const std::string& event) {

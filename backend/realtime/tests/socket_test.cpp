@@ -5,6 +5,7 @@
 #include "core/util.hpp"
 #include "db/schema.hpp"
 #include "db/sqlite/sqlite_database.hpp"
+#include "access/rights_changes.hpp"
 #include "realtime/gateway.hpp"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -36,8 +37,10 @@ const std::string k_public_chapter = "66666666-6666-4666-8666-666666666666";
 
 // Everything else answers 404: only the realtime side is under test.
 struct nothing_else final : http::handler {
-    std::size_t body_limit(bhttp::verb, beast::string_view) const override { return 1 << 20; }
-    http::response handle(http::request& req, const std::string&) override {
+    http::admission admit(const http::request_header&, const std::string&) override {
+        return http::admission{std::nullopt, 1 << 20, std::nullopt};
+    }
+    http::response handle(http::request& req, const std::string&, const http::spooled_body*) override {
         return http::response(bhttp::status::not_found, req.version());
     }
 };
@@ -160,6 +163,46 @@ public:
         return reply_to(ref);
     }
 
+    // Sends a raw text frame of `bytes` bytes (a JSON array of numbers).
+    void send_large(std::size_t bytes) {
+        std::string text = "[";
+        while (text.size() + 3 < bytes) text += "1,";
+        text += "1]";
+        ws_.text(true);
+        beast::error_code ec;
+        ws_.write(net::buffer(text), ec);
+    }
+
+    // Reads until `event` arrives on `topic` (true) or the socket ends or
+    // falls silent (false).
+    bool wait_for(const std::string& topic, const std::string& event, std::chrono::milliseconds deadline) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < end) {
+            auto m = read(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+            if (!m) return false;
+            if (m->empty() || m->front() != '[') continue;
+            auto j = json::parse(*m);
+            if (j[2] == "realtime:" + topic && j[3] == event) return true;
+        }
+        return false;
+    }
+
+    json presence(const std::string& topic, const json& meta) {
+        const std::string ref = std::to_string(next_ref_++);
+        send(json::array({join_refs_[topic], ref, "realtime:" + topic, "presence",
+                          {{"type", "presence"}, {"event", "track"}, {"payload", meta}}}));
+        return reply_to(ref);
+    }
+
+    // Whether the server has closed this socket (a read ends at once).
+    bool closed_by_server(std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < end)
+            if (!read(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())))
+                return std::chrono::steady_clock::now() < end;
+        return false;
+    }
+
     json broadcast(const std::string& topic, const std::string& event, const json& payload, bool want_reply) {
         const std::string ref = std::to_string(next_ref_++);
         send(json::array({join_refs_[topic], ref, "realtime:" + topic, "broadcast",
@@ -219,7 +262,8 @@ TEST_F(RealtimeSocket, EditsNeedWriteAccessAndSigningOutEndsThem) {
     ASSERT_EQ(owner.join(topic_public, token(k_owner, "s-owner"), {{"broadcast", {{"ack", true}}}})["status"], "ok");
     EXPECT_EQ(visitor.broadcast(topic_public, "message", json::array({1}), true)["status"], "error")
         << "a visitor of a project whose public role is viewer may not edit";
-    EXPECT_EQ(visitor.broadcast(topic_public, "awareness", json::array({2}), true)["status"], "ok");
+    EXPECT_EQ(visitor.broadcast(topic_public, "awareness", json::array({2}), true)["status"], "error")
+        << "awareness speaks for the record too: a reader may not send it";
     EXPECT_EQ(owner.broadcast(topic_public, "message", json::array({3}), true)["status"], "ok");
 
     // The owner signs out: the next edit after the recheck interval is refused
@@ -245,7 +289,8 @@ TEST_F(RealtimeSocket, ManySocketsOnTwoThreadsAllReceive) {
     std::vector<std::unique_ptr<client>> clients;
     for (int i = 0; i < k_sockets; ++i) {
         clients.push_back(std::make_unique<client>(port_));
-        ASSERT_EQ(clients.back()->join(topic, "")["status"], "ok") << i;
+        // The first one, which sends, may edit the record.
+        ASSERT_EQ(clients.back()->join(topic, i == 0 ? token(k_owner, "s-owner") : "")["status"], "ok") << i;
     }
     EXPECT_EQ(service_->topics.subscriber_count("realtime:" + topic), static_cast<std::size_t>(k_sockets));
     clients[0]->broadcast(topic, "awareness", json::array({42}), false);
@@ -270,7 +315,8 @@ TEST_F(RealtimeSocket, ASocketThatStopsReadingIsClosedWhileOthersKeepUp) {
     service_->limits.max_queued_bytes = 1 << 20;
     const std::string topic = "collab-chapters-" + k_public_chapter;
     client sender(port_), reader(port_), slow(port_, 4096);
-    for (auto* c : {&sender, &reader, &slow}) ASSERT_EQ(c->join(topic, "")["status"], "ok");
+    ASSERT_EQ(sender.join(topic, token(k_owner, "s-owner"))["status"], "ok");
+    for (auto* c : {&reader, &slow}) ASSERT_EQ(c->join(topic, "")["status"], "ok");
     ASSERT_TRUE(reader.read()); // presence state
     const std::string chunk(8192, 'x');
     constexpr int k_messages = 2000; // 16 MB, far beyond the slow socket's allowance
@@ -283,6 +329,103 @@ TEST_F(RealtimeSocket, ASocketThatStopsReadingIsClosedWhileOthersKeepUp) {
     int got = 0;
     while (slow.read(std::chrono::seconds(5))) ++got;
     EXPECT_LT(got, k_messages) << "the slow socket should have been cut off";
+}
+
+// Fault guarded: every frame was read up to 32 MB and parsed before any
+// right was checked, so anonymous sockets could make the service hold and
+// parse gigabytes. Only a socket holding a channel it may edit may send
+// large messages now.
+TEST_F(RealtimeSocket, LargeMessagesOnlyFromSocketsThatMayEdit) {
+    const std::string own = "collab-chapters-" + k_private_chapter;
+    const std::string open = "collab-chapters-" + k_public_chapter;
+    const std::size_t large = service_->limits.max_control_message_bytes * 4;
+    struct row {
+        const char* name;
+        std::string topic; // empty: joins nothing
+        bool owner;
+        bool kept;
+    };
+    const row rows[] = {
+        {"anonymous, joined nothing", "", false, false},
+        {"anonymous reader of a public chapter", open, false, false},
+        {"owner of the chapter", own, true, true},
+    };
+    for (const auto& r : rows) {
+        client c(port_);
+        if (!r.topic.empty()) ASSERT_EQ(c.join(r.topic, r.owner ? token(k_owner, "s-owner") : "")["status"], "ok") << r.name;
+        c.send_large(large);
+        if (r.kept) {
+            // Still served: a heartbeat is answered.
+            c.send(json::array({nullptr, "hb", "phoenix", "heartbeat", json::object()}));
+            EXPECT_EQ(c.reply_to("hb")["status"], "ok") << r.name;
+            EXPECT_EQ(service_->decoding_bytes.load(), 0u) << "the shared budget is given back";
+        } else {
+            EXPECT_TRUE(c.closed_by_server()) << r.name;
+        }
+    }
+    // Small messages of any socket are still read.
+    client small(port_);
+    small.send(json::array({nullptr, "hb", "phoenix", "heartbeat", json::object()}));
+    EXPECT_EQ(small.reply_to("hb")["status"], "ok");
+}
+
+// Fault guarded: rights were checked again only on a heartbeat, a token
+// update or the socket's own edit, so a removed member, or a visitor of a
+// project made private, kept receiving its broadcasts.
+TEST_F(RealtimeSocket, LosingAccessEndsJoinedChannelsAtOnce) {
+    watch_rights(service_, *contexts_[0]);
+    const std::string now = now_timestamp();
+    db_->transact(true, [&](db::connection& c) {
+        c.execute("INSERT INTO project_members (id, project_id, user_id, role, created_at, updated_at) VALUES "
+                  "('m1', ?, ?, 'viewer', ?, ?)",
+                  {k_private_project, k_stranger, now, now});
+    });
+    const std::string members_chapter = "collab-chapters-" + k_private_chapter;
+    const std::string public_chapter = "collab-chapters-" + k_public_chapter;
+    client member(port_), visitor(port_);
+    ASSERT_EQ(member.join(members_chapter, token(k_stranger, "s-stranger"))["status"], "ok");
+    ASSERT_EQ(visitor.join(public_chapter, "")["status"], "ok");
+
+    struct change {
+        const char* name;
+        const char* sql;
+        client* loser;
+        std::string topic;
+    };
+    const change changes[] = {
+        {"membership removed", "DELETE FROM project_members WHERE id = 'm1'", &member, members_chapter},
+        {"project made private", "UPDATE projects SET is_public = 0", &visitor, public_chapter},
+    };
+    for (const auto& ch : changes) {
+        db_->transact(true, [&](db::connection& c) {
+            c.execute(ch.sql, {});
+            access::rights_may_have_shrunk();
+        });
+        EXPECT_TRUE(ch.loser->wait_for(ch.topic, "phx_close", std::chrono::seconds(5))) << ch.name;
+    }
+    EXPECT_EQ(service_->topics.subscriber_count("realtime:" + members_chapter), 0u);
+    EXPECT_EQ(service_->topics.subscriber_count("realtime:" + public_chapter), 0u);
+}
+
+// Fault guarded: the presence key was whatever the client chose, so anyone
+// could show up as someone else.
+TEST_F(RealtimeSocket, PresenceIsKeyedByTheSignedInAccount) {
+    const std::string topic = "presence-" + k_public_project;
+    client owner(port_), watcher(port_), visitor(port_);
+    ASSERT_EQ(watcher.join(topic, "")["status"], "ok");
+    ASSERT_EQ(owner.join(topic, token(k_owner, "s-owner"), {{"presence", {{"key", k_stranger}}}})["status"], "ok");
+    ASSERT_EQ(owner.presence(topic, {{"name", "Owner"}})["status"], "ok");
+    bool seen = false;
+    while (auto m = watcher.read(std::chrono::seconds(5))) {
+        if (m->find("presence_diff") == std::string::npos) continue;
+        EXPECT_NE(m->find(k_owner), std::string::npos) << *m;
+        EXPECT_EQ(m->find(k_stranger), std::string::npos) << *m;
+        seen = true;
+        break;
+    }
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(visitor.join(topic, "", {{"presence", {{"key", k_owner}}}})["status"], "ok");
+    EXPECT_EQ(visitor.presence(topic, {{"name", "Nobody"}})["status"], "error") << "anonymous visitors show no presence";
 }
 
 } // namespace

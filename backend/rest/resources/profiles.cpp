@@ -72,6 +72,8 @@ const resource_def& profiles() {
         r.authorize = authorize;
         r.embed_card = {"id", "name", "avatar_url"};
         r.redact = redact;
+        for (const auto& c : r.columns)
+            if (!r.embed_card.contains(c.name)) r.hideable_columns.push_back(c.name);
         r.read_rule_columns = {"id"};
         r.before_insert = before_insert;
         return r;

@@ -2,7 +2,7 @@
 //
 // | actor                    | read | insert | update                        | delete |
 // |--------------------------|------|--------|-------------------------------|--------|
-// | owner                    | yes  | yes    | yes (not the project)         | yes    |
+// | owner                    | yes  | yes    | yes (not project, inviter)    | yes    |
 // | members                  | yes  | no     | no                            | no     |
 // | the invitee (by e-mail)  | yes  | no     | status to "declined", nothing else | no |
 // | anyone else              | no   | no     | no                            | no     |
@@ -29,8 +29,11 @@ bool authorize(access::access_context& ctx, access::action act, const json& row,
         return access::is_owner(ctx.role_in(project)) && ctx.who().is(text_of(row, "inviter_id")) &&
                text_of(row, "status") == "pending";
     case access::action::update:
+        // The inviter is whoever made the invitation, for good: letting it
+        // name another account would show that account's card beside the
+        // invitation.
         if (access::is_owner(ctx.role_in(project)))
-            return text_of(*next, "project_id") == project;
+            return text_of(*next, "project_id") == project && (*next)["inviter_id"] == row["inviter_id"];
         return addressed_to_actor(ctx, row) && text_of(*next, "status") == "declined" &&
                same_except(row, *next, {"status", "updated_at"});
     case access::action::remove: return access::is_owner(ctx.role_in(project));
@@ -65,7 +68,12 @@ const resource_def& project_invitations() {
         r.relations = {{"projects", "project_id"}, {"profiles", "inviter_id"}};
         r.authorize = authorize;
         r.read_rule_columns = {"project_id", "email"};
-        r.before_insert = [](write_context&, json& row) { check_values(row); };
+        r.before_insert = [](write_context& ctx, json& row) {
+            check_values(row);
+            // Left out by the client, the inviter is the caller; any other
+            // account is refused by the insert rule.
+            if (row["inviter_id"].is_null() && ctx.access.who().user_id) row["inviter_id"] = *ctx.access.who().user_id;
+        };
         r.before_update = [](write_context&, const json&, json& next) { check_values(next); };
         return r;
     }();

@@ -8,6 +8,7 @@
 // | anyone else         | no   | no     | no            | no     |
 //
 // Memberships are created only by accept_invitation and accept_invite_link.
+#include "access/rights_changes.hpp"
 #include "rest/resources/common.hpp"
 
 namespace tovik::rest::resources {
@@ -49,6 +50,7 @@ const resource_def& project_members() {
         };
         r.after_write = [](write_context& ctx, access::action, const json* old, const json* next) {
             ctx.access.forget(text_of(next ? *next : *old, "project_id"));
+            access::rights_may_have_shrunk();
         };
         return r;
     }();

@@ -11,6 +11,7 @@
 // Sharing columns: is_public, public_role, invite_token_enabled,
 // invite_token_role. invite_token is made here (192 random bits, URL-safe)
 // and never taken from a client.
+#include "access/rights_changes.hpp"
 #include "core/util.hpp"
 #include "rest/resources/common.hpp"
 #include "storage/object_store.hpp"
@@ -60,10 +61,11 @@ void before_insert(write_context&, json& row) {
     row["invite_token"] = random_token(k_invite_token_bytes);
 }
 
-void before_update(write_context& ctx, const json&, json& next) {
+void before_update(write_context& ctx, const json& old, json& next) {
     check_values(next);
     if (next["invite_token"].is_null()) next["invite_token"] = random_token(k_invite_token_bytes);
     ctx.access.forget(text_of(next, "id"));
+    if (!sharing_unchanged(old, next)) access::rights_may_have_shrunk();
 }
 
 void before_delete(write_context& ctx, const json& old) {
@@ -77,6 +79,7 @@ void before_delete(write_context& ctx, const json& old) {
                                       ") OR name LIKE " + d.placeholder(2) + " ESCAPE '\\'",
                                   {id, "%/characters/" + id + "/%"}, ctx.blobs_to_remove);
     ctx.access.forget(id);
+    access::rights_may_have_shrunk();
 }
 
 } // namespace
@@ -101,6 +104,7 @@ const resource_def& projects() {
         r.authorize = authorize;
         r.embed_card = {"id", "title"};
         r.redact = redact;
+        r.hideable_columns = {std::begin(k_invite_columns), std::end(k_invite_columns)};
         r.read_rule_columns = {"id", "user_id"};
         r.before_insert = before_insert;
         r.before_update = before_update;

@@ -1,0 +1,177 @@
+// Reading: conditions, row rules and related rows (see engine_parts.hpp).
+#include "rest/engine_parts.hpp"
+
+#include "core/errors.hpp"
+#include "core/util.hpp"
+
+#include <algorithm>
+
+namespace tovik::rest::detail {
+
+[[noreturn]] void unknown_column(const resource_def& res, const std::string& column) {
+    throw api_error(error_category::invalid_input, "42703",
+                    "column " + res.name + "." + column + " does not exist");
+}
+
+[[noreturn]] void row_rule_violation(const resource_def& res) {
+    throw api_error(error_category::permission, "42501",
+                    "new row violates row-level security policy for table \"" + res.name + "\"");
+}
+
+[[noreturn]] void permission_denied(const resource_def& res) {
+    throw api_error(error_category::permission, "42501", "permission denied for table " + res.name);
+}
+
+const resource_def& resource_or_throw(const std::string& table) {
+    const resource_def* res = find_resource(table);
+    if (!res)
+        throw api_error(error_category::not_found, "42P01", "relation \"public." + table + "\" does not exist");
+    return *res;
+}
+
+
+where_clause build_where(const db::dialect& d, const resource_def& res, const std::vector<filter>& filters) {
+    where_clause w;
+    for (const auto& f : filters) {
+        const column_def* col = res.find(f.column);
+        if (!col) unknown_column(res, f.column);
+        const bool fold = col->case_insensitive &&
+                          (f.op == filter_op::eq || f.op == filter_op::neq || f.op == filter_op::in);
+        const std::string c = fold ? "lower(" + d.quote(col->name) + ")" : d.quote(col->name);
+        auto bind = [&](const std::string& text) {
+            w.params.push_back(filter_value_to_db(*col, fold ? to_lower(text) : text, res.name));
+            return d.placeholder(static_cast<int>(w.params.size()));
+        };
+        std::string term;
+        switch (f.op) {
+        case filter_op::eq: term = c + " = " + bind(f.values[0]); break;
+        case filter_op::neq: term = c + " <> " + bind(f.values[0]); break;
+        case filter_op::gt: term = c + " > " + bind(f.values[0]); break;
+        case filter_op::gte: term = c + " >= " + bind(f.values[0]); break;
+        case filter_op::lt: term = c + " < " + bind(f.values[0]); break;
+        case filter_op::lte: term = c + " <= " + bind(f.values[0]); break;
+        case filter_op::like:
+        case filter_op::ilike: {
+            std::string pattern = f.values[0];
+            for (auto& ch : pattern)
+                if (ch == '*') ch = '%';
+            w.params.emplace_back(pattern);
+            term = c + " LIKE " + d.placeholder(static_cast<int>(w.params.size()));
+            break;
+        }
+        case filter_op::in: {
+            if (f.values.empty()) { term = "1 = 0"; break; }
+            term = c + " IN (";
+            for (std::size_t i = 0; i < f.values.size(); ++i) {
+                if (i) term += ", ";
+                term += bind(f.values[i]);
+            }
+            term += ")";
+            break;
+        }
+        case filter_op::is: {
+            const auto& v = f.values[0];
+            if (v == "null" || v == "unknown") term = c + " IS NULL";
+            else term = c + " = " + d.boolean(v == "true");
+            break;
+        }
+        }
+        if (f.negate) term = "NOT (" + term + ")";
+        if (!w.sql.empty()) w.sql += " AND ";
+        w.sql += "(" + term + ")";
+    }
+    return w;
+}
+
+std::string build_order(const db::dialect& d, const resource_def& res, const std::vector<order_term>& order) {
+    std::string out;
+    for (const auto& o : order) {
+        const column_def* col = res.find(o.column);
+        if (!col) unknown_column(res, o.column);
+        if (!out.empty()) out += ", ";
+        // PostgreSQL's defaults: nulls sort as the largest value.
+        const bool nulls_first = o.nulls_first.value_or(!o.ascending);
+        out += d.quote(col->name) + (o.ascending ? " ASC" : " DESC") + (nulls_first ? " NULLS FIRST" : " NULLS LAST");
+    }
+    return out;
+}
+
+// Refuses a filter or an order on a column that a row the request could
+// match hides from this actor (resource_def::hideable_columns). Those rows
+// are the ones the request's other conditions select; whether one of them
+// hides the column is settled before the condition on the hidden column is
+// applied, so the answer never depends on hidden values and cannot serve
+// as an oracle for them.
+void refuse_hidden_conditions(access::access_context& access, db::connection& conn, const db::dialect& d,
+                              const resource_def& res, const query& q) {
+    if (res.hideable_columns.empty()) return;
+    auto hideable = [&](const std::string& column) {
+        return std::find(res.hideable_columns.begin(), res.hideable_columns.end(), column) !=
+               res.hideable_columns.end();
+    };
+    std::vector<std::string> asked;
+    std::vector<filter> others;
+    for (const auto& f : q.filters) {
+        if (hideable(f.column)) asked.push_back(f.column);
+        else others.push_back(f);
+    }
+    for (const auto& o : q.order)
+        if (hideable(o.column)) asked.push_back(o.column);
+    if (asked.empty()) return;
+    const auto where = build_where(d, res, others);
+    for (auto& row : load_rows(conn, d, res, where.sql, where.params)) {
+        if (!res.authorize(access, action::read, row, nullptr)) continue;
+        if (res.redact) res.redact(access, row);
+        for (const auto& column : asked)
+            if (!row.contains(column))
+                throw api_error(error_category::invalid_input, "42501",
+                                "permission denied for column " + column + " of table " + res.name,
+                                "A filter or order may use only columns this account can read in every row it "
+                                "could match");
+    }
+}
+
+
+// Checks a select list against the resources before any row is read, so an
+// unknown column is refused even when no row matches.
+void validate_select(const resource_def& res, const std::vector<select_item>& items) {
+    for (const auto& it : items) {
+        if (it.star) continue;
+        if (!it.embed) {
+            if (!res.find(it.name)) unknown_column(res, it.name);
+            continue;
+        }
+        const resource_def* target = find_resource(it.name);
+        if (!target || !res.find_relation(it.name, it.hint))
+            throw api_error(error_category::invalid_input, "PGRST200",
+                            "Could not find a relationship between '" + res.name + "' and '" + it.name +
+                                "' in the schema cache");
+        validate_select(*target, it.children);
+    }
+}
+
+std::vector<json> request_runner::select_rows(const resource_def& res, const query& q) {
+    refuse_hidden_conditions(access_, conn_, d_, res, q);
+    const auto where = build_where(d_, res, q.filters);
+    const auto order = build_order(d_, res, q.order);
+    // Read-only answers carry JSON columns as stored text; rows that may
+    // be written back are parsed.
+    auto rows = load_rows(conn_, d_, res, where.sql, where.params, order, read_only_);
+    std::vector<json> readable;
+    readable.reserve(rows.size());
+    for (auto& r : rows)
+        if (can_read(res, r)) readable.push_back(std::move(r));
+    return readable;
+}
+
+const json* request_runner::related(const resource_def& res, const std::string& id) {
+    const auto key = res.name + "/" + id;
+    auto it = related_cache_.find(key);
+    if (it == related_cache_.end()) {
+        auto rows = load_rows(conn_, d_, res, d_.quote("id") + " = " + d_.placeholder(1), {id}, "", read_only_);
+        it = related_cache_.emplace(key, rows.empty() ? json(nullptr) : rows[0]).first;
+    }
+    return it->second.is_null() ? nullptr : &it->second;
+}
+
+} // namespace tovik::rest::detail
