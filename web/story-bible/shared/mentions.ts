@@ -1,5 +1,6 @@
 import type { WorldElement } from "@/web/foundation/data";
-import { mentionItemsFromWorldElements, type MentionItem } from "@/web/editor";
+import type { MentionItem } from "@/web/editor";
+import { mentionItemsFromWorldElements } from "@/web/manuscript";
 
 /**
  * What the "@" menu of a story-bible editor offers: the workspace's
