@@ -6,3 +6,5 @@ export { useEntryDraft, type EntryDraft, type EntryDraftOptions } from "./useEnt
 export { useOpStatus, errorMessage, pillState, RECENTLY_SAVED_MS, type OpStatus } from "./useOpStatus";
 export { useEntrySelection, addressWithId, type EntrySelection } from "./useEntrySelection";
 export { mayWrite } from "./roles";
+export { Confirmation } from "./confirmation";
+export { useConfirm, type ConfirmLabels } from "./ConfirmDialog";

@@ -4,3 +4,4 @@ export { TimelinesPage } from "./timeline/TimelinesPage";
 export { CalendarPage } from "./calendar/CalendarPage";
 export * from "./calendar/calendar-system";
 export * from "./calendar/civil-day";
+export { IdeasPage } from "./ideas/IdeasPage";
