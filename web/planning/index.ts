@@ -5,3 +5,4 @@ export { CalendarPage } from "./calendar/CalendarPage";
 export * from "./calendar/calendar-system";
 export * from "./calendar/civil-day";
 export { IdeasPage } from "./ideas/IdeasPage";
+export { ArcsPage } from "./arcs/ArcsPage";

@@ -9,6 +9,7 @@ import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { errorMessage, mayWrite, useConfirm, useEntrySelection } from "@/web/entry-kit";
 import { PageShell, RingSpinner, SaveStatusPill, useCompact } from "@/web/workspace";
+import { useWide } from "../useWide";
 import {
   boardTags,
   canSaveQuickIdea,
@@ -31,18 +32,6 @@ export function IdeasPage() {
       <IdeasView />
     </Suspense>
   );
-}
-
-/** Follows whether the window is at least `px` wide. */
-function useWide(px: number): boolean {
-  const [wide, setWide] = useState(true);
-  useEffect(() => {
-    const update = () => setWide(window.innerWidth >= px);
-    update();
-    window.addEventListener("resize", update);
-    return () => window.removeEventListener("resize", update);
-  }, [px]);
-  return wide;
 }
 
 function IdeasView() {
