@@ -147,7 +147,7 @@ function ArcsView() {
   const listed = useMemo(() => arcs.filter((arc) => matchesArc(arc, filter, search)), [arcs, filter, search]);
   const pill = <SaveStatusPill state={status.state(entry.saving || creating || deleting)} />;
 
-  if (workspace.loading) {
+  if (workspace.loading && arcs.length === 0) {
     return (
       <PageShell padded={false}>
         <LoadingState title={t("dashboard.loading")} description={t("dashboard.loading.desc")} />

@@ -10,7 +10,6 @@ import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { mayWrite, useEntryDraft, useEntrySelection, useOpStatus } from "@/web/entry-kit";
 import { PageShell, RingSpinner, SaveStatusPill, useCompact } from "@/web/workspace";
-import { useWide } from "../useWide";
 import { GraphCanvas } from "./GraphCanvas";
 import {
   ACCENTS,
@@ -55,7 +54,8 @@ function RelationshipsView() {
   const workspace = useDashboardWorkspace();
   const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const narrow = useCompact();
-  const wideWindow = useWide(1025);
+  // With no tree in the address, wide windows open the first one.
+  const wideWindow = typeof window !== "undefined" && window.innerWidth > 1024;
 
   const trees = useMemo(() => workspace.worldElements.filter(isRelationshipTree), [workspace.worldElements]);
   const characters = useMemo(() => workspace.worldElements.filter((e) => e.type === "character"), [workspace.worldElements]);
@@ -171,7 +171,7 @@ function RelationshipsView() {
     </button>
   ) : null;
 
-  if (workspace.loading) {
+  if (workspace.loading && trees.length === 0) {
     return (
       <div role="status" className="flex h-full items-center justify-center">
         <RingSpinner size={40} />
