@@ -58,7 +58,7 @@ describe("idea board", () => {
     assert.equal(await s.page.locator("[data-idea-card] b").count(), 0, "stored text is never markup");
     assert.match((await s.page.locator("[data-idea-body]").first().textContent()) ?? "", /<b>bold\?<\/b> @scene/);
 
-    await s.page.getByRole("button", { name: "New Idea" }).first().click();
+    await s.page.locator("[data-page-header]").getByRole("button", { name: "New Idea" }).click();
     const dialog = s.page.locator("[data-quick-idea]");
     const box = dialog.getByLabel("Type your idea here...");
     const save = dialog.getByRole("button", { name: "Save Idea" });
