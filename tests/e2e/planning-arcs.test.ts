@@ -88,12 +88,13 @@ describe("story arcs", () => {
     assert.equal(writes.length, 0, "an open arc with no change saves nothing");
     await name.click();
     await name.press("End");
+    await s.page.evaluate(() => window.addEventListener("keydown", () => ((window as unknown as { lastKey: number }).lastKey = Date.now()), true));
     await name.pressSequentially(" saga", { delay: 120 });
-    const lastKey = Date.now();
+    const lastKey = await s.page.evaluate(() => (window as unknown as { lastKey: number }).lastKey);
     await waitFor(async () => (await rowOf(s, row.id)).name, (n) => n === "New main plot saga", "the rename to be saved");
     await s.page.waitForTimeout(1200);
     assert.equal(writes.length, 1, "one save for the whole word");
-    assert.ok(writes[0] - lastKey >= 600, `saved ${writes[0] - lastKey} ms after the last key`);
+    assert.ok(writes[0] - lastKey >= 690, `saved ${writes[0] - lastKey} ms after the last key`);
     const saved = await rowOf(s, row.id);
     assert.equal(saved.attributes.beats, row.attributes.beats, "the outline is read once and written back unchanged");
     await s.context.close();
