@@ -125,6 +125,33 @@ describe("story arcs", () => {
     await s.context.close();
   });
 
+  it("an arc whose first save fails still opens; text typed while a save runs is saved after it", async () => {
+    const s = await signedIn("arcs-failing");
+    let patches = 0;
+    await s.page.route("**/rest/v1/world_elements**", async (route) => {
+      if (route.request().method() !== "PATCH") return route.fallback();
+      patches += 1;
+      if (patches === 1) return route.fulfill({ status: 500, contentType: "application/json", body: JSON.stringify({ message: "first save refused" }) });
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      return route.fallback();
+    });
+    await s.page.goto(`${site.origin}/dashboard/arcs`);
+    await s.page.getByRole("button", { name: "New arc" }).click();
+    await s.page.getByRole("menuitem", { name: /Quest/ }).click();
+    await s.page.locator("[data-arc-detail]").waitFor();
+    assert.equal(await s.page.locator("[data-arc-detail] [role=alert]").textContent(), "first save refused");
+
+    const name = s.page.getByLabel("Arc name");
+    await name.fill("Road");
+    await waitFor(async () => patches, (n) => n === 2, "the slow save to start");
+    await name.pressSequentially(" home");
+    const { data } = await s.account.client.from("world_elements").select("id").eq("type", "arc").single();
+    const id = (data as { id: string }).id;
+    await waitFor(async () => (await rowOf(s, id)).name, (n) => n === "Road home", "the text typed during the save");
+    assert.equal(await name.inputValue(), "Road home");
+    await s.context.close();
+  });
+
   it("delete asks with the arc's name; cancelling keeps it, confirming removes it", async () => {
     const s = await signedIn("arcs-delete");
     const id = await insertArc(s, "Doomed", { arcType: "theme" });
