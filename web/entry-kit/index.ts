@@ -8,3 +8,5 @@ export { useEntrySelection, addressWithId, type EntrySelection } from "./useEntr
 export { mayWrite } from "./roles";
 export { readCommaList, joinCommaList, addToCommaList, removeFromCommaList, readJsonList } from "./lists";
 export { askToConfirm, deleteQuestion } from "./confirm";
+export { Confirmation } from "./confirmation";
+export { useConfirm, type ConfirmLabels } from "./ConfirmDialog";

@@ -4,3 +4,7 @@ export { TimelinesPage } from "./timeline/TimelinesPage";
 export { CalendarPage } from "./calendar/CalendarPage";
 export * from "./calendar/calendar-system";
 export * from "./calendar/civil-day";
+export { IdeasPage } from "./ideas/IdeasPage";
+export { ArcsPage } from "./arcs/ArcsPage";
+export { RelationshipsPage } from "./relationships/RelationshipsPage";
+export { GraphCanvas, type GraphCanvasProps } from "./relationships/GraphCanvas";

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { ArcsPage } from "@/web/planning";
 
-export default function ArcsPage() {
-  return <ModuleFrame module="arcs" />;
+export default function Page() {
+  return <ArcsPage />;
 }

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { IdeasPage } from "@/web/planning";
 
-export default function IdeasPage() {
-  return <ModuleFrame module="ideas" />;
+export default function Page() {
+  return <IdeasPage />;
 }

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { RelationshipsPage } from "@/web/planning";
 
-export default function RelationshipsPage() {
-  return <ModuleFrame module="relationships" />;
+export default function Page() {
+  return <RelationshipsPage />;
 }
