@@ -38,9 +38,10 @@ export interface OpStatus {
 
 /**
  * The status of a page's operations (create, delete, save) for its save
- * pill and error banner; `workspaceError` is the workspace's own error.
+ * pill and error banner; `workspaceError` is the workspace's own error and
+ * `savedMs` how long the page shows "Saved" after a success.
  */
-export function useOpStatus(workspaceError: string | null): OpStatus {
+export function useOpStatus(workspaceError: string | null, savedMs: number = RECENTLY_SAVED_MS): OpStatus {
   const [error, setError] = useState<string | null>(null);
   const [running, setRunning] = useState(0);
   const [recentlySaved, setRecentlySaved] = useState(false);
@@ -54,8 +55,8 @@ export function useOpStatus(workspaceError: string | null): OpStatus {
     setError(null);
     setRecentlySaved(true);
     if (timer.current) clearTimeout(timer.current);
-    timer.current = setTimeout(() => setRecentlySaved(false), RECENTLY_SAVED_MS);
-  }, []);
+    timer.current = setTimeout(() => setRecentlySaved(false), savedMs);
+  }, [savedMs]);
 
   const failed = useCallback((thrown: unknown, fallback: string) => setError(errorMessage(thrown, fallback)), []);
 

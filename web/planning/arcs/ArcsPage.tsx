@@ -79,7 +79,7 @@ function ArcsView() {
   }, []);
   const stored = useMemo(() => (selected ? readArc(selected, readOpenBeats(selected)) : null), [selected, readOpenBeats]);
 
-  const status = useOpStatus(workspace.error);
+  const status = useOpStatus(workspace.error, 1500);
   const entry = useEntryDraft<ArcDraft>({
     entryId: selected?.id ?? null,
     stored,

@@ -71,7 +71,7 @@ function RelationshipsView() {
     return { ...read, graph: carryTransient(read.graph, shown.current) };
   }, [selected]);
 
-  const status = useOpStatus(workspace.error);
+  const status = useOpStatus(workspace.error, 2200);
   const [creating, setCreating] = useState(false);
   const [deleting, setDeleting] = useState(false);
   const entry = useEntryDraft<TreeDraft>({

@@ -52,7 +52,7 @@ function EncyclopediaView() {
   const elements = useRef<WorldElement[]>(workspace.worldElements);
   elements.current = workspace.worldElements;
 
-  const status = useOpStatus(workspace.error);
+  const status = useOpStatus(workspace.error, 1500);
   const stored = useMemo(() => (selected ? readEntryDraft(selected) : null), [selected]);
   const entry = useEntryDraft<EntryDraft>({
     entryId: selected?.id ?? null,

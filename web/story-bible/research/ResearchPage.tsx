@@ -49,7 +49,7 @@ function ResearchView() {
   const elements = useRef<WorldElement[]>(workspace.worldElements);
   elements.current = workspace.worldElements;
 
-  const status = useOpStatus(workspace.error);
+  const status = useOpStatus(workspace.error, 1500);
   const stored = useMemo(() => (selected ? readDossierDraft(selected) : null), [selected]);
   const entry = useEntryDraft<DossierDraft>({
     entryId: selected?.id ?? null,
