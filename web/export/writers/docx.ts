@@ -95,9 +95,18 @@ export async function createDocxExport(html: string, fileName: string, options: 
     }
     const piece = pieces[index];
     const children = piece.runs.flatMap((run) =>
-      run.text.split("\n").map((line, k) => {
-        const runOptions: IRunOptions = { text: line.replace(/\t/g, " "), bold: run.bold, italics: run.italics, break: k > 0 ? 1 : undefined };
-        return new TextRun(runOptions);
+      // A line break turns into a break before the next line's text.
+      run.text.split("\n").flatMap((line, k) => {
+        if (k === 0 && line === "") return [];
+        // Only marks that are on are written: an explicit "not bold" would
+        // override the bold of the heading styles.
+        const runOptions: IRunOptions = {
+          text: line.replace(/\t/g, " "),
+          bold: run.bold || undefined,
+          italics: run.italics || undefined,
+          break: k > 0 ? 1 : undefined,
+        };
+        return [new TextRun(runOptions)];
       }),
     );
     const heading = piece.tag === "h1" ? "h1" : piece.tag === "h2" ? "h2" : piece.tag === "h3" ? "h3" : null;

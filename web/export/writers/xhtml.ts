@@ -121,7 +121,7 @@ export function htmlToXhtml(html: string, options: XhtmlOptions = {}): string {
       continue;
     }
     if (CLOSES_PARAGRAPH.has(name) && stack.includes("p")) close("p");
-    if (name === "li" && stack[stack.length - 1] === "li") close("li");
+    if (name === "li" && stack.lastIndexOf("li") > Math.max(stack.lastIndexOf("ul"), stack.lastIndexOf("ol"))) close("li");
     const attributes = parseAttributes(m[3]);
     if (name === "img") {
       const src = attributes.get("src") ?? "";
