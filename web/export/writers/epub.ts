@@ -55,6 +55,20 @@ function decodeDataAddress(src: string): { bytes: Uint8Array; mediaType: string 
   }
 }
 
+/**
+ * A random version-4 UUID. `crypto.randomUUID` exists only in secure
+ * contexts, and the site may also be served over plain HTTP on a local
+ * network; random bytes are available everywhere.
+ */
+export function randomUuid(): string {
+  if (typeof crypto.randomUUID === "function") return crypto.randomUUID();
+  const bytes = crypto.getRandomValues(new Uint8Array(16));
+  bytes[6] = (bytes[6] & 0x0f) | 0x40;
+  bytes[8] = (bytes[8] & 0x3f) | 0x80;
+  const hex = Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+}
+
 /** The modification time as the package metadata wants it: UTC, whole seconds. */
 export function modifiedStamp(date: Date): string {
   return date.toISOString().replace(/\.\d{3}Z$/, "Z");
@@ -64,7 +78,7 @@ export async function createEpubExport(html: string, title: string, fileName: st
   const { default: JSZip } = await import("jszip");
   const pacer = createPacer(options.signal);
   const escapedTitle = escapeXml(title);
-  const uuid = options.uuid ?? (() => crypto.randomUUID());
+  const uuid = options.uuid ?? randomUuid;
 
   // Pictures: "data:" addresses are unpacked, others fetched when a loader
   // is given; each distinct picture of a supported type is stored once.
