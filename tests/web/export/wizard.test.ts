@@ -4,6 +4,7 @@
 // dialog. Saving itself is checked with a fake host and a fake download.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import JSZip from "jszip";
 import { chapterExportOptions, exportChapterDocx, saveExportFile, type ExportResult, type SaveEnvironment } from "../../../web/export";
 import { ExportRun, SUCCESS_SHOWN_MS, type ExportRunEnvironment } from "../../../web/export/wizard/export-run";
 import { INITIAL_OPTIONS, nextChapterSet, pillState, requestOptions, setBookEdition, summaryLines } from "../../../web/export/wizard/model";
@@ -185,6 +186,10 @@ describe("saving a file", () => {
       assert.equal(outcome.result.fileName, "my-novel-part-1.docx");
       assert.deepEqual(browser.calls.map((c) => c.slice(0, 2)), [["download", "my-novel-part-1.docx"]]);
       assert.deepEqual(chapterExportOptions("ch-2").includeManuscript, ["ch-2"]);
+      const zip = await JSZip.loadAsync(await outcome.result.blob.arrayBuffer());
+      const xml = (await zip.file("word/document.xml")?.async("string")) ?? "";
+      assert.ok(xml.includes("The Road") && xml.includes("Ana walks."), "the chapter");
+      assert.ok(!xml.includes("Beginnings") && !xml.includes("My Novel"), "no other chapter, no title page");
     } finally {
       restore();
     }
