@@ -53,7 +53,9 @@ describe("export in the desktop host", () => {
         button.click();
         document.querySelector('[data-step="2"]').click();
         const status = await waitFor(() => [...document.querySelectorAll('[role="status"]')].map((e) => e.textContent).find((s) => s.includes("Export successful.")), "the success message", 30000);
-        return { status, pill: document.querySelector("[data-save-state]")?.getAttribute("data-save-state") ?? null };
+        // The pill changes with an exit animation: the old one leaves before the new one shows.
+        const pill = await waitFor(() => document.querySelector('[data-save-state="saved"]'), "the saved pill", 5000).then(() => "saved", () => document.querySelector("[data-save-state]")?.getAttribute("data-save-state") ?? null);
+        return { status, pill };
       `,
         account.email,
         account.password,
