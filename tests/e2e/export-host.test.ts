@@ -41,24 +41,32 @@ describe("export in the desktop host", () => {
 
   it("saves the export where the save dialog points and reports it", async (t) => {
     if (!host || !account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
-    const state = unwrap(
-      await host.run<Outcome<{ status: string; pill: string | null }>>(
+    // Two scripts, each within the driver's 30-second script limit on a busy machine.
+    unwrap(
+      await host.run<Outcome<boolean>>(
         `${HOST_PAGE_HELPERS}
         const [email, password] = [arguments[0], arguments[1]];
         await signIn(email, password);
         const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="export"] > [role=link]'), "the sidebar");
         row.click();
         await waitFor(() => document.querySelector("[data-project-pill]")?.textContent === "Host Book", "the export page");
-        const button = [...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Export project"));
-        button.click();
-        document.querySelector('[data-step="2"]').click();
-        const status = await waitFor(() => [...document.querySelectorAll('[role="status"]')].map((e) => e.textContent).find((s) => s.includes("Export successful.")), "the success message", 30000);
-        // The pill changes with an exit animation: the old one leaves before the new one shows.
-        const pill = await waitFor(() => document.querySelector('[data-save-state="saved"]'), "the saved pill", 5000).then(() => "saved", () => document.querySelector("[data-save-state]")?.getAttribute("data-save-state") ?? null);
-        return { status, pill };
+        return true;
       `,
         account.email,
         account.password,
+      ),
+    );
+    const state = unwrap(
+      await host.run<Outcome<{ status: string; pill: string | null }>>(
+        `${HOST_PAGE_HELPERS}
+        const button = [...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Export project"));
+        button.click();
+        document.querySelector('[data-step="2"]').click();
+        const status = await waitFor(() => [...document.querySelectorAll('[role="status"]')].map((e) => e.textContent).find((s) => s.includes("Export successful.")), "the success message", 20000);
+        // The pill changes with an exit animation: the old one leaves before the new one shows.
+        const pill = await waitFor(() => document.querySelector('[data-save-state="saved"]'), "the saved pill", 3000).then(() => "saved", () => document.querySelector("[data-save-state]")?.getAttribute("data-save-state") ?? null);
+        return { status, pill };
+      `,
       ),
     );
     assert.deepEqual(state, { status: "Export successful.", pill: "saved" });
