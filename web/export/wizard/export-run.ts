@@ -66,6 +66,9 @@ export class ExportRun {
     const controller = new AbortController();
     this.controller = controller;
     this.set({ exporting: true, error: null, status: { key: "exp.status.generating" }, success: false, progress: null });
+    // The outcome is applied in one change together with the end of
+    // "exporting", so the page never shows a finished export as running.
+    let outcome: Partial<ExportRunState>;
     try {
       const result = await this.env.request(projectId, format, options, {
         signal: controller.signal,
@@ -74,29 +77,28 @@ export class ExportRun {
         },
       });
       if (controller.signal.aborted) throw Object.assign(new Error("cancelled"), { name: "AbortError" });
-      const outcome = await this.env.save(result);
-      if (!outcome.saved) {
+      const saved = await this.env.save(result);
+      if (!saved.saved) {
         // The user closed the save dialog: nothing was written, so nothing
         // is reported as saved.
-        this.set({ status: null, success: false });
-        return;
+        outcome = { status: null, success: false };
+      } else {
+        outcome = { status: { key: "exp.status.success" }, success: true };
+        this.timer = this.env.setTimer(() => {
+          this.timer = null;
+          this.set({ status: null, success: false });
+        }, SUCCESS_SHOWN_MS);
       }
-      this.set({ status: { key: "exp.status.success" }, success: true });
-      this.timer = this.env.setTimer(() => {
-        this.timer = null;
-        this.set({ status: null, success: false });
-      }, SUCCESS_SHOWN_MS);
     } catch (error) {
       if (isExportCancelled(error)) {
-        this.set({ status: null });
+        outcome = { status: null };
       } else {
         const message = error instanceof Error && error.message ? error.message : null;
-        this.set({ error: message ? { text: message } : { key: "exp.error.failed" }, status: null });
+        outcome = { error: message ? { text: message } : { key: "exp.error.failed" }, status: null };
       }
-    } finally {
-      if (this.controller === controller) this.controller = null;
-      this.set({ exporting: false, progress: null });
     }
+    if (this.controller === controller) this.controller = null;
+    this.set({ ...outcome, exporting: false, progress: null });
   }
 
   /** Stops the running export; nothing is saved. */
