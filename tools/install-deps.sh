@@ -15,6 +15,8 @@ APT_PACKAGES=(
   xvfb xauth xdotool openbox x11-utils
   chromium webkit2gtk-driver
   minisign
+  fonts-noto-core fonts-droid-fallback python3-fonttools
+  epubcheck poppler-utils
 )
 
 missing=()

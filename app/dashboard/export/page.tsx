@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { ExportPage } from "@/web/export";
 
-export default function ExportPage() {
-  return <ModuleFrame module="export" />;
+export default function ExportRoute() {
+  return <ExportPage />;
 }

@@ -23,3 +23,4 @@ export {
   buildObjectPath,
   DEFAULT_STORAGE_LIMIT,
 } from "./storage";
+export { readExportSource, type ExportSourceQuery, type ExportSourceRows } from "./export-source";
