@@ -76,6 +76,7 @@ function isPlainStyle(style: string): boolean {
 
 /** Stripped of control characters XML forbids. */
 function xmlSafe(text: string): string {
+  // eslint-disable-next-line no-control-regex
   return text.replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\ufffe\uffff]/g, "");
 }
 
