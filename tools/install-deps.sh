@@ -15,6 +15,7 @@ APT_PACKAGES=(
   xvfb xauth xdotool openbox x11-utils
   chromium webkit2gtk-driver
   minisign
+  clang-tidy
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #include "app_lib.hpp"
 
 #include "plugins/plugins.hpp"
-#include "plugins/process.hpp"
+#include "plugins/process/plugin.hpp"
 #include "tovik/context/embedded_site.hpp"
 
 #include <pthread.h>
