@@ -18,7 +18,7 @@ namespace {
 
 // Request bodies beyond this are refused: the largest legitimate call is a
 // file write of a backup archive or an exported book.
-constexpr gsize max_body_bytes = 512u * 1024u * 1024u;
+constexpr gsize max_body_bytes = gsize{512} * 1024 * 1024;
 
 std::string percent_decode(std::string_view text) {
     std::string out;
@@ -68,7 +68,7 @@ bool read_all(GInputStream* stream, std::string& out) {
 }
 
 void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, std::string body,
-            std::vector<std::pair<std::string, std::string>> headers) {
+            const std::vector<std::pair<std::string, std::string>>& headers) {
     auto* owned = new std::string(std::move(body));
     GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                +[](gpointer p) { delete static_cast<std::string*>(p); }, owned));
@@ -253,7 +253,7 @@ struct IpcTransport::Impl {
         const auto ok_id = message["callback"].get<std::uint32_t>();
         const auto error_id = message["error"].get<std::uint32_t>();
         const std::string label = call.window_label;
-        call.reply = ReplyChannel([app = &app, label, ok_id, error_id](Reply reply) {
+        call.reply = ReplyChannel([app = &app, label, ok_id, error_id](const Reply& reply) {
             nlohmann::json payload;
             if (reply.content_type == "application/json") {
                 payload = nlohmann::json::parse(reply.body, nullptr, false);

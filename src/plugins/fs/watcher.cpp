@@ -59,8 +59,7 @@ void Watcher::add_children(const std::string& folder) {
     g_dir_close(dir);
 }
 
-void Watcher::on_changed(GFileMonitor*, GFile* file, GFile* other, int event_code, void* data) {
-    const auto event = static_cast<GFileMonitorEvent>(event_code);
+void Watcher::on_changed(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent event, gpointer data) {
     auto* self = static_cast<Watcher*>(data);
     const char* type = nullptr;
     switch (event) {

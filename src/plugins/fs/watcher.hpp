@@ -4,13 +4,12 @@
 #include "framework/app.hpp"
 #include "plugins/fs/scope.hpp"
 
+#include <gio/gio.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-
-using GFile = struct _GFile;
-using GFileMonitor = struct _GFileMonitor;
 
 namespace tovik::plugins::fs {
 
@@ -35,7 +34,7 @@ public:
 
 private:
     void add_children(const std::string& folder);
-    static void on_changed(GFileMonitor*, GFile* file, GFile* other, int event, void* data);
+    static void on_changed(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent event, gpointer data);
 
     fw::App& app_;
     const PathScope& scope_;
