@@ -22,7 +22,7 @@ root=$(pwd)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$root/(src|context)/(?!.*/(tests|testing)/).*\.cpp$" >"$log" 2>&1 || status=1
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" "^$root/(src|context)/(?!(.*/)?(tests|testing)/).*\.cpp$" >"$log" 2>&1 || status=1
 # The findings with their source lines; clang-tidy's own chatter stays out.
 grep -E -A3 '(warning|error): ' "$log" || true
 if [ $status -ne 0 ]; then echo "clang-tidy found problems (see above)" >&2; fi

@@ -427,7 +427,7 @@ TEST(HostMenu, EachTextItemRunsItsOwnAction) {
     EXPECT_EQ(r["changelogStayed"], true);
     const json& recorded = r["recorded"];
     ASSERT_TRUE(recorded.is_object()) << r.dump(2);
-    const json opened = recorded["opened"];
+    const json& opened = recorded["opened"];
     ASSERT_GE(opened.size(), 3u) << opened.dump();
     EXPECT_EQ(opened[0], "https://tovik.app/docs");
     EXPECT_EQ(opened[1], "https://tovik.app/changelog");

@@ -206,7 +206,7 @@ struct IpcTransport::Impl {
             app->run_on_main([request, origin, reply = std::move(reply)]() mutable {
                 auto h = cors_headers(origin);
                 h.emplace_back(std::string(config::bridge::header_response_status), reply.ok ? "ok" : "error");
-                finish(request, 200, reply.content_type, std::move(reply.body), std::move(h));
+                finish(request, 200, reply.content_type, std::move(reply.body), h);
                 g_object_unref(request);
             });
         });

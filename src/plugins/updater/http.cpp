@@ -16,7 +16,7 @@ namespace {
 
 // Progress events are merged up to this size: curl hands over chunks of at
 // most 16 KiB, and one page callback per chunk would flood the page.
-constexpr std::uint64_t progress_step = 64 * 1024;
+constexpr std::uint64_t progress_step = std::uint64_t{64} * 1024;
 
 void global_init() {
     // curl_global_init is not thread-safe; the updater's tasks may run on

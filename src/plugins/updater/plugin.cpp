@@ -222,7 +222,7 @@ private:
         TempFile package;
         if (package.path().empty()) return fw::make_error("io", "A temporary file for the download cannot be created");
 
-        auto send = [&](json event) {
+        auto send = [&](const json& event) {
             if (channel) app.run_page_callback(window, *channel, event);
         };
         DownloadEvents events;
