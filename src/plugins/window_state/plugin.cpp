@@ -17,7 +17,11 @@ std::map<std::string, Entry> parse(std::string_view text) {
     std::map<std::string, Entry> states;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) return states;
-    for (auto& [label, value] : doc.items()) {
+    for (auto& item : doc.items()) {
+        // A plain reference, not a structured binding: the lambdas below
+        // capture it.
+        const std::string& label = item.key();
+        const nlohmann::json& value = item.value();
         if (!value.is_object()) continue;
         Entry e;
         auto int_of = [&](const char* key, int& out) {
