@@ -2,6 +2,7 @@
 
 #include "tovik/config.gen.hpp"
 #include "tovik/page_scripts.gen.hpp"
+#include "tovik/window_icon.gen.hpp"
 
 namespace tovik::context {
 
@@ -30,6 +31,8 @@ AppContext build_app_context(const EmbeddedFileTable& assets) {
     main.min_height = cfg::window::min_height;
     main.center = cfg::window::center;
     ctx.windows.push_back(std::move(main));
+
+    ctx.window_icon = WindowIcon{icon::window_width, icon::window_height, icon::window_rgba};
 
     ctx.updater.endpoint = std::string(cfg::updater::endpoint);
     ctx.updater.pubkey = std::string(cfg::updater::pubkey);

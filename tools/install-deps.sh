@@ -17,6 +17,7 @@ APT_PACKAGES=(
   minisign
   fonts-noto-core fonts-droid-fallback python3-fonttools
   epubcheck poppler-utils
+  clang-tidy
 )
 
 missing=()

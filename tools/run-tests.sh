@@ -24,6 +24,7 @@ check_code() {
   return $failed
 }
 run_suite "Lint and type check" check_code
+run_suite "C++ lint (clang-tidy over src/ and context/)" tools/run-clang-tidy.sh build
 run_suite "C++ tests (CTest)" xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-window-manager.sh \
   ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 300
 run_suite "Web unit tests" npm run --silent test:web

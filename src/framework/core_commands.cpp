@@ -19,7 +19,7 @@ using nlohmann::json;
 // query.
 constexpr std::string_view framework_version = "1.0.0";
 
-std::string arg_string(const Invoke& call, const char* name, std::string fallback = {}) {
+std::string arg_string(const Invoke& call, const char* name, const std::string& fallback = {}) {
     auto it = call.args.find(name);
     return it != call.args.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
@@ -115,8 +115,8 @@ bool CoreCommands::app_command(App& app, Invoke& call) {
     else if (c == "name") call.reply.resolve(pkg.name);
     else if (c == "identifier") call.reply.resolve(app.context().identifier);
     else if (c == "framework_version") call.reply.resolve(std::string(framework_version));
-    else if (c == "bundle_type") call.reply.resolve(nullptr);  // not installed from a package
-    else if (c == "register_listener" || c == "remove_listener") call.reply.resolve(nullptr);
+    // bundle_type: not installed from a package.
+    else if (c == "bundle_type" || c == "register_listener" || c == "remove_listener") call.reply.resolve(nullptr);
     else return false;
     return true;
 }
@@ -226,13 +226,12 @@ bool CoreCommands::window_command(App& app, Invoke& call) {
         call.reply.resolve(json{{"width", s.width}, {"height", s.height}});
     } else if (c == "is_fullscreen") call.reply.resolve(w->is_fullscreen());
     else if (c == "is_maximized") call.reply.resolve(w->is_maximized());
-    else if (c == "is_minimized") call.reply.resolve(false);
+    else if (c == "is_minimized" || c == "is_always_on_top") call.reply.resolve(false);
     else if (c == "is_focused" || c == "is_enabled" || c == "is_resizable" || c == "is_maximizable" ||
              c == "is_minimizable" || c == "is_closable")
         call.reply.resolve(true);
     else if (c == "is_decorated") call.reply.resolve(w->is_decorated());
     else if (c == "is_visible") call.reply.resolve(w->is_visible());
-    else if (c == "is_always_on_top") call.reply.resolve(false);
     else if (c == "title") call.reply.resolve(std::string(config::window::title));
     else if (c == "theme") call.reply.resolve("dark");
     else if (c == "minimize") {

@@ -1,7 +1,7 @@
 #include "app_lib.hpp"
 
 #include "plugins/plugins.hpp"
-#include "plugins/process.hpp"
+#include "plugins/process/plugin.hpp"
 #include "tovik/context/embedded_site.hpp"
 
 #include <pthread.h>
@@ -19,7 +19,7 @@ namespace {
 
 // The context is built on its own thread with a large stack; the main thread
 // waits for it, so host code never runs on both at once.
-constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
+constexpr std::size_t context_thread_stack = std::size_t{8} * 1024 * 1024;
 constexpr const char* context_thread_name = "tovikfw-context";
 
 struct ContextJob {

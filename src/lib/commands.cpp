@@ -4,7 +4,6 @@
 #include "commands.hpp"
 
 #include "app_lib.hpp"
-#include "plugins/plugins.hpp"
 
 #include "tovik/config.gen.hpp"
 
@@ -33,6 +32,24 @@ std::optional<std::string> string_arg(const fw::Invoke& call, const char* name, 
         return std::nullopt;
     }
     return it->get<std::string>();
+}
+
+// Hands one operation to a registered plugin, as a page call of its own,
+// and passes the plugin's answer (null, or its error's text) on unchanged.
+// Going through the plugin, and not around it, means that whatever stands in
+// for the plugin (a test build's recorder) sees these calls too.
+void forward_to_plugin(fw::App& app, std::string_view plugin_name, std::string command, json args,
+                       const fw::Invoke& from) {
+    fw::Plugin* plugin = app.plugin(plugin_name);
+    if (!plugin) return from.reply.reject("the " + std::string(plugin_name) + " plugin is not available");
+    fw::Invoke inner;
+    inner.command = std::move(command);
+    inner.args = std::move(args);
+    inner.window_label = from.window_label;
+    inner.origin = from.origin;
+    inner.reply = from.reply;
+    if (!plugin->handle_command(app, std::move(inner)))
+        from.reply.reject("the " + std::string(plugin_name) + " plugin cannot do that");
 }
 
 std::string machine_arch() {
@@ -96,24 +113,23 @@ bool dispatch_command(fw::App& app, fw::Invoke&& call) {
         // The environment is read on every call.
         task = [](fw::Invoke& c) { c.reply.resolve(system_preferences(std::getenv("LANG"))); };
     } else if (name == "open_external_url") {
-        task = [](fw::Invoke& c) {
+        // The shell plugin's open, with the text unchanged and no program
+        // named: the system's default handler opens it.
+        task = [app = &app](fw::Invoke& c) {
             std::string error;
             auto url = string_arg(c, "url", error);
             if (!url) return c.reply.reject(error);
-            auto opened = plugins::shell_open(*url);
-            if (!opened) return c.reply.reject(opened.error().message);
-            c.reply.resolve(nullptr);
+            forward_to_plugin(*app, "shell", "open", json{{"path", *url}}, c);
         };
     } else if (name == "show_notification") {
-        task = [](fw::Invoke& c) {
+        task = [app = &app](fw::Invoke& c) {
             std::string error;
             auto title = string_arg(c, "title", error);
             if (!title) return c.reply.reject(error);
             auto body = string_arg(c, "body", error);
             if (!body) return c.reply.reject(error);
-            auto shown = plugins::show_notification(*title, *body);
-            if (!shown) return c.reply.reject(shown.error().message);
-            c.reply.resolve(nullptr);
+            forward_to_plugin(*app, "notification", "notify", json{{"options", {{"title", *title}, {"body", *body}}}},
+                              c);
         };
     } else {
         return false;

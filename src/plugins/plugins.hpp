@@ -22,14 +22,9 @@ std::unique_ptr<fw::Plugin> make_updater_plugin();
 std::unique_ptr<fw::Plugin> make_sql_plugin();
 std::unique_ptr<fw::Plugin> make_process_plugin();
 
-// The shell plugin's open operation for the application's own commands:
-// opens an http, https, mailto or tel address with the system's default
-// handler, and refuses every other text without opening anything. Blocks
-// while the handler is being started; call it from a command task.
-fw::Result<void> shell_open(std::string_view url);
-
 // Shows a desktop notification with the title and the body through the
-// desktop's notification service. Blocks for at most a few seconds; call it
+// desktop's notification service (what the notification plugin's default
+// sender does). Blocks for at most a few seconds; call it
 // from a command task. Fails with a readable text when no service runs.
 fw::Result<void> show_notification(std::string_view title, std::string_view body);
 

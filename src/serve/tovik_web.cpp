@@ -31,8 +31,8 @@ using tcp = asio::ip::tcp;
 namespace {
 
 // Requests are small GETs; anything larger is not for us.
-constexpr std::size_t header_limit = 16 * 1024;
-constexpr std::size_t body_limit = 16 * 1024;
+constexpr std::size_t header_limit = std::size_t{16} * 1024;
+constexpr std::size_t body_limit = std::size_t{16} * 1024;
 constexpr auto idle_timeout = std::chrono::seconds(30);
 
 void fail(beast::error_code ec, const char* what) {
@@ -114,7 +114,7 @@ private:
 
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
-    Listener(asio::io_context& io, tcp::endpoint endpoint) : io_(io), acceptor_(asio::make_strand(io)) {
+    Listener(asio::io_context& io, const tcp::endpoint& endpoint) : io_(io), acceptor_(asio::make_strand(io)) {
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
         acceptor_.bind(endpoint);

@@ -10,8 +10,8 @@
 //                           message boxes are accepted
 //   --confirm yes|no        the answer to every window.confirm()
 #include "lib/app_lib.hpp"
-#include "plugins/dialog.hpp"
-#include "plugins/shell.hpp"
+#include "plugins/dialog/plugin.hpp"
+#include "plugins/shell/plugin.hpp"
 
 #include "tovik/context/embedded_site.hpp"
 

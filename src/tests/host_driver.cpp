@@ -5,15 +5,29 @@
 //   tovik-host-driver probe          load the start page and report
 //   tovik-host-driver context-fails  the context builder throws
 //   tovik-host-driver menu-fails     the menu bar cannot be set
+//   tovik-host-driver menu           the menu bar and a few of its items
+//   tovik-host-driver actions        every text item's action, the commands
+//                                    and page replacements that use plugins
+//   tovik-host-driver startup        the context thread, plugin order, icon
+//   tovik-host-driver undo           undo and redo keys in plain fields
 #include "framework/gtk/gtk_app.hpp"
 #include "lib/app_lib.hpp"
+#include "plugins/dialog/plugin.hpp"
+#include "plugins/notification/plugin.hpp"
+#include "plugins/shell/plugin.hpp"
 #include "page_script.hpp"
 
 #include "tovik/context/embedded_site.hpp"
 
+#include <gdk/gdkx.h>
 #include <nlohmann/json.hpp>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -33,15 +47,18 @@ const settle = (p, ms = 3000) => Promise.race([
 const call = (cmd, args) => settle(internals.invoke(cmd, args));
 )JS";
 
+// Prints what a scenario saw as one JSON line and ends the program.
+void report_and_exit(tovik::fw::App& app, const json& report) {
+    std::printf("%s\n", report.dump().c_str());
+    std::fflush(stdout);
+    app.exit();
+}
+
 struct Probe {
     tovik::fw::App* app = nullptr;
     json report = json::object();
 
-    void finish() {
-        std::printf("%s\n", report.dump().c_str());
-        std::fflush(stdout);
-        app->exit();
-    }
+    void finish() { report_and_exit(*app, report); }
 
     void fail(const std::string& why) {
         report["failure"] = why;
@@ -134,25 +151,63 @@ return {
 )JS",
                    [this](json bridge) {
                        report["bridge"] = bridge;
+                       frame_origin();
+                   });
+    }
+
+    // A call that carries the right key but comes from a frame of another
+    // origin inside our page: the check reads the sending frame's origin,
+    // not the address the web view shows.
+    void frame_origin() {
+        eval_async(key_js() + R"JS(
+const own = await eval(post);
+const frame = document.createElement("iframe");
+frame.src = "data:text/html," + encodeURIComponent(`<script>${post}.then((a) => parent.postMessage(a, "*"))<\/script>`);
+const framed = await new Promise((resolve) => {
+  addEventListener("message", (event) => resolve(event.data), { once: true });
+  setTimeout(() => resolve({ timeout: true }), 5000);
+  document.body.appendChild(frame);
+});
+frame.remove();
+return { own, framed };
+)JS",
+                   [this](json frames) {
+                       report["frames"] = frames;
                        remote_page();
                    });
     }
 
-    // A page from another origin gets the bridge but no grant.
+    // A page from another origin gets no bridge at all, and a call made
+    // with the key (which it could not have read) is refused anyway.
     void remote_page() {
         webkit_web_view_load_html(main_view(), "<html><body><main>remote</main></body></html>",
                                   "https://remote.example/");
         poll_until("location.href === 'https://remote.example/' && document.readyState === 'complete'", 20000,
                    [this](bool ok) {
                        if (!ok) return fail("remote page did not load");
-                       eval_async(std::string(settle_js) +
-                                      "return { apiConfig: await call('get_api_config'),"
-                                      " readFile: await call('plugin:fs|read_file', { path: '/etc/passwd' }) };",
+                       eval_async(key_js() + R"JS(
+return { internals: typeof window.__TOVIK_INTERNALS__, marker: typeof window.isTovik,
+         channel: typeof window.__TOVIK_IPC__, api: typeof window.__TOVIK__, withKey: await eval(post) };
+)JS",
                                   [this](json remote) {
                                       report["remote"] = remote;
                                       finish();
                                   });
                    });
+    }
+
+    // `post`: the text of a script that calls get_api_config straight
+    // through the IPC scheme with this start's key, and yields the reply's
+    // status header and body.
+    static std::string key_js() {
+        const std::string key = json(tovik::fw::gtk::running_app()->invoke_key()).dump();
+        return "const key = " + key + ";" + R"JS(
+const post = `fetch("tovik-ipc://localhost/get_api_config", { method: "POST", body: "{}",
+  headers: { "Content-Type": "application/json", "Tovik-Invoke-Key": ${JSON.stringify(key)},
+             "Tovik-Callback": "1", "Tovik-Error": "2" } })
+  .then((r) => r.text().then((body) => ({ status: r.headers.get("Tovik-Response"), body })),
+        (e) => ({ failed: String(e) }))`;
+)JS";
     }
 
     // The menu handler evaluates its scripts in order; read the zoom after
@@ -172,15 +227,359 @@ return {
     }
 };
 
+// What the stand-in plugins of a scenario saw: addresses the shell plugin
+// would have opened, notifications it would have shown, message boxes. The
+// shell and notification senders run on command tasks, hence the lock.
+struct Recorded {
+    std::mutex mutex;
+    std::vector<std::string> opened;
+    std::vector<std::string> notified;  // "title|body"
+    std::vector<std::string> messages;
+
+    void add(std::vector<std::string>& list, std::string entry) {
+        std::lock_guard lock(mutex);
+        list.push_back(std::move(entry));
+    }
+    json snapshot() {
+        std::lock_guard lock(mutex);
+        return json{{"opened", opened}, {"notified", notified}, {"messages", messages}};
+    }
+};
+
+class RecordingUi final : public tovik::plugins::dialog::Ui {
+public:
+    explicit RecordingUi(Recorded& recorded) : recorded_(recorded) {}
+    void show_message(tovik::fw::App&, tovik::plugins::dialog::MessageRequest request,
+                      std::function<void(bool)> answered) override {
+        recorded_.add(recorded_.messages, request.message);
+        answered(true);
+    }
+    void choose(tovik::fw::App&, tovik::plugins::dialog::FileRequest,
+                std::function<void(std::optional<std::vector<std::string>>)> chosen) override {
+        chosen(std::nullopt);
+    }
+
+private:
+    Recorded& recorded_;
+};
+
+std::function<std::unique_ptr<tovik::fw::Plugin>(std::string_view)> recording_plugins(Recorded& recorded) {
+    return [&recorded](std::string_view name) -> std::unique_ptr<tovik::fw::Plugin> {
+        if (name == "shell")
+            return tovik::plugins::shell::make_plugin([&recorded](const std::string& uri) {
+                recorded.add(recorded.opened, uri);
+                return tovik::fw::Result<void>();
+            });
+        if (name == "notification")
+            return tovik::plugins::notification::make_plugin([&recorded](const tovik::plugins::notification::Notice& n) {
+                recorded.add(recorded.notified, n.title + "|" + n.body);
+                return tovik::fw::Result<void>();
+            });
+        if (name == "dialog") return tovik::plugins::dialog::make_plugin(std::make_unique<RecordingUi>(recorded));
+        return nullptr;
+    };
+}
+
+std::string menu_label(GtkWidget* item) {
+    const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+    return text ? text : "";
+}
+
+GtkWidget* find_menu_item(const std::string& menu, const std::string& label) {
+    GtkWidget* bar = tovik::fw::gtk::running_app()->window_impl("main")->menu_bar();
+    GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
+    GtkWidget* found = nullptr;
+    for (GList* t = tops; t && !found; t = t->next) {
+        if (menu_label(GTK_WIDGET(t->data)) != menu) continue;
+        GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(t->data));
+        GList* items = gtk_container_get_children(GTK_CONTAINER(sub));
+        for (GList* i = items; i && !found; i = i->next)
+            if (!GTK_IS_SEPARATOR_MENU_ITEM(i->data) && menu_label(GTK_WIDGET(i->data)) == label)
+                found = GTK_WIDGET(i->data);
+        g_list_free(items);
+    }
+    g_list_free(tops);
+    return found;
+}
+
+void choose(const std::string& menu, const std::string& label) {
+    if (GtkWidget* item = find_menu_item(menu, label)) gtk_menu_item_activate(GTK_MENU_ITEM(item));
+}
+
+// Each text item of the menu bar, chosen the way a person does, reaching its
+// own action; then the application's commands and the page replacements
+// that go through the plugins.
+struct ActionsProbe {
+    tovik::fw::App* app = nullptr;
+    Recorded* recorded = nullptr;
+    json report = json::object();
+    // The steps run one after another; each ends by calling next().
+    std::vector<std::function<void()>> steps;
+    std::size_t at = 0;
+
+    void next() {
+        if (at < steps.size()) return steps[at++]();
+        report["recorded"] = recorded->snapshot();
+        report_and_exit(*app, report);
+    }
+
+    // Waits until the page has stopped moving (the workspace's gate sends a
+    // signed-out visitor on to the sign-in page) for a second; a document
+    // load in between ends the wait early, so it starts again.
+    void settle() {
+        steps.emplace_back([this] { settle_then([this] { next(); }); });
+    }
+    void settle_then(std::function<void()> then) {
+        eval_async(R"JS(
+if (location.origin !== "tovik://localhost" || document.readyState !== "complete") return false;
+let last = location.href;
+let since = performance.now();
+while (performance.now() - since < 1000) {
+  await new Promise((r) => setTimeout(r, 100));
+  if (location.href !== last) { last = location.href; since = performance.now(); }
+}
+return true;
+)JS",
+                   [this, then](json ok) {
+                       if (ok == true) return then();
+                       later(200, [this, then] { settle_then(then); });
+                   });
+    }
+
+    // Chooses a navigation item and reports the document it loaded.
+    void navigation(const std::string& menu, const std::string& label, const std::string& key) {
+        settle();
+        steps.emplace_back([=, this] {
+            eval_json("window.__probeMark = true", [=, this](json) {
+                choose(menu, label);
+                poll_until("!window.__probeMark && document.readyState === 'complete'", 20000, [=, this](bool ok) {
+                    eval_json("performance.getEntriesByType('navigation')[0]?.name ?? ''", [=, this](json url) {
+                        report[key] = ok ? url : json("no new document");
+                        next();
+                    });
+                });
+            });
+        });
+    }
+
+    // Chooses an item and reports the page's zoom afterwards.
+    void zoom(const std::string& label, const std::string& key) {
+        steps.emplace_back([=, this] {
+            choose("Window", label);
+            eval_json("document.documentElement.style.zoom", [=, this](json zoom) {
+                report[key] = zoom;
+                next();
+            });
+        });
+    }
+
+    // Chooses a Help item; the page must stay where it is.
+    void help(const std::string& label, const std::string& key) {
+        settle();
+        steps.emplace_back([=, this] {
+            eval_json("location.href", [=, this](json before) {
+                choose("Help", label);
+                later(800, [=, this] {
+                    eval_json("location.href", [=, this](json after) {
+                        report[key] = after == before;
+                        next();
+                    });
+                });
+            });
+        });
+    }
+
+    void start(tovik::fw::App& a, Recorded& r) {
+        app = &a;
+        recorded = &r;
+        navigation("File", "Open Dashboard", "dashboard");
+        navigation("File", "Projects", "projects");
+        navigation("File", "Settings", "settings");
+        // From 1: out, in, in, then back to 1. A swapped pair of ids shows.
+        zoom("Zoom Out", "zoomOut");
+        zoom("Zoom In", "zoomIn");
+        zoom("Zoom In", "zoomInAgain");
+        zoom("Actual Size", "actualSize");
+        zoom("Zoom In", "zoomBeforeReload");
+        settle();
+        steps.emplace_back([=, this] {
+            eval_json("window.__probeMark = true", [=, this](json) {
+                choose("View", "Reload");
+                poll_until("!window.__probeMark && document.readyState === 'complete'", 20000, [=, this](bool ok) {
+                    eval_json("[performance.getEntriesByType('navigation')[0]?.type ?? '',"
+                              " document.documentElement.style.zoom]",
+                              [=, this](json after) {
+                        report["reload"] = ok ? after : json("no new document");
+                        next();
+                    });
+                });
+            });
+        });
+        // The Help items hand their address to the page's opener, which the
+        // web application defines once its root layout is up.
+        steps.emplace_back([=, this] {
+            poll_until("typeof window.__tovik_openUrl === 'function'", 20000, [this](bool ok) {
+                if (!ok) return fail("the page did not define its link opener");
+                next();
+            });
+        });
+        help("Documentation", "docsStayed");
+        help("Release Notes", "changelogStayed");
+        steps.emplace_back([=, this] {
+            eval_async(std::string(settle_js) + R"JS(
+const notification = await call("show_notification", { title: "Saved", body: "Chapter 3" });
+const open = await call("open_external_url", { url: "https://example.com/guide" });
+const refused = await call("open_external_url", { url: "file:///etc/passwd" });
+alert("Backup finished");
+new Notification("Export", { body: "Your book is ready" });
+await new Promise((r) => setTimeout(r, 800));
+return { notification, open, refused };
+)JS",
+                       [=, this](json calls) {
+                           report["calls"] = calls;
+                           next();
+                       });
+        });
+        next();
+    }
+
+    void fail(const std::string& why) {
+        report["failure"] = why;
+        at = steps.size();
+        next();
+    }
+};
+
+// Start-up as it happened: the context builder's thread and the plugins in
+// the order the application registered them.
+struct StartupProbe {
+    json report = json::object();
+
+    tovik::context::AppContext build(const tovik::context::EmbeddedFileTable& table) {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        pthread_attr_t attr;
+        std::size_t stack = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstacksize(&attr, &stack);
+            pthread_attr_destroy(&attr);
+        }
+        report["contextThread"] = {{"name", name}, {"stack", stack}, {"main", getpid() == gettid()}};
+        return tovik::context::build_app_context(table);
+    }
+
+    void start(tovik::fw::App& app) {
+        auto* running = tovik::fw::gtk::running_app();
+        report["plugins"] = running->plugin_names();
+        GdkPixbuf* icon = gtk_window_get_icon(running->window_impl("main")->gtk_window());
+        report["icon"] = icon ? json{gdk_pixbuf_get_width(icon), gdk_pixbuf_get_height(icon),
+                                     gdk_pixbuf_get_has_alpha(icon) != FALSE}
+                              : json();
+        report_and_exit(app, report);
+    }
+};
+
+// Undo and redo from the keyboard in plain fields, typed by a real keyboard
+// (xdotool) into the focused window; a field that handles Ctrl+Z itself
+// keeps its text.
+struct UndoProbe {
+    tovik::fw::App* app = nullptr;
+    json report = json::object();
+    std::string window_id;
+
+    // Runs xdotool and continues when it has finished, without blocking the
+    // event loop the page needs to receive the keys.
+    void xdotool(const std::string& args, std::function<void()> then) {
+        gchar** argv = nullptr;
+        const std::string command = "xdotool " + args;
+        GPid pid = 0;
+        if (!g_shell_parse_argv(command.c_str(), nullptr, &argv, nullptr) ||
+            !g_spawn_async(nullptr, argv, nullptr,
+                           static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                           nullptr, &pid, nullptr)) {
+            g_strfreev(argv);
+            return fail("xdotool could not run");
+        }
+        g_strfreev(argv);
+        g_child_watch_add(
+            pid,
+            +[](GPid child, gint, gpointer data) {
+                g_spawn_close_pid(child);
+                std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(data));
+                later(300, *f);
+            },
+            new std::function<void()>(std::move(then)));
+    }
+
+    void read(const std::string& field, const std::string& key, std::function<void()> then) {
+        eval_json("document.getElementById('" + field + "').value", [=, this](json value) {
+            report[key] = value;
+            then();
+        });
+    }
+
+    void start(tovik::fw::App& a) {
+        app = &a;
+        GtkWindow* window = tovik::fw::gtk::running_app()->window_impl("main")->gtk_window();
+        window_id = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window))));
+        // A page of its own, so that no navigation of the application's pages
+        // gets in the way of the typing.
+        webkit_web_view_load_html(main_view(), "<html><body><main>fields</main></body></html>", "about:blank");
+        poll_until("document.readyState === 'complete' && document.querySelector('main')", 20000, [this](bool ok) {
+            if (!ok) return fail("the page with the fields did not load");
+            eval_json(R"JS((() => {
+  for (const id of ["plain", "own"]) {
+    const input = document.createElement("input");
+    input.id = id;
+    document.body.prepend(input);
+  }
+  // An editor with its own history: it takes Ctrl+Z for itself.
+  document.getElementById("own").addEventListener("keydown", (event) => {
+    if (event.ctrlKey && event.key.toLowerCase() === "z") event.preventDefault();
+  });
+  document.getElementById("plain").focus();
+  return true;
+})())JS",
+                      [this](json) { type_in_plain(); });
+        });
+    }
+
+    void type_in_plain() {
+        xdotool("windowactivate --sync " + window_id + " type --delay 60 abc", [this] {
+            read("plain", "typed", [this] {
+                xdotool("key --clearmodifiers ctrl+z", [this] {
+                    read("plain", "afterUndo", [this] {
+                        xdotool("key --clearmodifiers ctrl+y", [this] {
+                            read("plain", "afterRedo", [this] { type_in_own(); });
+                        });
+                    });
+                });
+            });
+        });
+    }
+
+    void type_in_own() {
+        eval_json("document.getElementById('own').focus(), true", [this](json) {
+            xdotool("type --delay 60 abc", [this] {
+                xdotool("key --clearmodifiers ctrl+z", [this] {
+                    read("own", "ownAfterUndo", [this] { done(); });
+                });
+            });
+        });
+    }
+
+    void done() { report_and_exit(*app, report); }
+
+    void fail(const std::string& why) {
+        report["failure"] = why;
+        done();
+    }
+};
+
 // The menu bar as the window shows it, and what choosing its items does.
 struct MenuProbe {
     tovik::fw::App* app = nullptr;
     json report = json::object();
-
-    static std::string label_of(GtkWidget* item) {
-        const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
-        return text ? text : "";
-    }
 
     static std::string accel_of(GtkWidget* item) {
         GtkWidget* child = gtk_bin_get_child(GTK_BIN(item));
@@ -195,23 +594,6 @@ struct MenuProbe {
         return out;
     }
 
-    GtkWidget* find_item(const std::string& menu, const std::string& label) {
-        GtkWidget* bar = tovik::fw::gtk::running_app()->window_impl("main")->menu_bar();
-        GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
-        GtkWidget* found = nullptr;
-        for (GList* t = tops; t && !found; t = t->next) {
-            if (label_of(GTK_WIDGET(t->data)) != menu) continue;
-            GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(t->data));
-            GList* items = gtk_container_get_children(GTK_CONTAINER(sub));
-            for (GList* i = items; i && !found; i = i->next)
-                if (!GTK_IS_SEPARATOR_MENU_ITEM(i->data) && label_of(GTK_WIDGET(i->data)) == label)
-                    found = GTK_WIDGET(i->data);
-            g_list_free(items);
-        }
-        g_list_free(tops);
-        return found;
-    }
-
     void start(tovik::fw::App& a) {
         app = &a;
         GtkWidget* bar = tovik::fw::gtk::running_app()->window_impl("main")->menu_bar();
@@ -223,10 +605,10 @@ struct MenuProbe {
             GList* children = gtk_container_get_children(GTK_CONTAINER(sub));
             for (GList* i = children; i; i = i->next) {
                 if (GTK_IS_SEPARATOR_MENU_ITEM(i->data)) items.push_back("-");
-                else items.push_back(json{{"label", label_of(GTK_WIDGET(i->data))}, {"accel", accel_of(GTK_WIDGET(i->data))}});
+                else items.push_back(json{{"label", menu_label(GTK_WIDGET(i->data))}, {"accel", accel_of(GTK_WIDGET(i->data))}});
             }
             g_list_free(children);
-            menus.push_back(json{{"label", label_of(GTK_WIDGET(t->data))}, {"items", items}});
+            menus.push_back(json{{"label", menu_label(GTK_WIDGET(t->data))}, {"items", items}});
         }
         g_list_free(tops);
         report["menus"] = menus;
@@ -234,12 +616,12 @@ struct MenuProbe {
         poll_until("document.readyState === 'complete' && document.querySelector('main')", 20000, [this](bool ok) {
             if (!ok) return fail("start page did not load");
             // Choosing items the way a person does: activating the widgets.
-            gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Window", "Zoom In")));
-            gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Window", "Zoom In")));
-            gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Edit", "Select _All")));
+            gtk_menu_item_activate(GTK_MENU_ITEM(find_menu_item("Window", "Zoom In")));
+            gtk_menu_item_activate(GTK_MENU_ITEM(find_menu_item("Window", "Zoom In")));
+            gtk_menu_item_activate(GTK_MENU_ITEM(find_menu_item("Edit", "Select _All")));
             eval_json("document.documentElement.style.zoom", [this](json zoom) {
                 report["zoomAfterTwoIn"] = zoom;
-                gtk_menu_item_activate(GTK_MENU_ITEM(find_item("Help", "_About")));
+                gtk_menu_item_activate(GTK_MENU_ITEM(find_menu_item("Help", "_About")));
                 later(300, [this] { read_about(); });
             });
         });
@@ -258,7 +640,7 @@ struct MenuProbe {
         }
         g_list_free(toplevels);
         // "New Project" stores the pending name and opens the projects page.
-        gtk_menu_item_activate(GTK_MENU_ITEM(find_item("File", "New Project")));
+        gtk_menu_item_activate(GTK_MENU_ITEM(find_menu_item("File", "New Project")));
         // A full load of the projects page (whose sign-in gate may move on).
         poll_until("performance.getEntriesByType('navigation')[0]?.name === 'tovik://localhost/dashboard/projects'"
                    " && document.readyState === 'complete'", 20000,
@@ -267,18 +649,14 @@ struct MenuProbe {
                        eval_json("[localStorage.getItem('tovik.pendingProjectName'), document.documentElement.style.zoom]",
                                  [this](json after) {
                                      report["afterNewProject"] = after;
-                                     std::printf("%s\n", report.dump().c_str());
-                                     std::fflush(stdout);
-                                     app->exit();
+                                     report_and_exit(*app, report);
                                  });
                    });
     }
 
     void fail(const std::string& why) {
         report["failure"] = why;
-        std::printf("%s\n", report.dump().c_str());
-        std::fflush(stdout);
-        app->exit();
+        report_and_exit(*app, report);
     }
 };
 
@@ -289,6 +667,10 @@ int main(int argc, char** argv) {
     tovik::app::StartupHooks hooks;
     Probe probe;
     MenuProbe menu_probe;
+    Recorded recorded;
+    ActionsProbe actions;
+    StartupProbe startup;
+    UndoProbe undo;
     if (scenario == "context-fails") {
         hooks.build_context = [](const tovik::context::EmbeddedFileTable&) -> tovik::context::AppContext {
             throw std::runtime_error("test: no context");
@@ -304,6 +686,14 @@ int main(int argc, char** argv) {
         hooks.confirm_responder = [](const std::string& message) { return message == "Keep going?"; };
     } else if (scenario == "menu") {
         hooks.after_setup = [&menu_probe](tovik::fw::App& app) { menu_probe.start(app); };
+    } else if (scenario == "actions") {
+        hooks.plugin_override = recording_plugins(recorded);
+        hooks.after_setup = [&](tovik::fw::App& app) { actions.start(app, recorded); };
+    } else if (scenario == "startup") {
+        hooks.build_context = [&startup](const tovik::context::EmbeddedFileTable& table) { return startup.build(table); };
+        hooks.after_setup = [&startup](tovik::fw::App& app) { startup.start(app); };
+    } else if (scenario == "undo") {
+        hooks.after_setup = [&undo](tovik::fw::App& app) { undo.start(app); };
     } else {
         std::fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
         return 2;

@@ -4,8 +4,7 @@
 #include "framework/runtime.hpp"
 #include "lib/commands.hpp"
 #include "lib/menu.hpp"
-#include "lib/menu_actions.hpp"
-#include "plugins/window_state.hpp"
+#include "plugins/window_state/plugin.hpp"
 
 #include "tovik/config.gen.hpp"
 #include "tovik/context/app_context.hpp"

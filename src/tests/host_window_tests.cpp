@@ -232,9 +232,20 @@ TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
     EXPECT_EQ(b["forged"], json({{"pending", true}})) << "a call with another invoke key is never answered";
     EXPECT_NE(o.err.find("invoke key does not match"), std::string::npos) << o.err;
 
-    // A page from another origin: every command refused.
-    EXPECT_EQ(r["remote"]["apiConfig"]["error"], "Command get_api_config not allowed by ACL");
-    EXPECT_EQ(r["remote"]["readFile"]["error"], "Command plugin:fs|read_file not allowed by ACL");
+    // The key is only half of the check: with the right key, a call from our
+    // page passes and the same call from a frame of another origin inside it
+    // is refused. The web view's address names our page in both cases; only
+    // the sending frame's origin tells them apart.
+    EXPECT_EQ(r["frames"]["own"]["status"], "ok") << r["frames"].dump();
+    EXPECT_EQ(r["frames"]["framed"]["status"], "error") << r["frames"].dump();
+    EXPECT_EQ(r["frames"]["framed"]["body"], "\"Command get_api_config not allowed by ACL\"");
+
+    // A page from another origin gets none of the host's scripts, so it never
+    // holds the key; a call that has it anyway is refused.
+    for (const char* global : {"internals", "marker", "channel", "api"})
+        EXPECT_EQ(r["remote"][global], "undefined") << global;
+    EXPECT_EQ(r["remote"]["withKey"]["status"], "error") << r["remote"].dump();
+    EXPECT_EQ(r["remote"]["withKey"]["body"], "\"Command get_api_config not allowed by ACL\"");
 }
 
 TEST(HostMenu, FiveMenusWithTheirItemsAndTheirActions) {
@@ -378,3 +389,96 @@ TEST(HostWindowState, SavedHiddenStateStillShowsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+json run_scenario(const char* scenario, int seconds = 120) {
+    Folders folders;
+    Outcome o = run({TOVIK_DRIVER_BIN, scenario}, folders, seconds);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    json r = json::parse(o.out, nullptr, false);
+    EXPECT_TRUE(r.is_object()) << o.out << o.err;
+    if (!r.is_object()) return json::object();
+    EXPECT_FALSE(r.contains("failure")) << r.dump(2);
+    return r;
+}
+
+}  // namespace
+
+// Every text item reaches its own action: a swapped pair of ids in the menu
+// table or the action table shows up as the wrong page, zoom or address.
+TEST(HostMenu, EachTextItemRunsItsOwnAction) {
+    const json r = run_scenario("actions");
+    EXPECT_EQ(r["dashboard"], "tovik://localhost/dashboard");
+    EXPECT_EQ(r["projects"], "tovik://localhost/dashboard/projects");
+    EXPECT_EQ(r["settings"], "tovik://localhost/dashboard/settings");
+    EXPECT_EQ(r["zoomOut"], "0.9");
+    EXPECT_EQ(r["zoomIn"], "1");
+    EXPECT_EQ(r["zoomInAgain"], "1.1");
+    EXPECT_EQ(r["actualSize"], "1");
+    EXPECT_EQ(r["zoomBeforeReload"], "1.1");
+    // Reload loads the page again, and the zoom starts again at 1.
+    EXPECT_EQ(r["reload"], json({"reload", ""}));
+
+    // Documentation and Release Notes open the product site in the default
+    // browser; the window stays where it was.
+    EXPECT_EQ(r["docsStayed"], true);
+    EXPECT_EQ(r["changelogStayed"], true);
+    const json& recorded = r["recorded"];
+    ASSERT_TRUE(recorded.is_object()) << r.dump(2);
+    const json& opened = recorded["opened"];
+    ASSERT_GE(opened.size(), 3u) << opened.dump();
+    EXPECT_EQ(opened[0], "https://tovik.app/docs");
+    EXPECT_EQ(opened[1], "https://tovik.app/changelog");
+
+    // open_external_url goes through the shell plugin (here its recorder),
+    // and so does its refusal of other schemes.
+    EXPECT_EQ(r["calls"]["open"], json({{"ok", nullptr}}));
+    EXPECT_EQ(opened[2], "https://example.com/guide");
+    EXPECT_EQ(opened.size(), 3u) << "nothing but the three addresses was opened: " << opened.dump();
+    EXPECT_NE(r["calls"]["refused"]["error"].get<std::string>().find("only http, https, mailto and tel"),
+              std::string::npos);
+
+    // show_notification through the dispatcher, and the page's Notification
+    // replacement, both reach the notification plugin; alert() its message
+    // box through the dialog plugin.
+    EXPECT_EQ(r["calls"]["notification"], json({{"ok", nullptr}}));
+    EXPECT_EQ(recorded["notified"], json({"Saved|Chapter 3", "Export|Your book is ready"}));
+    EXPECT_EQ(recorded["messages"], json({"Backup finished"}));
+}
+
+TEST(HostStartup, ContextThreadPluginOrderAndIcon) {
+    const json r = run_scenario("startup", 60);
+    EXPECT_EQ(r["contextThread"]["name"], "tovikfw-context");
+    EXPECT_EQ(r["contextThread"]["stack"], 8u * 1024u * 1024u);
+    EXPECT_EQ(r["contextThread"]["main"], false);
+    EXPECT_EQ(r["plugins"], json({"fs", "dialog", "shell", "notification", "window-state", "updater", "sql", "process"}));
+    EXPECT_EQ(r["icon"], json({32, 32, true}));
+}
+
+TEST(HostWindow, CarriesTheProductIconForTheDesktop) {
+    Folders folders;
+    Process p = spawn({TOVIK_HOST_BIN}, folders.env());
+    const std::string id = wait_for_window(30);
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    // xprop draws the icon it finds: one row of characters per pixel row,
+    // shaded by opacity.
+    const std::string icon = shell("xprop -id " + id + " _NET_WM_ICON");
+    EXPECT_NE(icon.find("Icon (32 x 32):"), std::string::npos) << icon.substr(0, 200);
+    // Not an empty picture: many pixels of the logo are drawn.
+    int drawn = 0;
+    for (const char* shade : {"\u2592", "\u2593", "\u2588"})
+        for (auto at = icon.find(shade); at != std::string::npos; at = icon.find(shade, at + 1)) ++drawn;
+    EXPECT_GT(drawn, 100) << icon;
+    kill(p.pid, SIGTERM);
+    finish(p, std::chrono::seconds(30));
+}
+
+TEST(HostEdit, UndoAndRedoKeysWorkInPlainFields) {
+    const json r = run_scenario("undo", 90);
+    EXPECT_EQ(r["typed"], "abc");
+    EXPECT_EQ(r["afterUndo"], "") << "Ctrl+Z undoes the typing";
+    EXPECT_EQ(r["afterRedo"], "abc") << "Ctrl+Y redoes it";
+    EXPECT_EQ(r["ownAfterUndo"], "abc") << "a page that handles Ctrl+Z itself keeps the key";
+}

@@ -76,4 +76,52 @@ describe("desktop host", () => {
     ];
     for (const [name, text] of refusals) assert.equal(r[name].error, text, name);
   });
+
+  it("removes the page callback when a listener is removed", async () => {
+    const r = await host.run<{ before: number; listening: number; after: number; received: number }>(`
+      const internals = window.__TOVIK_INTERNALS__;
+      const got = [];
+      const before = internals.callbacks.size;
+      const unlisten = await window.__TOVIK__.event.listen("draft-kept", (event) => got.push(event));
+      const listening = internals.callbacks.size;
+      await unlisten();
+      await internals.invoke("plugin:event|emit", { event: "draft-kept", payload: 1 });
+      await new Promise((r) => setTimeout(r, 200));
+      return { before, listening, after: internals.callbacks.size, received: got.length };
+    `);
+    assert.equal(r.listening, r.before + 1, "listening holds one page callback");
+    assert.equal(r.after, r.before, "unlisten leaves no callback behind");
+    assert.equal(r.received, 0);
+  });
+
+  // Runs last: once the main transport has failed, the page keeps the
+  // fallback for the rest of its life.
+  it("sends the same calls through the message channel when the IPC scheme fails", async () => {
+    const r = await host.run<Record<string, unknown>>(`${settle}
+      let fetches = 0;
+      window.fetch = () => { fetches++; return Promise.reject(new TypeError("blocked for the test")); };
+      const got = [];
+      const handler = internals.transformCallback((event) => got.push(event.payload));
+      const eventId = await internals.invoke("plugin:event|listen", { event: "fallback", target: { kind: "Any" }, handler });
+      const bytes = new Uint8Array([0, 1, 2, 250, 255]);
+      const options = { baseDir: "AppData" };
+      const headers = { path: encodeURIComponent("fallback.bin"), options: encodeURIComponent(JSON.stringify(options)) };
+      const written = await internals.invoke("plugin:fs|write_file", bytes, { headers }).then((ok) => ({ ok }), (error) => ({ error: String(error) }));
+      const back = await call("plugin:fs|read_file", { path: "fallback.bin", options });
+      const hooked = { __TOVIK_TO_IPC_KEY__: () => "from the hook" };
+      const text = await call("plugin:fs|write_text_file", { path: "hook.txt", data: hooked, options });
+      const textBack = await call("plugin:fs|read_text_file", { path: "hook.txt", options });
+      const emitted = await call("plugin:event|emit", { event: "fallback", payload: new Map([["chapter", "c3"]]) });
+      for (let i = 0; i < 50 && got.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
+      await internals.invoke("plugin:event|unlisten", { event: "fallback", eventId });
+      return { fetches, written, back: Array.from(new Uint8Array(back.ok ?? [])), text, textBack, emitted, got };
+    `);
+    assert.equal(r.fetches, 1, "only the first call tried the IPC scheme");
+    assert.deepEqual(r.written, { ok: null });
+    assert.deepEqual(r.back, [0, 1, 2, 250, 255]);
+    assert.deepEqual(r.text, { ok: null });
+    assert.deepEqual(r.textBack, { ok: "from the hook" });
+    assert.deepEqual(r.emitted, { ok: null });
+    assert.deepEqual(r.got, [{ chapter: "c3" }], "a Map arrives as an object");
+  });
 });

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,15 @@ inline void finish_scheme_request(WebKitURISchemeRequest* request, int status, c
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
+}
+
+// The window's icon from RGBA pixels, row by row. The pixbuf copies them.
+inline void set_window_icon(GtkWindow* window, const std::uint8_t* rgba, int width, int height) {
+    GBytes* bytes = g_bytes_new(rgba, static_cast<gsize>(width) * static_cast<gsize>(height) * 4);
+    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, width, height, width * 4);
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
+    g_bytes_unref(bytes);
 }
 
 // Fire-and-forget script evaluation in the page's main world.
@@ -99,10 +109,16 @@ inline void allow_automation(WebKitWebContext* context, const char* name, const 
         info, +[](gpointer data, GClosure*) { delete static_cast<Info*>(data); }, static_cast<GConnectFlags>(0));
 }
 
-// A script that runs in the top frame of every page, before the page's own.
-inline void add_document_start_script(WebKitUserContentManager* content, const std::string& source) {
+// A script that runs in the top frame, before the page's own scripts, of
+// every page whose address matches `origin` + "/*" — and of no other page.
+// The host's scripts carry this start's invoke key, so a page from another
+// origin that the window happens to show must not receive them.
+inline void add_document_start_script(WebKitUserContentManager* content, const std::string& source,
+                                      const std::string& origin) {
+    const std::string pattern = origin + "/*";
+    const gchar* allow_list[] = {pattern.c_str(), nullptr};
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }

@@ -144,6 +144,12 @@ Plugin* GtkApp::plugin(std::string_view name) {
     return nullptr;
 }
 
+std::vector<std::string> GtkApp::plugin_names() const {
+    std::vector<std::string> names;
+    for (const auto& p : plugins_) names.emplace_back(p->name());
+    return names;
+}
+
 GtkWebviewWindow* GtkApp::window_for_view(WebKitWebView* view) {
     for (auto& w : windows_)
         if (w->alive() && w->web_view() == view) return w.get();
@@ -237,14 +243,18 @@ Result<void> GtkApp::run() {
     std::string bridge = ctx_.bridge_script;
     if (auto at = bridge.find("@INVOKE_KEY@"); at != std::string::npos)
         bridge.replace(at, std::string_view("@INVOKE_KEY@").size(), ipc_->invoke_key());
-    compat::add_document_start_script(content_.get(), ctx_.init_script);
-    compat::add_document_start_script(content_.get(), bridge);
+    // Only the application's own pages get them: a page of another origin
+    // (a link that navigated the window away) has no bridge and never sees
+    // the key.
+    const std::string own = ctx_.page_origin();
+    compat::add_document_start_script(content_.get(), ctx_.init_script, own);
+    compat::add_document_start_script(content_.get(), bridge, own);
     for (auto& p : plugins_) {
         const std::string script = p->page_script();
-        if (!script.empty()) compat::add_document_start_script(content_.get(), script);
+        if (!script.empty()) compat::add_document_start_script(content_.get(), script, own);
     }
-    compat::add_document_start_script(content_.get(), ctx_.plugin_scripts);
-    compat::add_document_start_script(content_.get(), ctx_.page_api_scripts);
+    compat::add_document_start_script(content_.get(), ctx_.plugin_scripts, own);
+    compat::add_document_start_script(content_.get(), ctx_.page_api_scripts, own);
     ipc_->install(web_context_.get(), content_.get());
 
     for (auto& p : plugins_) p->on_start(*this);
@@ -258,7 +268,7 @@ Result<void> GtkApp::run() {
         callbacks.quit_requested = [this] { exit(); };
         callbacks.confirm_responder = confirm_responder_;
         auto window =
-            std::make_unique<GtkWebviewWindow>(config, web_context_.get(), content_.get(), automation_,
+            std::make_unique<GtkWebviewWindow>(config, ctx_.window_icon, web_context_.get(), content_.get(), automation_,
                                                std::move(callbacks));
         if (!window->alive()) return make_error("window", "the window '" + config.label + "' could not be created");
         // Calls held back for a wrong invoke key end with their page.

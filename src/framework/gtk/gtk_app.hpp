@@ -56,6 +56,11 @@ public:
     void handle_page_call(PageCall&& call);
     EventHub& events() { return core_.events(); }
 
+    // For tests that drive the running host: this start's invoke key, and
+    // the plugins' names in the order they were registered.
+    const std::string& invoke_key() const { return ipc_->invoke_key(); }
+    std::vector<std::string> plugin_names() const;
+
 private:
     void on_window_event(GtkWebviewWindow& window, WindowEvent event);
     static gboolean run_setup(gpointer self);

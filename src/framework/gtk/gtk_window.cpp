@@ -125,7 +125,8 @@ bool parse_accelerator(std::string_view text, guint& key, GdkModifierType& mods)
     return key != 0 && key != GDK_KEY_VoidSymbol;
 }
 
-GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
+GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, const context::WindowIcon& icon,
+                                   WebKitWebContext* web_context,
                                    WebKitUserContentManager* content, bool automation, Callbacks callbacks)
     : label_(config.label), callbacks_(std::move(callbacks)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -140,6 +141,7 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWe
     gtk_window_set_accept_focus(GTK_WINDOW(window_), config.focus);
     if (config.center) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     gtk_window_set_role(GTK_WINDOW(window_), config.label.c_str());
+    if (!icon.rgba.empty()) compat::set_window_icon(GTK_WINDOW(window_), icon.rgba.data(), icon.width, icon.height);
 
     accel_group_ = gtk_accel_group_new();
     gtk_window_add_accel_group(GTK_WINDOW(window_), accel_group_);
@@ -157,6 +159,9 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, WebKitWe
     gtk_widget_show_all(box_);
 
     g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
+    // Runs after the web view's own handler, which claims every key it sends
+    // to the page; only keys the page left unhandled come back this far.
+    g_signal_connect_after(view_, "key-press-event", G_CALLBACK(on_unhandled_key), this);
     // A request to close the web view (a test driver ending its session)
     // closes the window the way its close button does.
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
@@ -206,6 +211,23 @@ gboolean GtkWebviewWindow::on_script_dialog(WebKitWebView*, WebKitScriptDialog* 
                      }),
                      dialog);
     gtk_widget_show(box);
+    return TRUE;
+}
+
+// The engine performs no undo or redo for keys by itself, so Ctrl+Z in a
+// plain text field would do nothing. When the page did not handle the key
+// (an editor with its own history does), the standard editing command runs
+// on the focused content, as the Edit menu's items do.
+gboolean GtkWebviewWindow::on_unhandled_key(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* w = static_cast<GtkWebviewWindow*>(self);
+    if (!w->view_) return FALSE;
+    const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+    const guint key = gdk_keyval_to_lower(event->keyval);
+    const bool undo = mods == GDK_CONTROL_MASK && key == GDK_KEY_z;
+    const bool redo = (mods == GDK_CONTROL_MASK && key == GDK_KEY_y) ||
+                      (mods == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && key == GDK_KEY_z);
+    if (!undo && !redo) return FALSE;
+    webkit_web_view_execute_editing_command(w->view_, undo ? WEBKIT_EDITING_COMMAND_UNDO : WEBKIT_EDITING_COMMAND_REDO);
     return TRUE;
 }
 
@@ -342,10 +364,7 @@ void GtkWebviewWindow::run_predefined(PredefinedItem item, const AboutMetadata& 
             webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
         case PredefinedItem::minimize: gtk_window_iconify(GTK_WINDOW(window_)); break;
-        case PredefinedItem::maximize:
-            if (maximized_) gtk_window_unmaximize(GTK_WINDOW(window_));
-            else gtk_window_maximize(GTK_WINDOW(window_));
-            break;
+        case PredefinedItem::maximize: gtk_window_maximize(GTK_WINDOW(window_)); break;
         case PredefinedItem::quit:
             if (callbacks_.quit_requested) callbacks_.quit_requested();
             break;

@@ -27,7 +27,8 @@ public:
         std::function<bool(const std::string& message)> confirm_responder;
     };
 
-    GtkWebviewWindow(const context::WindowConfig& config, WebKitWebContext* web_context,
+    GtkWebviewWindow(const context::WindowConfig& config, const context::WindowIcon& icon,
+                     WebKitWebContext* web_context,
                      WebKitUserContentManager* content, bool automation, Callbacks callbacks);
     ~GtkWebviewWindow() override;
 
@@ -64,6 +65,7 @@ private:
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_unhandled_key(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
     void run_predefined(PredefinedItem item, const AboutMetadata& about);
 

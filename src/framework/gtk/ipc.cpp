@@ -18,7 +18,7 @@ namespace {
 
 // Request bodies beyond this are refused: the largest legitimate call is a
 // file write of a backup archive or an exported book.
-constexpr gsize max_body_bytes = 512u * 1024u * 1024u;
+constexpr gsize max_body_bytes = gsize{512} * 1024 * 1024;
 
 std::string percent_decode(std::string_view text) {
     std::string out;
@@ -34,24 +34,33 @@ std::string percent_decode(std::string_view text) {
     return out;
 }
 
-// "scheme://host[:port]" of a page address, for the CORS answer.
-std::string origin_of(std::string_view url) {
-    const auto scheme_end = url.find("://");
-    if (scheme_end == std::string_view::npos) return "null";
-    const auto path = url.find_first_of("/?#", scheme_end + 3);
-    return std::string(url.substr(0, path));
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(g_ascii_tolower(c));
+    return out;
+}
+
+// The request's headers by lower-cased name.
+std::map<std::string, std::string> headers_of(WebKitURISchemeRequest* request) {
+    std::map<std::string, std::string> out;
+    if (SoupMessageHeaders* h = webkit_uri_scheme_request_get_http_headers(request)) {
+        SoupMessageHeadersIter it;
+        soup_message_headers_iter_init(&it, h);
+        const char* name = nullptr;
+        const char* value = nullptr;
+        while (soup_message_headers_iter_next(&it, &name, &value)) out[ascii_lower(name)] = value ? value : "";
+    }
+    return out;
 }
 
 bool read_all(GInputStream* stream, std::string& out) {
     if (!stream) return true;
     char buf[64 * 1024];
     for (;;) {
-        GError* error = nullptr;
-        const gssize n = g_input_stream_read(stream, buf, sizeof buf, nullptr, &error);
-        if (n < 0) {
-            if (error) g_error_free(error);
-            return false;
-        }
+        GError* raw_error = nullptr;
+        const gssize n = g_input_stream_read(stream, buf, sizeof buf, nullptr, &raw_error);
+        const GErrorPtr error(raw_error);
+        if (n < 0) return false;
         if (n == 0) return true;
         if (out.size() + static_cast<gsize>(n) > max_body_bytes) return false;
         out.append(buf, static_cast<std::size_t>(n));
@@ -59,7 +68,7 @@ bool read_all(GInputStream* stream, std::string& out) {
 }
 
 void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, std::string body,
-            std::vector<std::pair<std::string, std::string>> headers) {
+            const std::vector<std::pair<std::string, std::string>>& headers) {
     auto* owned = new std::string(std::move(body));
     GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                +[](gpointer p) { delete static_cast<std::string*>(p); }, owned));
@@ -129,9 +138,18 @@ struct IpcTransport::Impl {
     void on_request(WebKitURISchemeRequest* request) {
         const char* method = webkit_uri_scheme_request_get_http_method(request);
         WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-        const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-        const std::string page_url = page ? page : "";
-        const std::string origin = origin_of(page_url);
+        const std::map<std::string, std::string> request_headers = headers_of(request);
+        auto header = [&](std::string_view name) -> std::string {
+            auto found = request_headers.find(ascii_lower(name));
+            return found == request_headers.end() ? std::string() : found->second;
+        };
+        // The origin of the frame that sent the call, as the engine wrote it
+        // into the request. A page cannot set this header itself, and it names
+        // the sending document rather than whatever the web view shows now: a
+        // frame of another origin inside one of our pages, or a page that
+        // navigated away while its call was under way, is not ours. Without
+        // the header the sender is unknown, which the check treats as remote.
+        const std::string origin = header("origin");
 
         if (method && std::string_view(method) == "OPTIONS") {
             finish(request, 204, "text/plain", "", cors_headers(origin));
@@ -150,25 +168,6 @@ struct IpcTransport::Impl {
         std::string command = percent_decode(std::string_view(uri).substr(prefix.size()));
         if (auto cut = command.find_first_of("?#"); cut != std::string::npos) command.resize(cut);
 
-        std::map<std::string, std::string> request_headers;
-        if (SoupMessageHeaders* h = webkit_uri_scheme_request_get_http_headers(request)) {
-            SoupMessageHeadersIter it;
-            soup_message_headers_iter_init(&it, h);
-            const char* name = nullptr;
-            const char* value = nullptr;
-            while (soup_message_headers_iter_next(&it, &name, &value)) {
-                std::string lower(name);
-                for (auto& c : lower) c = static_cast<char>(g_ascii_tolower(c));
-                request_headers[lower] = value ? value : "";
-            }
-        }
-        auto header = [&](std::string_view name) -> std::string {
-            std::string lower(name);
-            for (auto& c : lower) c = static_cast<char>(g_ascii_tolower(c));
-            auto found = request_headers.find(lower);
-            return found == request_headers.end() ? std::string() : found->second;
-        };
-
         if (!key_matches(header(config::bridge::header_invoke_key))) {
             refuse_key(header(config::bridge::header_invoke_key));
             held.emplace_back(GObjectPtr<WebKitURISchemeRequest>(
@@ -186,7 +185,7 @@ struct IpcTransport::Impl {
         page_call.key = std::move(command);
         Invoke& call = page_call.call;
         call.window_label = window_of(view);
-        call.origin = page_url;
+        call.origin = origin;
         const std::string type = header("content-type");
         if (type.starts_with("application/octet-stream")) {
             call.raw = true;
@@ -198,7 +197,7 @@ struct IpcTransport::Impl {
                 return;
             }
         }
-        call.headers = std::move(request_headers);
+        call.headers = request_headers;
 
         // The reply may come from a worker thread; the request is finished on
         // the main thread.
@@ -207,7 +206,7 @@ struct IpcTransport::Impl {
             app->run_on_main([request, origin, reply = std::move(reply)]() mutable {
                 auto h = cors_headers(origin);
                 h.emplace_back(std::string(config::bridge::header_response_status), reply.ok ? "ok" : "error");
-                finish(request, 200, reply.content_type, std::move(reply.body), std::move(h));
+                finish(request, 200, reply.content_type, std::move(reply.body), h);
                 g_object_unref(request);
             });
         });
@@ -230,10 +229,21 @@ struct IpcTransport::Impl {
         PageCall page_call;
         page_call.key = message["cmd"].get<std::string>();
         Invoke& call = page_call.call;
+        // The native channel does not say which frame posted the message. The
+        // bridge, and with it the key checked above, exists only in the top
+        // document of the application's own pages, so the sender is that
+        // document: the web view's current page.
         const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
         call.origin = page ? page : "";
         call.window_label = window_of(view);
         call.args = message.contains("payload") ? message["payload"] : nlohmann::json::object();
+        // The caller's option headers, as the main transport sends them.
+        if (auto options = message.find("options"); options != message.end() && options->is_object()) {
+            if (auto h = options->find("headers"); h != options->end() && h->is_object()) {
+                for (const auto& [name, value] : h->items())
+                    if (value.is_string()) call.headers[ascii_lower(name)] = value.get<std::string>();
+            }
+        }
         if (call.args.is_array()) {
             // Bytes sent through the channel arrive as a list of numbers.
             call.raw = true;
@@ -243,7 +253,7 @@ struct IpcTransport::Impl {
         const auto ok_id = message["callback"].get<std::uint32_t>();
         const auto error_id = message["error"].get<std::uint32_t>();
         const std::string label = call.window_label;
-        call.reply = ReplyChannel([app = &app, label, ok_id, error_id](Reply reply) {
+        call.reply = ReplyChannel([app = &app, label, ok_id, error_id](const Reply& reply) {
             nlohmann::json payload;
             if (reply.content_type == "application/json") {
                 payload = nlohmann::json::parse(reply.body, nullptr, false);
@@ -266,9 +276,8 @@ IpcTransport::~IpcTransport() { drop_held_requests(); }
 
 void IpcTransport::drop_held_requests() {
     for (auto& request : impl_->held) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the page went away");
-        webkit_uri_scheme_request_finish_error(request.get(), error);
-        g_error_free(error);
+        const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the page went away"));
+        webkit_uri_scheme_request_finish_error(request.get(), error.get());
     }
     impl_->held.clear();
 }

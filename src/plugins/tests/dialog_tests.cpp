@@ -1,10 +1,10 @@
 // The dialog plugin without a person in front of it: argument reading, the
 // answers that reach the page, and the file-system scope widening after a
 // pick, with a scripted UI in place of GTK.
-#include "fake_app.hpp"
-#include "plugins/dialog.hpp"
-#include "plugins/fs.hpp"
-#include "plugins/fs_scope.hpp"
+#include "plugins/testing/fake_app.hpp"
+#include "plugins/dialog/plugin.hpp"
+#include "plugins/fs/plugin.hpp"
+#include "plugins/fs/scope.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // answer arrives only after the response, a dialog that goes away unanswered
 // counts as refused, the page's text is never read as markup, and a chooser
 // hands back what was picked. Needs a display (run under Xvfb).
-#include "fake_app.hpp"
-#include "plugins/dialog.hpp"
+#include "plugins/testing/fake_app.hpp"
+#include "plugins/dialog/plugin.hpp"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>

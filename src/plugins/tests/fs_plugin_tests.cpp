@@ -1,8 +1,8 @@
 // The file-system plugin's commands end to end, as a page calls them:
 // arguments in, the reply out, the files on disk checked directly.
-#include "fake_app.hpp"
-#include "plugins/fs.hpp"
-#include "plugins/fs_scope.hpp"
+#include "plugins/testing/fake_app.hpp"
+#include "plugins/fs/plugin.hpp"
+#include "plugins/fs/scope.hpp"
 #include "plugins/plugins.hpp"
 
 #include <gtest/gtest.h>

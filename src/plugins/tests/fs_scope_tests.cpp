@@ -1,7 +1,7 @@
 // The file-system scope: which canonical paths the global entries and the
 // user's dialog picks let through, and how paths are canonicalised.
-#include "fake_app.hpp"
-#include "plugins/fs_scope.hpp"
+#include "plugins/testing/fake_app.hpp"
+#include "plugins/fs/scope.hpp"
 
 #include <gtest/gtest.h>
 

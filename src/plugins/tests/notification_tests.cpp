@@ -1,8 +1,8 @@
 // Notifications: the page's arguments, the plugin's answers, and delivery to
 // a notification service on a private session bus (a dbus-daemon started
 // for the test, with a fake service in this process).
-#include "fake_app.hpp"
-#include "plugins/notification.hpp"
+#include "plugins/testing/fake_app.hpp"
+#include "plugins/notification/plugin.hpp"
 #include "plugins/plugins.hpp"
 
 #include <gio/gio.h>

@@ -3,7 +3,7 @@
 // into the access tables, and a confirmation dialog is answered on screen.
 // Needs a display (run under Xvfb); the application's folders lie in a
 // temporary home.
-#include "fake_app.hpp"
+#include "plugins/testing/fake_app.hpp"
 #include "framework/gtk/gtk_app.hpp"
 #include "lib/app_lib.hpp"
 #include "tests/page_script.hpp"

@@ -1,7 +1,7 @@
 // The shell plugin opens only http, https, mailto and tel addresses, and
 // never starts anything in these tests: the launcher only records.
-#include "fake_app.hpp"
-#include "plugins/shell.hpp"
+#include "plugins/testing/fake_app.hpp"
+#include "plugins/shell/plugin.hpp"
 
 #include <gtest/gtest.h>
 

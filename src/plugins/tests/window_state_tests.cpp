@@ -1,8 +1,8 @@
 // The window-state plugin's page commands, over a window that only records
 // what is done to it.
-#include "fake_app.hpp"
+#include "plugins/testing/fake_app.hpp"
 #include "plugins/plugins.hpp"
-#include "plugins/window_state.hpp"
+#include "plugins/window_state/plugin.hpp"
 
 #include <gtest/gtest.h>
 

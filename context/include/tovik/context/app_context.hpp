@@ -6,6 +6,8 @@
 #include "tovik/context/access.hpp"
 #include "tovik/context/embedded_files.hpp"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,14 @@ struct WindowConfig {
     bool drag_drop_enabled = false;
 };
 
+// The default window icon: square RGBA pixels, row by row, compiled into the
+// program.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint8_t> rgba;
+};
+
 struct UpdaterConfig {
     std::string endpoint;
     std::string pubkey;
@@ -55,6 +65,7 @@ struct AppContext {
     std::string identifier;
     PackageInfo package;
     std::vector<WindowConfig> windows;
+    WindowIcon window_icon;
     UpdaterConfig updater;
     // Scheme and host of the pages' own origin ("tovik://localhost").
     std::string page_scheme;

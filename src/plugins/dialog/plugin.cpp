@@ -1,0 +1,201 @@
+// Native open, save, message and confirmation dialogs.
+//
+// Page contract ("plugin:dialog|<name>"):
+//   message  {message, title?, kind?: "info"|"warning"|"error", okLabel?}         → null, once closed
+//   ask      {message, title?, kind?, yesLabel?, noLabel?}                         → true / false
+//   confirm  {message, title?, kind?, okLabel?, cancelLabel?}                      → true / false
+//   open     {title?, defaultPath?, filters?: [{name, extensions: ["zip", ...]}],
+//             multiple?, directory?, recursive?}  → null (cancelled), a path, or a list of paths when multiple
+//   save     {title?, defaultPath?, filters?}     → null (cancelled) or the path
+// (okButtonLabel, cancelButtonLabel, yesButtonLabel and noButtonLabel are
+// read as well.) ask and confirm answer only after the user has answered; a
+// dialog closed any other way answers false. The message is shown as plain
+// text, never as markup. defaultPath may be a folder, a file path, or a bare
+// file name for the save dialog ("My Novel.docx").
+#include "plugins/dialog/plugin.hpp"
+
+#include "plugins/fs/scope.hpp"
+#include "plugins/plugins.hpp"
+
+#include <glib.h>
+
+namespace tovik::plugins {
+
+namespace dialog {
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<std::string> optional_text(const json& args, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        auto it = args.find(key);
+        if (it != args.end() && it->is_string()) return it->get<std::string>();
+    }
+    return std::nullopt;
+}
+
+bool optional_flag(const json& args, const char* key) {
+    auto it = args.find(key);
+    return it != args.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool valid_utf8(const std::string& text) { return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr); }
+
+}  // namespace
+
+fw::Result<MessageRequest> parse_message(MessageKind kind, const json& args, std::string_view default_title) {
+    if (!args.is_object()) return fw::make_error("argument", "invalid args: expected an object with `message`");
+    auto message = args.find("message");
+    if (message == args.end() || !message->is_string())
+        return fw::make_error("argument", "invalid args `message`: expected the message as text");
+    MessageRequest request;
+    request.kind = kind;
+    request.message = message->get<std::string>();
+    request.title = optional_text(args, {"title"}).value_or(std::string(default_title));
+    request.level = kind == MessageKind::message ? Level::info : Level::question;
+    if (auto level = optional_text(args, {"kind"})) {
+        if (*level == "info") request.level = Level::info;
+        else if (*level == "warning") request.level = Level::warning;
+        else if (*level == "error") request.level = Level::error;
+        else return fw::make_error("argument", "invalid args `kind`: expected \"info\", \"warning\" or \"error\"");
+    }
+    switch (kind) {
+        case MessageKind::message:
+            request.accept_label = optional_text(args, {"okLabel", "okButtonLabel"}).value_or("OK");
+            break;
+        case MessageKind::ask:
+            request.accept_label = optional_text(args, {"yesLabel", "yesButtonLabel"}).value_or("Yes");
+            request.refuse_label = optional_text(args, {"noLabel", "noButtonLabel"}).value_or("No");
+            break;
+        case MessageKind::confirm:
+            request.accept_label = optional_text(args, {"okLabel", "okButtonLabel"}).value_or("OK");
+            request.refuse_label = optional_text(args, {"cancelLabel", "cancelButtonLabel"}).value_or("Cancel");
+            break;
+    }
+    return request;
+}
+
+fw::Result<FileRequest> parse_file_request(bool save, const json& args) {
+    FileRequest request;
+    request.save = save;
+    if (args.is_null()) return request;
+    if (!args.is_object()) return fw::make_error("argument", "invalid args: expected an object");
+    request.title = optional_text(args, {"title"}).value_or("");
+    if (auto path = optional_text(args, {"defaultPath"}); path && !path->empty()) {
+        if (path->find('\0') != std::string::npos)
+            return fw::make_error("argument", "invalid args `defaultPath`: the path contains a NUL byte");
+        request.default_path = std::move(*path);
+    }
+    if (auto filters = args.find("filters"); filters != args.end() && !filters->is_null()) {
+        if (!filters->is_array()) return fw::make_error("argument", "invalid args `filters`: expected a list");
+        for (const auto& f : *filters) {
+            auto extensions = f.is_object() ? f.find("extensions") : f.end();
+            if (!f.is_object() || extensions == f.end() || !extensions->is_array())
+                return fw::make_error("argument", "invalid args `filters`: each needs a list of `extensions`");
+            Filter filter;
+            filter.name = optional_text(f, {"name"}).value_or("");
+            for (const auto& e : *extensions) {
+                if (!e.is_string()) return fw::make_error("argument", "invalid args `filters`: extensions are texts");
+                std::string ext = e.get<std::string>();
+                if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+                // An extension is one name part: a path or a pattern in it
+                // would widen the filter beyond what it says.
+                if (ext.empty() || ext.find_first_of("/\\[]?", 0) != std::string::npos ||
+                    ext.find('\0') != std::string::npos || (ext.find('*') != std::string::npos && ext != "*"))
+                    return fw::make_error("argument", "invalid args `filters`: not a file extension: " + ext);
+                filter.extensions.push_back(std::move(ext));
+            }
+            if (!filter.extensions.empty()) request.filters.push_back(std::move(filter));
+        }
+    }
+    if (!save) {
+        request.multiple = optional_flag(args, "multiple");
+        request.directory = optional_flag(args, "directory");
+        request.recursive = optional_flag(args, "recursive");
+    }
+    return request;
+}
+
+json accept_picks(fs::PathScope* scope, const FileRequest& request, const std::vector<std::string>& picks) {
+    std::vector<std::string> usable;
+    for (const auto& p : picks) {
+        // A path that is not UTF-8 cannot travel to the page as text; it is
+        // neither returned nor added to the scope.
+        if (p.empty() || p.front() != '/' || !valid_utf8(p)) continue;
+        usable.push_back(p);
+        if (!scope) continue;
+        if (!request.save && request.directory)
+            scope->allow_directory(p, request.recursive);
+        else
+            scope->allow_file(p);
+        if (request.save || !request.multiple) break;
+    }
+    if (usable.empty()) return nullptr;
+    if (!request.save && request.multiple) return usable;
+    return usable.front();
+}
+
+namespace {
+
+class DialogPlugin final : public fw::Plugin {
+public:
+    explicit DialogPlugin(std::unique_ptr<Ui> ui) : ui_(std::move(ui)) {}
+
+    std::string_view name() const override { return "dialog"; }
+
+    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+        const std::string& c = call.command;
+        if (c == "message" || c == "ask" || c == "confirm") {
+            const MessageKind kind = c == "message" ? MessageKind::message
+                                     : c == "ask"   ? MessageKind::ask
+                                                    : MessageKind::confirm;
+            auto request = parse_message(kind, call.args, app.context().product_name);
+            if (!request) {
+                call.reply.reject(request.error().message);
+                return true;
+            }
+            // Dialogs belong to the event loop's thread.
+            app.run_on_main([this, &app, kind, request = std::move(request.value()), reply = call.reply]() mutable {
+                ui_->show_message(app, std::move(request), [kind, reply](bool accepted) {
+                    if (kind == MessageKind::message)
+                        reply.resolve(nullptr);
+                    else
+                        reply.resolve(accepted);
+                });
+            });
+            return true;
+        }
+        if (c == "open" || c == "save") {
+            auto request = parse_file_request(c == "save", call.args);
+            if (!request) {
+                call.reply.reject(request.error().message);
+                return true;
+            }
+            app.run_on_main([this, &app, request = std::move(request.value()), reply = call.reply]() mutable {
+                FileRequest kept = request;
+                ui_->choose(app, std::move(request),
+                            [&app, kept = std::move(kept), reply](std::optional<std::vector<std::string>> picks) {
+                                if (!picks) return reply.resolve(nullptr);
+                                // The picks join the scope before the page can use them.
+                                reply.resolve(accept_picks(fs::scope_of(app), kept, *picks));
+                            });
+            });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<Ui> ui_;
+};
+
+}  // namespace
+
+std::unique_ptr<fw::Plugin> make_plugin(std::unique_ptr<Ui> ui) { return std::make_unique<DialogPlugin>(std::move(ui)); }
+
+}  // namespace dialog
+
+std::unique_ptr<fw::Plugin> make_dialog_plugin() { return dialog::make_plugin(dialog::make_gtk_ui()); }
+
+}  // namespace tovik::plugins

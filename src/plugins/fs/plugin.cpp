@@ -1,0 +1,716 @@
+// Reads, writes and lists files for the pages within the allowed scope.
+//
+// Page contract. Every command is "plugin:fs|<name>" with a JSON object of
+// arguments, unless noted. A path is either absolute, or relative to a base
+// folder named in `options.baseDir` by its folder variable ("AppData",
+// "APPDATA" or "$APPDATA"; also AppConfig, AppLocalData, AppCache, AppLog,
+// Document, Download, Desktop, Picture, Home, Temp, ...). "file://"
+// addresses are accepted as paths. Whatever the path, it must lie inside the
+// scope (scope.hpp) or the call fails with "forbidden path: ...".
+//
+//   read_file        {path, options?:{baseDir}}            → the bytes (raw reply)
+//   read_text_file   {path, options?:{baseDir}}            → the text (JSON string; UTF-8, a BOM is dropped)
+//   write_file       raw body = the bytes, header "path" = the path and
+//                    header "options" = the options as JSON, both
+//                    percent-encoded; or JSON {path, data:[byte values],
+//                    options?}                             → null
+//   write_text_file  the same with the text as the raw body (UTF-8), or
+//                    JSON {path, data:"text", options?}    → null
+//       write options: {baseDir, append=false, create=true, createNew=false,
+//       mode}. Without append the file is replaced atomically: a failed
+//       write leaves the old content whole.
+//   read_dir         {path, options?:{baseDir}}            → [{name, isDirectory, isFile, isSymlink}]
+//   mkdir            {path, options?:{baseDir, recursive=false, mode}} → null
+//   exists           {path, options?:{baseDir}}            → true / false
+//   stat, lstat      {path, options?:{baseDir}}            → FileInfo
+//   size             {path, options?:{baseDir}}            → bytes (a folder: everything below it)
+//   remove           {path, options?:{baseDir, recursive=false}} → null
+//   rename           {oldPath, newPath, options?:{oldPathBaseDir, newPathBaseDir}} → null
+//   copy_file        {fromPath, toPath, options?:{fromPathBaseDir, toPathBaseDir}} → null
+//   truncate         {path, len=0, options?:{baseDir}}     → null
+//   create           {path, options?:{baseDir}}            → rid (a number)
+//   open             {path, options?:{baseDir, read, write, append, truncate,
+//                    create, createNew, mode}}             → rid
+//   read             {rid, len}                            → up to len bytes (raw reply; empty at the end)
+//   write            raw body with header "rid", or JSON {rid, data:[byte values]} → bytes written
+//   seek             {rid, offset, whence: 0 start | 1 current | 2 end} → the new position
+//   fstat            {rid}                                 → FileInfo
+//   ftruncate        {rid, len=0}                          → null
+//   read_text_file_lines      {path, options?:{baseDir}}   → rid
+//   read_text_file_lines_next {rid}                        → the next line (JSON string) or null at the end
+//   watch            {paths:[path, ...], options?:{baseDir, recursive=false},
+//                    onEvent: a page callback id} → rid; every change runs the
+//                    callback with {type: "create"|"modify"|"attributes"|
+//                    "remove"|"rename", paths: [path] or [old, new]}
+//   unwatch          {rid}                                 → null
+//   "plugin:resources|close" {rid} closes a resource (close_fs_resource).
+//
+// FileInfo: {isFile, isDirectory, isSymlink, size, mtime, atime, birthtime,
+// readonly, fileAttributes, dev, ino, mode, nlink, uid, gid, rdev, blksize,
+// blocks}; times are milliseconds since 1970 (birthtime and fileAttributes
+// null).
+#include "plugins/fs/plugin.hpp"
+
+#include "plugins/fs/files.hpp"
+#include "plugins/fs/request.hpp"
+#include "plugins/fs/scope.hpp"
+#include "plugins/fs/watcher.hpp"
+#include "plugins/plugins.hpp"
+
+#include <gio/gio.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace tovik::plugins {
+
+namespace fs {
+
+namespace {
+
+constexpr std::size_t max_read_chunk = std::size_t{64} << 20;
+
+// nftw reports through plain function pointers, so the running walk keeps
+// its state in thread-local variables (every walk runs on one task thread).
+thread_local std::uint64_t walk_total = 0;
+thread_local int walk_errno = 0;
+thread_local std::string walk_failed_path;
+
+int add_size(const char*, const struct stat* st, int type, struct FTW*) {
+    if (type == FTW_F || type == FTW_SL) walk_total += static_cast<std::uint64_t>(st->st_size);
+    return 0;
+}
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
+    if (::remove(path) != 0) {
+        walk_errno = errno;
+        walk_failed_path = path;
+        return 1;
+    }
+    return 0;
+}
+
+// An open file or a line reader the page holds by id.
+struct Resource {
+    std::mutex mutex;
+    int fd = -1;
+    std::string path;
+    bool lines = false;
+    std::string pending;  // line reader: bytes read past the last line
+    bool at_end = false;
+    ~Resource() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+class FsPlugin;
+using Handler = fw::Result<Output> (FsPlugin::*)(const Request&);
+
+class FsPlugin final : public fw::Plugin, public ScopeHolder {
+public:
+    bool release_resource(fw::App&, std::uint32_t rid) override { return static_cast<bool>(close_resource(rid)); }
+
+    explicit FsPlugin(std::optional<ScopeConfig> config) : config_(std::move(config)) {}
+
+    std::string_view name() const override { return "fs"; }
+
+    void on_start(fw::App& app) override { (void)scope(app); }
+
+    PathScope& scope(fw::App& app) override {
+        std::call_once(scope_once_, [&] {
+            folders_ = resolve_folders(app);
+            auto [allow, deny] = config_ ? std::pair(config_->allow, config_->deny) : global_patterns_of(app.context());
+            scope_ = std::make_unique<PathScope>(allow, deny, folders_);
+        });
+        return *scope_;
+    }
+
+    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+        static const std::unordered_map<std::string_view, Handler> table = {
+            {"read_file", &FsPlugin::read_file},
+            {"read_text_file", &FsPlugin::read_text_file},
+            {"write_file", &FsPlugin::write_file},
+            {"write_text_file", &FsPlugin::write_text_file},
+            {"read_dir", &FsPlugin::read_dir},
+            {"mkdir", &FsPlugin::mkdir},
+            {"exists", &FsPlugin::exists},
+            {"stat", &FsPlugin::stat},
+            {"lstat", &FsPlugin::lstat},
+            {"size", &FsPlugin::size},
+            {"remove", &FsPlugin::remove},
+            {"rename", &FsPlugin::rename},
+            {"copy_file", &FsPlugin::copy_file},
+            {"truncate", &FsPlugin::truncate},
+            {"create", &FsPlugin::create},
+            {"open", &FsPlugin::open},
+            {"read", &FsPlugin::read},
+            {"write", &FsPlugin::write},
+            {"seek", &FsPlugin::seek},
+            {"fstat", &FsPlugin::fstat},
+            {"ftruncate", &FsPlugin::ftruncate},
+            {"read_text_file_lines", &FsPlugin::read_text_file_lines},
+            {"read_text_file_lines_next", &FsPlugin::read_text_file_lines_next},
+        };
+        if (call.command == "watch" || call.command == "unwatch") {
+            (void)scope(app);
+            if (call.command == "watch")
+                watch(app, std::move(call));
+            else
+                unwatch(std::move(call));
+            return true;
+        }
+        auto it = table.find(call.command);
+        if (it == table.end()) return false;
+        (void)scope(app);
+        // File access blocks, so it never runs on the event loop.
+        app.runtime().spawn([this, handler = it->second, call = std::move(call)]() mutable {
+            try {
+                auto request = request_of(call);
+                if (!request) {
+                    call.reply.reject(request.error().message);
+                    return;
+                }
+                auto outcome = (this->*handler)(request.value());
+                if (!outcome)
+                    call.reply.reject(outcome.error().message);
+                else if (outcome.value().is_bytes)
+                    call.reply.resolve_bytes(std::move(outcome.value().bytes));
+                else
+                    call.reply.resolve(outcome.value().value);
+            } catch (const std::exception& e) {
+                // A reply is owed whatever happened, or the page waits forever.
+                call.reply.reject(utf8(std::string("file-system command failed: ") + e.what()));
+            }
+        });
+        return true;
+    }
+
+    fw::Result<void> close_resource(std::uint32_t rid) {
+        std::shared_ptr<Watcher> watcher;
+        {
+            std::lock_guard lock(resources_mutex_);
+            if (resources_.erase(rid) == 1) return {};
+            auto it = watchers_.find(rid);
+            if (it == watchers_.end())
+                return fw::make_error("resource", "no open resource with id " + std::to_string(rid));
+            watcher = std::move(it->second);
+            watchers_.erase(it);
+        }
+        destroy_on_main(std::move(watcher));
+        return {};
+    }
+
+    void on_exit(fw::App&) override {
+        std::lock_guard lock(resources_mutex_);
+        watchers_.clear();  // the event loop has ended: this is the main thread
+    }
+
+private:
+    // The path argument under `key`, resolved against its base folder,
+    // canonicalised and checked against the scope.
+    fw::Result<std::string> allowed_path(const json& args, const char* key, const char* base_key,
+                                         bool follow_final = true) {
+        auto raw = text_arg(args, key);
+        if (!raw) return raw.error();
+        std::string path = raw.value();
+        if (path.rfind("file://", 0) == 0) {
+            gchar* local = g_filename_from_uri(path.c_str(), nullptr, nullptr);
+            if (!local) return bad_argument("not a local file address: " + path);
+            path = local;
+            g_free(local);
+        }
+        const json& options = options_of(args);
+        auto base = options.find(base_key);
+        if (base != options.end() && !base->is_null()) {
+            if (!base->is_string()) return bad_argument(std::string("option `") + base_key + "` must name a base folder");
+            auto folder = base_folder(folders_, base->get<std::string>());
+            if (!folder) return bad_argument("unknown base folder: " + base->get<std::string>());
+            if (!path.empty() && path.front() == '/')
+                return bad_argument("the path must be relative when a base folder is given: " + path);
+            path = path.empty() ? *folder : *folder + "/" + path;
+        } else if (path.empty() || path.front() != '/') {
+            return bad_argument("the path must be absolute or come with a base folder: " + path);
+        }
+        auto canonical = canonicalize(path, follow_final);
+        if (!canonical) return fw::make_error("path", canonical.error().message + ": " + utf8(raw.value()));
+        if (!scope_->is_allowed(canonical.value()))
+            return fw::make_error("forbidden", "forbidden path: " + raw.value() +
+                                                   " (outside the application's folders and the paths picked in a "
+                                                   "dialog)");
+        return canonical;
+    }
+
+    fw::Result<std::string> allowed_path(const Request& r, bool follow_final = true) {
+        return allowed_path(r.args, "path", "baseDir", follow_final);
+    }
+
+    // The whole content of the file named by `path` (within the scope);
+    // `resolved` receives the path as the scope resolved it.
+    fw::Result<std::string> read_whole(const Request& r, std::string* resolved = nullptr) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        if (resolved) *resolved = path.value();
+        Fd fd(::open(path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0) return os_error("cannot open", path.value(), errno);
+        return read_all(fd.get(), path.value());
+    }
+
+    fw::Result<Output> read_file(const Request& r) {
+        auto content = read_whole(r);
+        if (!content) return content.error();
+        return bytes(std::move(content.value()));
+    }
+
+    fw::Result<Output> read_text_file(const Request& r) {
+        std::string path;
+        auto content = read_whole(r, &path);
+        if (!content) return content.error();
+        std::string text = std::move(content.value());
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+            return fw::make_error("encoding", "cannot read " + utf8(path) +
+                                                  " as text: it is not UTF-8; read it with read_file");
+        return value(std::move(text));
+    }
+
+    fw::Result<Output> write_common(const Request& r, bool text) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        auto data = data_of(r, text);
+        if (!data) return data.error();
+        const json& options = options_of(r.args);
+        auto mode = mode_option(options, 0666);
+        if (!mode) return mode.error();
+        const bool append = flag(options, "append", false);
+        const bool create = flag(options, "create", true);
+        const bool create_new = flag(options, "createNew", false);
+        const std::string& target = path.value();
+
+        if (append || create_new) {
+            int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
+            if (append) flags |= O_APPEND;
+            if (create_new)
+                flags |= O_CREAT | O_EXCL;
+            else if (create)
+                flags |= O_CREAT;
+            if (!append) flags |= O_TRUNC;
+            Fd fd(::open(target.c_str(), flags, mode.value()));
+            if (fd.get() < 0) return os_error("cannot open", target, errno);
+            auto written = write_all(fd.get(), data.value(), target);
+            if (!written) return written.error();
+            return value(nullptr);
+        }
+
+        struct stat st {};
+        const bool existed = ::stat(target.c_str(), &st) == 0;
+        if (!create && !existed) return os_error("cannot write", target, ENOENT);
+        if (existed && S_ISDIR(st.st_mode)) return os_error("cannot write", target, EISDIR);
+        // Replacing by rename would also succeed on a read-only file; the
+        // file's own permission decides, as it would for an in-place write.
+        if (existed && ::access(target.c_str(), W_OK) != 0) return os_error("cannot write", target, errno);
+        // A new file goes beside the old one and is renamed over it, so that a
+        // full disk or a crash never leaves a half-written file in its place.
+        GError* error = nullptr;
+        if (!g_file_set_contents_full(target.c_str(), data.value().data(), static_cast<gssize>(data.value().size()),
+                                      G_FILE_SET_CONTENTS_CONSISTENT,
+                                      existed ? static_cast<int>(st.st_mode & 07777) : static_cast<int>(mode.value()),
+                                      &error)) {
+            std::string message = "cannot write " + utf8(target) + ": " + utf8(error ? error->message : "unknown error");
+            if (error) g_error_free(error);
+            return fw::make_error("io", message);
+        }
+        return value(nullptr);
+    }
+
+    fw::Result<Output> write_file(const Request& r) { return write_common(r, false); }
+    fw::Result<Output> write_text_file(const Request& r) { return write_common(r, true); }
+
+    fw::Result<Output> read_dir(const Request& r) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        GError* error = nullptr;
+        GDir* dir = g_dir_open(path.value().c_str(), 0, &error);
+        if (!dir) {
+            std::string message =
+                "cannot list " + utf8(path.value()) + ": " + utf8(error ? error->message : "unknown error");
+            if (error) g_error_free(error);
+            return fw::make_error("io", message);
+        }
+        json entries = json::array();
+        while (const gchar* name = g_dir_read_name(dir)) {
+            const std::string full = path.value() + "/" + name;
+            struct stat st {};
+            const bool known = ::lstat(full.c_str(), &st) == 0;
+            entries.push_back({{"name", utf8(name)},
+                               {"isDirectory", known && S_ISDIR(st.st_mode)},
+                               {"isFile", known && S_ISREG(st.st_mode)},
+                               {"isSymlink", known && S_ISLNK(st.st_mode)}});
+        }
+        g_dir_close(dir);
+        return value(std::move(entries));
+    }
+
+    fw::Result<Output> mkdir(const Request& r) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        const json& options = options_of(r.args);
+        auto mode = mode_option(options, 0777);
+        if (!mode) return mode.error();
+        const std::string& target = path.value();
+        if (!flag(options, "recursive", false)) {
+            if (::mkdir(target.c_str(), mode.value()) != 0) return os_error("cannot create folder", target, errno);
+            return value(nullptr);
+        }
+        // Every folder that a recursive create makes must itself be inside
+        // the scope, not only the last one.
+        std::vector<std::string> missing;
+        for (std::string at = target; !at.empty() && at != "/";) {
+            struct stat st {};
+            if (::stat(at.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return os_error("cannot create folder", at, ENOTDIR);
+                break;
+            }
+            missing.push_back(at);
+            const auto slash = at.rfind('/');
+            at = slash == 0 ? std::string("/") : at.substr(0, slash);
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (!scope_->is_allowed(*it))
+                return fw::make_error("forbidden", "forbidden path: " + utf8(*it) +
+                                                       " (a folder that a recursive create would make lies outside "
+                                                       "the allowed folders)");
+            if (::mkdir(it->c_str(), mode.value()) != 0 && errno != EEXIST)
+                return os_error("cannot create folder", *it, errno);
+        }
+        return value(nullptr);
+    }
+
+    fw::Result<Output> exists(const Request& r) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        struct stat st {};
+        return value(::lstat(path.value().c_str(), &st) == 0);
+    }
+
+    fw::Result<Output> stat(const Request& r) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        struct stat st {};
+        if (::stat(path.value().c_str(), &st) != 0) return os_error("cannot read the details of", path.value(), errno);
+        return value(file_info(st, false));
+    }
+
+    fw::Result<Output> lstat(const Request& r) {
+        auto path = allowed_path(r, /*follow_final=*/false);
+        if (!path) return path.error();
+        struct stat st {};
+        if (::lstat(path.value().c_str(), &st) != 0)
+            return os_error("cannot read the details of", path.value(), errno);
+        return value(file_info(st, S_ISLNK(st.st_mode)));
+    }
+
+    fw::Result<Output> size(const Request& r) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        struct stat st {};
+        if (::stat(path.value().c_str(), &st) != 0) return os_error("cannot read the size of", path.value(), errno);
+        if (!S_ISDIR(st.st_mode)) return value(static_cast<std::uint64_t>(st.st_size));
+        walk_total = 0;
+        if (::nftw(path.value().c_str(), add_size, 32, FTW_PHYS) != 0)
+            return os_error("cannot read the size of", path.value(), errno);
+        return value(walk_total);
+    }
+
+    fw::Result<Output> remove(const Request& r) {
+        // A link is removed itself, never what it points to.
+        auto path = allowed_path(r, /*follow_final=*/false);
+        if (!path) return path.error();
+        const std::string& target = path.value();
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return os_error("cannot remove", target, errno);
+        if (S_ISDIR(st.st_mode) && flag(options_of(r.args), "recursive", false)) {
+            walk_errno = 0;
+            // Depth first, without following links or leaving the file system.
+            if (::nftw(target.c_str(), remove_entry, 32, FTW_DEPTH | FTW_PHYS | FTW_MOUNT) != 0)
+                return os_error("cannot remove", walk_errno ? walk_failed_path : target, walk_errno ? walk_errno : errno);
+            return value(nullptr);
+        }
+        if (::remove(target.c_str()) != 0) return os_error("cannot remove", target, errno);
+        return value(nullptr);
+    }
+
+    fw::Result<Output> rename(const Request& r) {
+        auto from = allowed_path(r.args, "oldPath", "oldPathBaseDir", /*follow_final=*/false);
+        if (!from) return from.error();
+        auto to = allowed_path(r.args, "newPath", "newPathBaseDir");
+        if (!to) return to.error();
+        if (::rename(from.value().c_str(), to.value().c_str()) != 0) return os_error("cannot rename", from.value(), errno);
+        return value(nullptr);
+    }
+
+    fw::Result<Output> copy_file(const Request& r) {
+        auto from = allowed_path(r.args, "fromPath", "fromPathBaseDir");
+        if (!from) return from.error();
+        auto to = allowed_path(r.args, "toPath", "toPathBaseDir");
+        if (!to) return to.error();
+        GFile* source = g_file_new_for_path(from.value().c_str());
+        GFile* destination = g_file_new_for_path(to.value().c_str());
+        GError* error = nullptr;
+        const gboolean copied = g_file_copy(source, destination,
+                                            static_cast<GFileCopyFlags>(G_FILE_COPY_OVERWRITE | G_FILE_COPY_NOFOLLOW_SYMLINKS),
+                                            nullptr, nullptr, nullptr, &error);
+        g_object_unref(source);
+        g_object_unref(destination);
+        if (!copied) {
+            std::string message = "cannot copy " + utf8(from.value()) + ": " + utf8(error ? error->message : "unknown error");
+            if (error) g_error_free(error);
+            return fw::make_error("io", message);
+        }
+        return value(nullptr);
+    }
+
+    fw::Result<Output> truncate(const Request& r) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        auto len = length_arg(r.args, "len", 0);
+        if (!len) return len.error();
+        if (::truncate(path.value().c_str(), static_cast<off_t>(len.value())) != 0)
+            return os_error("cannot truncate", path.value(), errno);
+        return value(nullptr);
+    }
+
+    fw::Result<std::uint32_t> add_resource(std::shared_ptr<Resource> resource) {
+        std::lock_guard lock(resources_mutex_);
+        if (resources_.size() + watchers_.size() >= max_open_resources)
+            return fw::make_error("resource", "too many open files; close some first");
+        const std::uint32_t rid = next_rid_++;
+        resources_.emplace(rid, std::move(resource));
+        return rid;
+    }
+
+    fw::Result<std::shared_ptr<Resource>> resource(const Request& r) {
+        auto rid = rid_arg(r.args);
+        if (!rid) return rid.error();
+        std::lock_guard lock(resources_mutex_);
+        auto it = resources_.find(rid.value());
+        if (it == resources_.end())
+            return fw::make_error("resource", "no open resource with id " + std::to_string(rid.value()));
+        return it->second;
+    }
+
+    fw::Result<Output> open_with(const Request& r, int flags, mode_t mode, bool lines) {
+        auto path = allowed_path(r);
+        if (!path) return path.error();
+        auto res = std::make_shared<Resource>();
+        res->fd = ::open(path.value().c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (res->fd < 0) return os_error("cannot open", path.value(), errno);
+        res->path = path.value();
+        res->lines = lines;
+        auto rid = add_resource(std::move(res));
+        if (!rid) return rid.error();
+        return value(rid.value());
+    }
+
+    fw::Result<Output> create(const Request& r) { return open_with(r, O_RDWR | O_CREAT | O_TRUNC, 0666, false); }
+
+    fw::Result<Output> open(const Request& r) {
+        const json& o = options_of(r.args);
+        const bool append = flag(o, "append", false);
+        const bool write = flag(o, "write", false) || append;
+        const bool read = flag(o, "read", !write);
+        const bool create_new = flag(o, "createNew", false);
+        const bool create = flag(o, "create", false) || create_new;
+        if (!read && !write) return bad_argument("open needs at least one of the options read, write, append");
+        if ((create || flag(o, "truncate", false)) && !write)
+            return bad_argument("the options create and truncate need write or append");
+        int flags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+        if (append) flags |= O_APPEND;
+        if (flag(o, "truncate", false)) flags |= O_TRUNC;
+        if (create) flags |= O_CREAT;
+        if (create_new) flags |= O_EXCL;
+        auto mode = mode_option(o, 0666);
+        if (!mode) return mode.error();
+        return open_with(r, flags, mode.value(), false);
+    }
+
+    fw::Result<Output> read_text_file_lines(const Request& r) { return open_with(r, O_RDONLY, 0, true); }
+
+    fw::Result<Output> read(const Request& r) {
+        auto res = resource(r);
+        if (!res) return res.error();
+        auto len = length_arg(r.args, "len", 65536);
+        if (!len) return len.error();
+        std::string buffer(std::min<std::uint64_t>(len.value(), max_read_chunk), '\0');
+        std::lock_guard lock(res.value()->mutex);
+        ssize_t n;
+        do n = ::read(res.value()->fd, buffer.data(), buffer.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) return os_error("cannot read", res.value()->path, errno);
+        buffer.resize(static_cast<std::size_t>(n));
+        return bytes(std::move(buffer));
+    }
+
+    fw::Result<Output> write(const Request& r) {
+        auto res = resource(r);
+        if (!res) return res.error();
+        auto data = data_of(r, false);
+        if (!data) return data.error();
+        std::lock_guard lock(res.value()->mutex);
+        auto written = write_all(res.value()->fd, data.value(), res.value()->path);
+        if (!written) return written.error();
+        return value(data.value().size());
+    }
+
+    fw::Result<Output> seek(const Request& r) {
+        auto res = resource(r);
+        if (!res) return res.error();
+        auto offset = r.args.find("offset");
+        if (offset == r.args.end() || !offset->is_number_integer())
+            return bad_argument("missing argument `offset` (a whole number)");
+        int whence = SEEK_SET;
+        auto w = r.args.find("whence");
+        if (w != r.args.end() && !w->is_null()) {
+            if (*w == 0 || *w == "start") whence = SEEK_SET;
+            else if (*w == 1 || *w == "current") whence = SEEK_CUR;
+            else if (*w == 2 || *w == "end") whence = SEEK_END;
+            else return bad_argument("argument `whence` must be 0 (start), 1 (current) or 2 (end)");
+        }
+        std::lock_guard lock(res.value()->mutex);
+        const off_t at = ::lseek(res.value()->fd, static_cast<off_t>(offset->get<std::int64_t>()), whence);
+        if (at < 0) return os_error("cannot seek in", res.value()->path, errno);
+        return value(static_cast<std::int64_t>(at));
+    }
+
+    fw::Result<Output> fstat(const Request& r) {
+        auto res = resource(r);
+        if (!res) return res.error();
+        struct stat st {};
+        std::lock_guard lock(res.value()->mutex);
+        if (::fstat(res.value()->fd, &st) != 0) return os_error("cannot read the details of", res.value()->path, errno);
+        return value(file_info(st, false));
+    }
+
+    fw::Result<Output> ftruncate(const Request& r) {
+        auto res = resource(r);
+        if (!res) return res.error();
+        auto len = length_arg(r.args, "len", 0);
+        if (!len) return len.error();
+        std::lock_guard lock(res.value()->mutex);
+        if (::ftruncate(res.value()->fd, static_cast<off_t>(len.value())) != 0)
+            return os_error("cannot truncate", res.value()->path, errno);
+        return value(nullptr);
+    }
+
+    fw::Result<Output> read_text_file_lines_next(const Request& r) {
+        auto res = resource(r);
+        if (!res) return res.error();
+        Resource& reader = *res.value();
+        if (!reader.lines) return bad_argument("the resource is not a line reader");
+        std::lock_guard lock(reader.mutex);
+        for (;;) {
+            const auto newline = reader.pending.find('\n');
+            if (newline != std::string::npos || (reader.at_end && !reader.pending.empty())) {
+                std::string line = reader.pending.substr(0, newline);
+                reader.pending.erase(0, newline == std::string::npos ? reader.pending.size() : newline + 1);
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                return value(utf8(line));
+            }
+            if (reader.at_end) return value(nullptr);
+            char buffer[65536];
+            const ssize_t n = ::read(reader.fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return os_error("cannot read", reader.path, errno);
+            }
+            if (n == 0) reader.at_end = true;
+            reader.pending.append(buffer, static_cast<std::size_t>(n));
+            if (reader.pending.size() > max_read_chunk)
+                return fw::make_error("io", "cannot read " + utf8(reader.path) + ": a line is longer than 64 MiB");
+        }
+    }
+
+    // {paths, options:{baseDir, recursive}, onEvent: page callback id} → rid.
+    void watch(fw::App& app, fw::Invoke&& call) {
+        app.runtime().spawn([this, &app, call = std::move(call)]() mutable {
+            const json& args = call.args;
+            auto channel = args.is_object() && args.contains("onEvent") ? whole(args["onEvent"]) : std::nullopt;
+            if (!channel || *channel > 0xffffffffu)
+                return call.reply.reject("missing argument `onEvent` (the page callback for the changes)");
+            std::vector<json> wanted;
+            if (auto paths = args.find("paths"); paths != args.end() && paths->is_array())
+                wanted.assign(paths->begin(), paths->end());
+            else if (paths != args.end() && paths->is_string())
+                wanted.push_back(*paths);
+            if (wanted.empty()) return call.reply.reject("missing argument `paths` (a list of paths)");
+            std::vector<std::string> canonical;
+            for (const json& p : wanted) {
+                json one = {{"path", p}, {"options", options_of(args)}};
+                auto path = allowed_path(one, "path", "baseDir");
+                if (!path) return call.reply.reject(path.error().message);
+                canonical.push_back(std::move(path.value()));
+            }
+            const bool recursive = flag(options_of(args), "recursive", false);
+            app.run_on_main([this, &app, canonical = std::move(canonical), recursive, channel = *channel,
+                             window = call.window_label, reply = call.reply]() mutable {
+                auto watcher = std::make_shared<Watcher>(app, *scope_, window, static_cast<std::uint32_t>(channel),
+                                                         recursive);
+                for (const auto& path : canonical) {
+                    auto added = watcher->add(path);
+                    if (!added) return reply.reject(added.error().message);
+                }
+                std::lock_guard lock(resources_mutex_);
+                if (resources_.size() + watchers_.size() >= max_open_resources)
+                    return reply.reject("too many open files; close some first");
+                const std::uint32_t rid = next_rid_++;
+                watchers_.emplace(rid, std::move(watcher));
+                reply.resolve(rid);
+            });
+        });
+    }
+
+    // {rid} → null.
+    void unwatch(fw::Invoke&& call) {
+        auto rid = rid_arg(call.args.is_object() ? call.args : json::object());
+        if (!rid) return call.reply.reject(rid.error().message);
+        auto closed = close_resource(rid.value());
+        if (!closed) return call.reply.reject(closed.error().message);
+        call.reply.resolve(nullptr);
+    }
+
+    std::optional<ScopeConfig> config_;
+    std::once_flag scope_once_;
+    FolderMap folders_;
+    std::unique_ptr<PathScope> scope_;
+
+    std::mutex resources_mutex_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<Resource>> resources_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<Watcher>> watchers_;
+    std::uint32_t next_rid_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<fw::Plugin> make_plugin(std::optional<ScopeConfig> config) {
+    return std::make_unique<FsPlugin>(std::move(config));
+}
+
+}  // namespace fs
+
+std::unique_ptr<fw::Plugin> make_fs_plugin() { return fs::make_plugin(std::nullopt); }
+
+fw::Result<void> close_fs_resource(fw::App& app, std::uint32_t rid) {
+    auto* plugin = dynamic_cast<fs::FsPlugin*>(app.plugin("fs"));
+    if (!plugin) return fw::make_error("resource", "no open resource with id " + std::to_string(rid));
+    return plugin->close_resource(rid);
+}
+
+}  // namespace tovik::plugins

@@ -1,0 +1,50 @@
+// Watching paths for a page ("plugin:fs|watch").
+#pragma once
+
+#include "framework/app.hpp"
+#include "plugins/fs/scope.hpp"
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tovik::plugins::fs {
+
+// Follows paths for a page and reports each change to the page callback it
+// named. Created, fed by the system's file monitors and destroyed on the
+// main thread. Changes are reported only for paths inside the scope, so a
+// recursive watch of a folder picked without recursion does not reveal the
+// names below it.
+class Watcher {
+public:
+    Watcher(fw::App& app, const PathScope& scope, std::string window, std::uint32_t channel, bool recursive);
+    // Disconnects from every monitor, then cancels and releases it.
+    ~Watcher();
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    fw::App& app() { return app_; }
+
+    // Follows one more path (and, for a recursive watch, the folders below
+    // it that are in the scope).
+    fw::Result<void> add(const std::string& path);
+
+private:
+    void add_children(const std::string& folder);
+    static void on_changed(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent event, gpointer data);
+
+    fw::App& app_;
+    const PathScope& scope_;
+    std::string window_;
+    std::uint32_t channel_;
+    bool recursive_;
+    std::map<std::string, GFileMonitor*> monitors_;
+};
+
+// Watchers are destroyed where they were made: on the main thread.
+void destroy_on_main(std::shared_ptr<Watcher> watcher);
+
+}  // namespace tovik::plugins::fs

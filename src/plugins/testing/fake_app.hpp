@@ -1,0 +1,120 @@
+// The one stand-in for the running application that plugin tests use: real
+// command runtime, the application's folders under a temporary root, no
+// windows unless a test adds one, and "main thread" work run at once on the
+// calling thread.
+#pragma once
+
+#include "framework/app.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovik::plugins::testing {
+
+// A fresh temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+class FakeApp final : public fw::App {
+public:
+    // The application's folders go below `root`. A context without windows
+    // gets the window `main`; one without a version gets "0.1.3".
+    explicit FakeApp(std::string root, context::AppContext ctx = {});
+    ~FakeApp() override;
+
+    fw::Plugin& add(std::unique_ptr<fw::Plugin> plugin);
+
+    const context::AppContext& context() const override { return ctx_; }
+    context::AppContext& mutable_context() { return ctx_; }
+    fw::Window* get_webview_window(std::string_view label) override;
+    // A window the app reports as holding one web view (not owned).
+    void add_window(fw::Window* window) { windows_.push_back(window); }
+    fw::AsyncRuntime& runtime() override { return runtime_; }
+    void run_on_main(std::function<void()> fn) override { fn(); }
+    void exit() override { exited_ = true; }
+    bool exited() const { return exited_; }
+    void run_page_callback(std::string_view window, std::uint32_t id, const nlohmann::json& payload) override;
+    struct PageCallback {
+        std::string window;
+        std::uint32_t id;
+        nlohmann::json payload;
+    };
+    std::vector<PageCallback> page_callbacks();
+    fw::Plugin* plugin(std::string_view name) override;
+    bool release_resource(std::uint32_t rid) override {
+        for (auto& p : plugins_)
+            if (p->release_resource(*this, rid)) return true;
+        return false;
+    }
+    std::string config_dir() const override { return root_ + "/config/com.vaskoro.tovik"; }
+    std::string data_dir() const override { return root_ + "/data/com.vaskoro.tovik"; }
+    std::string cache_dir() const override { return root_ + "/cache/com.vaskoro.tovik"; }
+    std::string local_data_dir() const override { return data_dir(); }
+    std::string log_dir() const override { return data_dir() + "/logs"; }
+
+private:
+    std::string root_;
+    context::AppContext ctx_;
+    std::vector<fw::Window*> windows_;
+    std::atomic<bool> exited_ = false;
+    std::mutex callbacks_mutex_;
+    std::vector<PageCallback> callbacks_;
+    // Declared before the runtime so that the runtime's workers are joined
+    // before any plugin they may still be using goes away.
+    std::vector<std::unique_ptr<fw::Plugin>> plugins_;
+    fw::AsyncRuntime runtime_;
+};
+
+struct Call {
+    Call(std::string c, nlohmann::json a = nlohmann::json::object()) : command(std::move(c)), args(std::move(a)) {}
+    Call(std::string c, std::string body, std::map<std::string, std::string> h)
+        : command(std::move(c)), raw_body(std::move(body)), headers(std::move(h)) {}
+
+    std::string command;
+    nlohmann::json args = nlohmann::json::object();
+    // Set for a raw call: the body and the headers that go with it.
+    std::optional<std::string> raw_body;
+    std::map<std::string, std::string> headers;
+};
+
+// What the page would receive; handled is false when the plugin does not
+// know the command.
+struct Outcome {
+    bool handled = false;
+    bool ok = false;
+    std::string content_type;
+    std::string body;
+    nlohmann::json json() const { return nlohmann::json::parse(body); }
+    // The text of a failure.
+    std::string error() const { return ok ? std::string() : nlohmann::json::parse(body).get<std::string>(); }
+};
+
+// Sends the call as the page in window "main" would and waits (at most
+// `limit`) for its reply.
+Outcome invoke(fw::App& app, fw::Plugin& plugin, Call call, std::chrono::seconds limit = std::chrono::seconds(10));
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, std::string_view content);
+void make_dirs(const std::string& path);
+bool exists(const std::string& path);
+std::string percent_encode(std::string_view text);
+
+}  // namespace tovik::plugins::testing
