@@ -1,12 +1,13 @@
 "use client";
 
 import { useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useState } from "react";
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { EditorServicesProvider, EditorToolbar, importChapterFile, useCommandShortcuts } from "@/web/editor";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { createCharacterImageSignedUrl } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
+import { exportChapterDocx } from "@/web/export";
 import { LoadingState, PageShell } from "@/web/workspace";
 import { ChapterImagePicker, useChapterImagePicker } from "./ChapterImagePicker";
 import { ChapterMenu, type ChapterMenuState } from "./components/ChapterMenu";
@@ -100,6 +101,26 @@ function ManuscriptPageBody() {
     });
   }, [canWrite, editorRef, holdStatus, endStatus]);
 
+  // One chapter as a DOCX file, named after the project: a download in a
+  // browser, the native save dialog in the desktop host. The engine reads
+  // the chapter as stored.
+  const exportingChapter = useRef(false);
+  const onExportChapter = useCallback(async () => {
+    const chapterId = editing.loadedId;
+    if (!activeProjectId || !chapterId || exportingChapter.current) return;
+    exportingChapter.current = true;
+    holdStatus("Exporting…");
+    try {
+      const outcome = await exportChapterDocx(activeProjectId, chapterId);
+      // A save dialog the user cancelled stored nothing, so nothing is reported as exported.
+      endStatus(null, outcome.saved ? "Exported" : "");
+    } catch (error) {
+      endStatus(error instanceof Error && error.message ? error.message : "Failed to export chapter", "Exported");
+    } finally {
+      exportingChapter.current = false;
+    }
+  }, [activeProjectId, editing.loadedId, holdStatus, endStatus]);
+
   // Both counts walk the whole chapter; the page renders for many reasons
   // other than a new text (save state, status, menus), so they are kept.
   const { words, characters } = useMemo(() => countText(editing.text), [editing.text]);
@@ -130,6 +151,7 @@ function ManuscriptPageBody() {
       creating={editing.creating}
       onAdd={() => void addChapter()}
       onFocus={view === "editor" && !narrow && activeChapter ? focus.enter : null}
+      onExport={view === "editor" && activeChapter ? () => void onExportChapter() : null}
       t={t}
     />
   );

@@ -1,6 +1,6 @@
 "use client";
 
-import { BookOpen, LayoutGrid, Type } from "lucide-react";
+import { BookOpen, Download, LayoutGrid, Type } from "lucide-react";
 import { commandLabel } from "@/web/editor";
 import { PageButton, PageHeader, PageIconButton, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { ADD_CHAPTER, TOGGLE_FOCUS } from "../manuscript-commands";
@@ -22,11 +22,13 @@ export interface ManuscriptHeaderProps {
   onAdd: () => void;
   /** Focus mode is offered in the editor view of a wide window with a chapter open. */
   onFocus: (() => void) | null;
+  /** "Export chapter" is offered in the editor view with a chapter open. */
+  onExport: (() => void) | null;
   t: (key: string) => string;
 }
 
-/** The page header: title, chapter, save pill, view switch, new chapter and focus mode. */
-export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, onView, showViewSwitch, canWrite, creating, onAdd, onFocus, t }: ManuscriptHeaderProps) {
+/** The page header: title, chapter, save pill, view switch, chapter export, new chapter and focus mode. */
+export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, onView, showViewSwitch, canWrite, creating, onAdd, onFocus, onExport, t }: ManuscriptHeaderProps) {
   return (
     <PageHeader
       icon={<BookOpen />}
@@ -48,6 +50,7 @@ export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, 
               className="rounded-full border border-[var(--border-ui)] p-0.5"
             />
           ) : null}
+          {onExport ? <PageIconButton icon={<Download />} tooltip="Export chapter" onClick={onExport} /> : null}
           {canWrite ? (
             <PageButton variant="primary" icon={<ADD_CHAPTER.icon />} onClick={onAdd} disabled={creating}>
               {commandLabel(ADD_CHAPTER, t)}
