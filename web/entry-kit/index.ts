@@ -6,3 +6,7 @@ export { useEntryDraft, type EntryDraft, type EntryDraftOptions } from "./useEnt
 export { useOpStatus, errorMessage, pillState, RECENTLY_SAVED_MS, type OpStatus } from "./useOpStatus";
 export { useEntrySelection, addressWithId, type EntrySelection } from "./useEntrySelection";
 export { mayWrite } from "./roles";
+export { readJsonList, readIdList, readObjectList, splitCommaList, joinCommaList, readTextAttributes, mergeAttributes } from "./attribute-codecs";
+export { useWindowWidth } from "./useWindowWidth";
+export { useImageAddress } from "./useImageAddress";
+export { moduleAddress } from "./module-address";
