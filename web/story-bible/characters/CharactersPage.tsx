@@ -88,6 +88,11 @@ function CharactersView() {
     onError: (error) => status.failed(error, "Unable to save character."),
   });
 
+  // The draft belongs to the open character from the render after it opened on.
+  const [draftOwner, setDraftOwner] = useState<string | null>(open?.id ?? null);
+  useEffect(() => setDraftOwner(open?.id ?? null), [open?.id]);
+  const draft = open && draftOwner === open.id ? entry.draft : null;
+
   const [creating, setCreating] = useState(false);
   const [deleting, setDeleting] = useState(false);
 
@@ -188,7 +193,7 @@ function CharactersView() {
     <PageHeader
       icon={<Users aria-hidden="true" />}
       title="Characters"
-      meta={open ? entry.draft?.name || "Unnamed Character" : `${listed.length}`}
+      meta={open ? draft?.name || open.name || "Unnamed Character" : `${listed.length}`}
       actions={
         <>
           <SaveStatusPill state={status.state(busy)} />
@@ -211,22 +216,24 @@ function CharactersView() {
   return (
     <PageShell header={header} padded={false}>
       <div className="flex h-full min-h-0 w-full">
-        {open && entry.draft ? (
-          <CharacterDetail
-            key={open.id}
-            character={open}
-            draft={entry.draft}
-            dirty={entry.dirty}
-            saving={entry.saving}
-            canWrite={canWrite}
-            deleting={deleting}
-            pillState={status.state(entry.saving)}
-            banner={status.error ?? workspace.error}
-            onBack={close}
-            onDelete={() => void remove()}
-            onChange={entry.update}
-            onSaveNow={entry.flush}
-          />
+        {open ? (
+            draft ? (
+            <CharacterDetail
+              key={open.id}
+              character={open}
+              draft={draft}
+              dirty={entry.dirty}
+              saving={entry.saving}
+              canWrite={canWrite}
+              deleting={deleting}
+              pillState={status.state(entry.saving)}
+              banner={status.error ?? workspace.error}
+              onBack={close}
+              onDelete={() => void remove()}
+              onChange={entry.update}
+              onSaveNow={entry.flush}
+            />
+            ) : null
         ) : (
           <>
             <CharacterList characters={listed} searchText={searchText} onSearch={setSearchText} searchRef={searchRef} onOpen={choose} />

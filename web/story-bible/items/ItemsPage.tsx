@@ -75,7 +75,10 @@ function ItemsView() {
     onSaved: status.succeeded,
     onError: (error) => status.failed(error, "Unable to save entry."),
   });
-  const draft = open ? entry.draft : null;
+  // The draft belongs to the open item from the render after it opened on.
+  const [draftOwner, setDraftOwner] = useState<string | null>(open?.id ?? null);
+  useEffect(() => setDraftOwner(open?.id ?? null), [open?.id]);
+  const draft = open && draftOwner === open.id ? entry.draft : null;
 
   const [creating, setCreating] = useState(false);
   const [deleting, setDeleting] = useState(false);
