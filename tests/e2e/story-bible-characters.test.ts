@@ -145,7 +145,6 @@ describe("characters", () => {
 
     // Typed just before leaving: saved anyway.
     await detail.getByPlaceholder("Unnamed Character").fill("Ilse Marr");
-    await s.page.locator("body").click({ position: { x: 5, y: 5 } });
     await s.page.keyboard.press("Escape");
     await s.page.locator("[data-characters-list]").waitFor();
     await waitFor(() => elementOf(s.account.client, id), (r) => r.name === "Ilse Marr", "the name typed before Escape");

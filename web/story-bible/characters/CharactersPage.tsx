@@ -217,7 +217,7 @@ function CharactersView() {
     <PageShell header={header} padded={false}>
       <div className="flex h-full min-h-0 w-full">
         {open ? (
-            draft ? (
+          draft ? (
             <CharacterDetail
               key={open.id}
               character={open}
@@ -233,7 +233,7 @@ function CharactersView() {
               onChange={entry.update}
               onSaveNow={entry.flush}
             />
-            ) : null
+          ) : null
         ) : (
           <>
             <CharacterList characters={listed} searchText={searchText} onSearch={setSearchText} searchRef={searchRef} onOpen={choose} />
