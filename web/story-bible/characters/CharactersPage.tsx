@@ -59,7 +59,8 @@ function CharactersView() {
   const [seenQuery, setSeenQuery] = useState(queryId);
   if (queryId !== seenQuery) {
     setSeenQuery(queryId);
-    setClosed(false);
+    // A new character in the address opens it; its removal by a close does not undo the close.
+    if (queryId !== null) setClosed(false);
   }
   useEffect(() => {
     if (queryId !== null && queryId !== selectedCharacterId) setSelectedCharacterId(queryId);
