@@ -25,20 +25,21 @@ function section(page: Page, title: string) {
   return page.locator("[data-character-detail] section", { has: page.locator("h2", { hasText: new RegExp(`^${title}$`) }) });
 }
 
-/** Every state the page's pills show from now on. */
+/** Every state the page's pills show from now on (a script as text: the test's compiler must not touch it). */
+const RECORD_PILLS = `(() => {
+  const seen = [];
+  window.__pillStates = seen;
+  new MutationObserver(function () {
+    for (const pill of document.querySelectorAll("[data-save-state]")) {
+      const state = pill.getAttribute("data-save-state");
+      if (seen[seen.length - 1] !== state) seen.push(state);
+    }
+  }).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-save-state"] });
+})()`;
+
 async function recordPillStates(page: Page): Promise<() => Promise<string[]>> {
-  await page.evaluate(() => {
-    const seen: string[] = [];
-    (window as unknown as { __pillStates: string[] }).__pillStates = seen;
-    const look = () => {
-      for (const pill of document.querySelectorAll("[data-save-state]")) {
-        const state = pill.getAttribute("data-save-state")!;
-        if (seen[seen.length - 1] !== state) seen.push(state);
-      }
-    };
-    new MutationObserver(look).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ["data-save-state"] });
-  });
-  return () => page.evaluate(() => (window as unknown as { __pillStates: string[] }).__pillStates);
+  await page.evaluate(RECORD_PILLS);
+  return () => page.evaluate("window.__pillStates") as Promise<string[]>;
 }
 
 describe("characters", () => {
