@@ -10,3 +10,4 @@ export { readJsonList, readIdList, readObjectList, splitCommaList, joinCommaList
 export { useWindowWidth } from "./useWindowWidth";
 export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
+export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";

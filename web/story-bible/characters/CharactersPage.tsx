@@ -4,7 +4,7 @@ import { Users, Plus, Loader2 } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { EditorServicesProvider } from "@/web/editor";
-import { addressWithId, mayWrite, useEntryDraft, useOpStatus } from "@/web/entry-kit";
+import { addressWithId, mayWrite, useEntryDraft, useOpStatus, useShownSaveState } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { LoadingState, PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
@@ -96,6 +96,8 @@ function CharactersView() {
 
   const [creating, setCreating] = useState(false);
   const [deleting, setDeleting] = useState(false);
+  const pageState = useShownSaveState(status.state(entry.saving || creating || deleting));
+  const detailState = useShownSaveState(status.state(entry.saving));
 
   const choose = useCallback(
     (id: string) => {
@@ -189,7 +191,6 @@ function CharactersView() {
     );
   }
 
-  const busy = entry.saving || creating || deleting;
   const header = (
     <PageHeader
       icon={<Users aria-hidden="true" />}
@@ -197,7 +198,7 @@ function CharactersView() {
       meta={open ? draft?.name || open.name || "Unnamed Character" : `${listed.length}`}
       actions={
         <>
-          <SaveStatusPill state={status.state(busy)} />
+          <SaveStatusPill state={pageState} />
           {canWrite ? (
             <PageButton
               size="sm"
@@ -227,7 +228,7 @@ function CharactersView() {
               saving={entry.saving}
               canWrite={canWrite}
               deleting={deleting}
-              pillState={status.state(entry.saving)}
+              pillState={detailState}
               banner={status.error ?? workspace.error}
               onBack={close}
               onDelete={() => void remove()}

@@ -4,7 +4,7 @@ import { ArrowLeft, Box, ImagePlus, Loader2, Plus, Search, Trash2 } from "lucide
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { EditorServicesProvider } from "@/web/editor";
-import { addressWithId, mayWrite, readIdList, useEntryDraft, useImageAddress, useOpStatus, useWindowWidth } from "@/web/entry-kit";
+import { addressWithId, mayWrite, readIdList, useEntryDraft, useImageAddress, useOpStatus, useShownSaveState, useWindowWidth } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
@@ -128,7 +128,8 @@ function ItemsView() {
   const setField = (change: Partial<Omit<ItemDraft, "attributes">>) => entry.update((d) => ({ ...d, ...change }));
   const setAttribute = (key: ItemAttributeKey, value: string) => entry.update((d) => ({ ...d, attributes: { ...d.attributes, [key]: value } }));
 
-  const pill = <SaveStatusPill state={status.state(entry.saving || creating || deleting)} />;
+  const shownState = useShownSaveState(status.state(entry.saving || creating || deleting));
+  const pill = <SaveStatusPill state={shownState} />;
   const addButton = (small: boolean) =>
     canWrite ? (
       <button
