@@ -1,5 +1,9 @@
-// The story bible: the encyclopedia and the research dossiers, with the
-// rules of each kept as data next to its page.
+// The story bible: characters and items with the lore attach picker they
+// share, the encyclopedia and the research dossiers, with the rules of each
+// kept as data next to its page.
+export { CharactersPage } from "./characters/CharactersPage";
+export { ItemsPage } from "./items/ItemsPage";
+export { LoreAttachPicker, type LoreAttachPickerProps } from "./lore-picker";
 export { EncyclopediaPage } from "./encyclopedia/EncyclopediaPage";
 export { ResearchPage } from "./research/ResearchPage";
 export * as encyclopedia from "./encyclopedia/encyclopedia-model";

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { CharactersPage } from "@/web/story-bible";
 
-export default function CharactersPage() {
-  return <ModuleFrame module="characters" />;
+export default function Page() {
+  return <CharactersPage />;
 }

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { ItemsPage } from "@/web/story-bible";
 
-export default function ItemsPage() {
-  return <ModuleFrame module="items" />;
+export default function Page() {
+  return <ItemsPage />;
 }

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { addToCommaList, joinCommaList, readCommaList, readJsonList, removeFromCommaList } from "../../../web/entry-kit/lists";
+import { joinCommaList, splitCommaList as readCommaList } from "../../../web/entry-kit/attribute-codecs";
+import { addToCommaList, readJsonObjects as readJsonList, removeFromCommaList } from "../../../web/entry-kit/lists";
 import { askToConfirm, deleteQuestion } from "../../../web/entry-kit/confirm";
 
 describe("comma lists", () => {

@@ -2,7 +2,7 @@
 
 import { Hash, X } from "lucide-react";
 import { useState, type KeyboardEvent } from "react";
-import { addToCommaList, readCommaList, removeFromCommaList } from "@/web/entry-kit";
+import { addToCommaList, removeFromCommaList, splitCommaList } from "@/web/entry-kit";
 
 export interface TagFieldProps {
   /** The stored comma list. */
@@ -17,7 +17,7 @@ export interface TagFieldProps {
  */
 export function TagField({ tags, onChange, readOnly }: TagFieldProps) {
   const [input, setInput] = useState("");
-  const list = readCommaList(tags);
+  const list = splitCommaList(tags);
 
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === "Enter" || event.key === ",") {

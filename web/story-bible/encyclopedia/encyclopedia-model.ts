@@ -3,7 +3,7 @@
 // entry gets. No React here, so every rule is checked without rendering.
 import type { Attributes, WorldElement } from "@/web/foundation/data";
 import { getAttributesObject, PAGE_NEW_ENTRIES } from "@/web/foundation/data";
-import { readCommaList } from "@/web/entry-kit";
+import { splitCommaList } from "@/web/entry-kit";
 
 export const ENCYCLOPEDIA_CATEGORIES = [
   { value: "concept", label: "Concept", color: "#a78bfa" },
@@ -144,7 +144,7 @@ export function entryCountText(count: number): string {
 
 /** The linked entries: the see-also ids that name an existing entry, in stored order. */
 export function linkedEntries(seeAlso: string, entries: readonly WorldElement[]): WorldElement[] {
-  return readCommaList(seeAlso)
+  return splitCommaList(seeAlso)
     .map((id) => entries.find((entry) => entry.id === id))
     .filter((entry): entry is WorldElement => entry !== undefined);
 }

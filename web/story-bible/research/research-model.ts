@@ -3,7 +3,7 @@
 // filtered list, and the record a new dossier gets.
 import type { Attributes, WorldElement } from "@/web/foundation/data";
 import { getAttributesObject, PAGE_NEW_ENTRIES } from "@/web/foundation/data";
-import { readJsonList } from "@/web/entry-kit";
+import { readJsonObjects } from "@/web/entry-kit";
 
 export const RESEARCH_STATUSES = [
   { value: "active", label: "Active", color: "#fbbf24" },
@@ -126,15 +126,15 @@ function idOf(item: Record<string, unknown>, index: number): string {
 }
 
 export function readSources(value: unknown): ResearchSource[] {
-  return readJsonList(value, (item, index) => ({ ...item, id: idOf(item, index), title: text(item.title), url: text(item.url), type: text(item.type) }));
+  return readJsonObjects(value, (item, index) => ({ ...item, id: idOf(item, index), title: text(item.title), url: text(item.url), type: text(item.type) }));
 }
 
 export function readQuestions(value: unknown): ResearchQuestion[] {
-  return readJsonList(value, (item, index) => ({ ...item, id: idOf(item, index), text: text(item.text), answered: item.answered === true }));
+  return readJsonObjects(value, (item, index) => ({ ...item, id: idOf(item, index), text: text(item.text), answered: item.answered === true }));
 }
 
 export function readNotes(value: unknown): ResearchNote[] {
-  return readJsonList(value, (item, index) => ({ ...item, id: idOf(item, index), body: text(item.body), ts: text(item.ts) }));
+  return readJsonObjects(value, (item, index) => ({ ...item, id: idOf(item, index), body: text(item.body), ts: text(item.ts) }));
 }
 
 /** The stored text of a whole list; ids that were only places are not written. */

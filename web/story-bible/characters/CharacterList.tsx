@@ -1,0 +1,60 @@
+"use client";
+
+import { User } from "lucide-react";
+import type { RefObject } from "react";
+import { useImageAddress } from "@/web/entry-kit";
+import { getCharacterAttributes, getCharacterImagePath, type WorldElement } from "@/web/foundation/data";
+import { SearchField } from "@/web/workspace";
+import { stripTags } from "./character-model";
+
+export interface CharacterListProps {
+  characters: WorldElement[];
+  searchText: string;
+  onSearch: (text: string) => void;
+  searchRef: RefObject<HTMLInputElement | null>;
+  onOpen: (id: string) => void;
+}
+
+export function CharacterList({ characters, searchText, onSearch, searchRef, onOpen }: CharacterListProps) {
+  return (
+    <aside data-characters-list="" className="flex min-h-0 w-full flex-col border-r border-[var(--border-ui)] lg:w-[20rem] lg:shrink-0">
+      <div className="p-3">
+        <SearchField value={searchText} onChange={onSearch} placeholder="Search characters…" shortcutHint="⌘F" inputRef={searchRef} />
+      </div>
+      <div className="min-h-0 flex-1 overflow-y-auto px-2 pb-3">
+        {characters.length === 0 ? (
+          <p className="p-6 text-center text-[0.8rem] text-[var(--text-tertiary)]">No characters found</p>
+        ) : (
+          characters.map((character) => <CharacterCard key={character.id} character={character} onOpen={() => onOpen(character.id)} />)
+        )}
+      </div>
+    </aside>
+  );
+}
+
+function CharacterCard({ character, onOpen }: { character: WorldElement; onOpen: () => void }) {
+  const attributes = getCharacterAttributes(character.attributes);
+  const portrait = useImageAddress(getCharacterImagePath(character.attributes), false);
+  const summary = stripTags(attributes.summary).trim();
+  return (
+    <button
+      type="button"
+      data-character-card={character.id}
+      onClick={onOpen}
+      className="mb-1.5 flex w-full items-start gap-3 rounded-2xl border border-transparent px-3 py-2.5 text-left transition hover:border-[var(--border-ui)] hover:bg-[var(--surface-state-hover)]"
+    >
+      <span className="flex h-11 w-11 shrink-0 items-center justify-center overflow-hidden rounded-xl bg-[var(--surface-container)]">
+        {portrait.url ? <img src={portrait.url} alt="" className="h-full w-full object-cover" /> : <User className="h-5 w-5 text-[var(--text-tertiary)]" aria-hidden="true" />}
+      </span>
+      <span className="min-w-0 flex-1">
+        <span className="flex items-center gap-2">
+          <span className="truncate text-[0.88rem] font-bold text-[var(--text-primary)]">{character.name || "Untitled"}</span>
+          {attributes.role ? (
+            <span className="shrink-0 rounded-full bg-[var(--surface-container)] px-2 py-0.5 text-[0.6rem] font-extrabold uppercase text-[var(--text-secondary)]">{attributes.role}</span>
+          ) : null}
+        </span>
+        <span className="mt-0.5 line-clamp-2 text-[0.74rem] text-[var(--text-tertiary)]">{summary || "No summary provided."}</span>
+      </span>
+    </button>
+  );
+}

@@ -1,0 +1,254 @@
+"use client";
+
+import { Users, Plus, Loader2 } from "lucide-react";
+import { usePathname, useRouter, useSearchParams } from "next/navigation";
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { EditorServicesProvider } from "@/web/editor";
+import { addressWithId, mayWrite, useEntryDraft, useOpStatus, useShownSaveState } from "@/web/entry-kit";
+import type { WorldElement } from "@/web/foundation/data";
+import { useDashboardWorkspace } from "@/web/foundation/workspace";
+import { LoadingState, PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
+import { BIBLE_EDITOR_SERVICES } from "../shared/BibleRichText";
+import { CharacterDetail } from "./CharacterDetail";
+import { CharacterList } from "./CharacterList";
+import { type CharacterDraft, characterAttributes, filterCharacters, readCharacterDraft, sameCharacterDraft } from "./character-model";
+
+const QUIET_MS = 1500;
+/** How long the page shows "Saved" after a success. */
+export const CHARACTER_SUCCESS_MS = 2400;
+
+/** Whether an Escape belongs to something open above the page: a menu of an editor, or a dialog. */
+function escapeHandledElsewhere(event: KeyboardEvent, openAtCapture: boolean): boolean {
+  if (event.defaultPrevented || openAtCapture) return true;
+  const target = event.target instanceof Element ? event.target : null;
+  return target?.closest('[role="dialog"], [data-mention-menu], [data-slash-menu]') != null;
+}
+
+function overlayOpen(): boolean {
+  return document.querySelector('[role="dialog"], [data-mention-menu], [data-slash-menu]') !== null;
+}
+
+export function CharactersPage() {
+  return (
+    <Suspense fallback={null}>
+      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
+        <CharactersView />
+      </EditorServicesProvider>
+    </Suspense>
+  );
+}
+
+function CharactersView() {
+  const workspace = useDashboardWorkspace();
+  const router = useRouter();
+  const pathname = usePathname();
+  const searchParams = useSearchParams();
+  const queryId = searchParams.get("id");
+  const search = searchParams.toString();
+  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
+  const { selectedCharacterId, setSelectedCharacterId } = workspace;
+
+  const characters = useMemo(() => workspace.worldElements.filter((e) => e.type === "character"), [workspace.worldElements]);
+  const [searchText, setSearchText] = useState("");
+  const listed = useMemo(() => filterCharacters(characters, searchText), [characters, searchText]);
+  const searchRef = useRef<HTMLInputElement>(null);
+
+  // Closed by "Back", Escape or a delete: the list stays although the
+  // workspace selects its first character again.
+  const [closed, setClosed] = useState(false);
+  const [seenQuery, setSeenQuery] = useState(queryId);
+  if (queryId !== seenQuery) {
+    setSeenQuery(queryId);
+    // A new character in the address opens it; its removal by a close does not undo the close.
+    if (queryId !== null) setClosed(false);
+  }
+  useEffect(() => {
+    if (queryId !== null && queryId !== selectedCharacterId) setSelectedCharacterId(queryId);
+    // Only a new address moves the workspace's selection.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [queryId]);
+  const openId = queryId ?? (closed ? null : selectedCharacterId);
+  const open = characters.find((c) => c.id === openId) ?? null;
+
+  const elements = useRef<WorldElement[]>(workspace.worldElements);
+  elements.current = workspace.worldElements;
+  const status = useOpStatus(workspace.error);
+  const stored = useMemo(() => (open ? readCharacterDraft(open) : null), [open]);
+  const entry = useEntryDraft<CharacterDraft>({
+    entryId: open?.id ?? null,
+    stored,
+    same: sameCharacterDraft,
+    quietMs: QUIET_MS,
+    canWrite,
+    save: async (id, draft) => {
+      const fresh = elements.current.find((e) => e.id === id);
+      if (!fresh || fresh.type !== "character") return;
+      await workspace.saveWorldElementRecord(id, { name: draft.name, description: draft.description, attributes: characterAttributes(fresh.attributes, draft) });
+    },
+    onSaved: status.succeeded,
+    onError: (error) => status.failed(error, "Unable to save character."),
+  });
+
+  // The draft belongs to the open character from the render after it opened on.
+  const [draftOwner, setDraftOwner] = useState<string | null>(open?.id ?? null);
+  useEffect(() => setDraftOwner(open?.id ?? null), [open?.id]);
+  const draft = open && draftOwner === open.id ? entry.draft : null;
+
+  const [creating, setCreating] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+  const pageState = useShownSaveState(status.state(entry.saving || creating || deleting));
+  const detailState = useShownSaveState(status.state(entry.saving));
+
+  const choose = useCallback(
+    (id: string) => {
+      router.replace(addressWithId(pathname, search, id), { scroll: false });
+      setSelectedCharacterId(id);
+      setClosed(false);
+    },
+    [router, pathname, search, setSelectedCharacterId],
+  );
+  const close = useCallback(() => {
+    void entry.flush();
+    setSelectedCharacterId(null);
+    router.replace(addressWithId(pathname, search, null), { scroll: false });
+    setClosed(true);
+  }, [entry, router, pathname, search, setSelectedCharacterId]);
+
+  const create = useCallback(async () => {
+    if (!canWrite || creating) return;
+    setCreating(true);
+    try {
+      await status.run(async () => {
+        await entry.flush();
+        const created = await workspace.createWorldElementRecord("character");
+        choose(created.id);
+      }, "Unable to create character.");
+    } finally {
+      setCreating(false);
+    }
+  }, [canWrite, creating, status, entry, workspace, choose]);
+
+  const remove = async () => {
+    if (!canWrite || !open || deleting) return;
+    const id = open.id;
+    setDeleting(true);
+    try {
+      await status.run(async () => {
+        await entry.flush();
+        await workspace.deleteWorldElementRecord(id);
+        entry.discard(id);
+        close();
+      }, "Unable to delete character.");
+    } finally {
+      setDeleting(false);
+    }
+  };
+
+  // Keyboard: Alt+N creates, Ctrl/Cmd+F searches the list, Escape closes
+  // the character unless a menu or a dialog above the page takes it.
+  const keys = useRef({ create, close, canWrite, isOpen: open !== null });
+  keys.current = { create, close, canWrite, isOpen: open !== null };
+  useEffect(() => {
+    let overlayAtCapture = false;
+    const capture = (event: KeyboardEvent) => {
+      if (event.key === "Escape") overlayAtCapture = overlayOpen();
+    };
+    const onKey = (event: KeyboardEvent) => {
+      const current = keys.current;
+      const key = event.key.toLowerCase();
+      if (event.altKey && !event.ctrlKey && !event.metaKey && (key === "n" || event.code === "KeyN")) {
+        if (!current.canWrite) return;
+        event.preventDefault();
+        void current.create();
+        return;
+      }
+      if ((event.ctrlKey || event.metaKey) && key === "f" && !current.isOpen) {
+        event.preventDefault();
+        searchRef.current?.focus();
+        return;
+      }
+      if (event.key === "Escape" && current.isOpen) {
+        const elsewhere = escapeHandledElsewhere(event, overlayAtCapture);
+        overlayAtCapture = false;
+        if (elsewhere) return;
+        event.preventDefault();
+        current.close();
+      }
+    };
+    window.addEventListener("keydown", capture, true);
+    window.addEventListener("keydown", onKey);
+    return () => {
+      window.removeEventListener("keydown", capture, true);
+      window.removeEventListener("keydown", onKey);
+    };
+  }, []);
+
+  if (workspace.loading && characters.length === 0) {
+    return (
+      <PageShell padded={false}>
+        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
+      </PageShell>
+    );
+  }
+
+  const header = (
+    <PageHeader
+      icon={<Users aria-hidden="true" />}
+      title="Characters"
+      meta={open ? draft?.name || open.name || "Unnamed Character" : `${listed.length}`}
+      actions={
+        <>
+          <SaveStatusPill state={pageState} />
+          {canWrite ? (
+            <PageButton
+              size="sm"
+              variant="primary"
+              icon={creating ? <Loader2 className="animate-spin" /> : <Plus />}
+              disabled={creating}
+              onClick={() => void create()}
+            >
+              Add New Character
+            </PageButton>
+          ) : null}
+        </>
+      }
+    />
+  );
+
+  return (
+    <PageShell header={header} padded={false}>
+      <div className="flex h-full min-h-0 w-full">
+        {open ? (
+          draft ? (
+            <CharacterDetail
+              key={open.id}
+              character={open}
+              draft={draft}
+              dirty={entry.dirty}
+              saving={entry.saving}
+              canWrite={canWrite}
+              deleting={deleting}
+              pillState={detailState}
+              banner={status.error ?? workspace.error}
+              onBack={close}
+              onDelete={() => void remove()}
+              onChange={entry.update}
+              onSaveNow={entry.flush}
+            />
+          ) : null
+        ) : (
+          <>
+            <CharacterList characters={listed} searchText={searchText} onSearch={setSearchText} searchRef={searchRef} onOpen={choose} />
+            <div className="hidden flex-1 flex-col items-center justify-center gap-2 p-8 text-center lg:flex">
+              <Users className="h-10 w-10 text-[var(--text-tertiary)]" aria-hidden="true" />
+              <p className="text-lg font-bold text-[var(--text-primary)]">No character selected</p>
+              <p className="max-w-sm text-[0.85rem] text-[var(--text-tertiary)]">
+                Select a character from the navigation panel or create a new one to start writing their story arc.
+              </p>
+            </div>
+          </>
+        )}
+      </div>
+    </PageShell>
+  );
+}

@@ -1,0 +1,2 @@
+export { LoreAttachPicker, type LoreAttachPickerProps } from "./LoreAttachPicker";
+export { attachedEntries, matchingEntries, toggleAttached, detach, loreEntries } from "./lore-picker-model";

@@ -1,0 +1,79 @@
+"use client";
+
+import { useMemo, useRef, useState } from "react";
+import { LazyRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { getSupabase } from "@/web/foundation/backend/supabase";
+import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
+import { useLanguage } from "@/web/foundation/language/LanguageProvider";
+import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
+
+/** What the editors of the story-bible pages get from the application. */
+export const BIBLE_EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
+
+const MENTION_KINDS = new Set(["character", "location", "item", "lore"]);
+
+/** The "@" entries of an entry's editors: the workspace's characters, locations, items and lore. */
+export function useBibleMentionItems(elements: readonly WorldElement[], projectId: string | null | undefined): MentionItem[] {
+  const { t } = useLanguage();
+  const current = t("common.current_project");
+  const shared = t("common.shared_projects");
+  return useMemo(
+    () =>
+      elements
+        .filter((element) => MENTION_KINDS.has(element.type))
+        .map((element) => toMentionItem(element, { currentProjectId: projectId, currentFolderLabel: current, sharedFolderLabel: shared })),
+    [elements, projectId, current, shared],
+  );
+}
+
+export interface BibleRichTextProps {
+  value: string;
+  onChange: (html: string) => void;
+  readOnly: boolean;
+  placeholder: string;
+  minHeight: string;
+  mentionItems: MentionItem[];
+}
+
+/**
+ * One rich-text field of a story-bible entry: the shared editor with a
+ * borderless surface, its "@" entries, and pictures chosen from the
+ * project's library inserted at the cursor.
+ */
+export function BibleRichText({ value, onChange, readOnly, placeholder, minHeight, mentionItems }: BibleRichTextProps) {
+  const handle = useRef<RichTextEditorHandle>(null);
+  const [picking, setPicking] = useState(false);
+  const insert = async (path: string) => {
+    try {
+      const address = await createCharacterImageSignedUrl(path);
+      if (address) handle.current?.insertImage(address, path);
+    } catch (error) {
+      console.error("Failed to insert image", error);
+    }
+  };
+  return (
+    <>
+      <LazyRichTextEditor
+        ref={handle}
+        value={value}
+        onChange={onChange}
+        readOnly={readOnly}
+        placeholder={placeholder}
+        minHeight={minHeight}
+        mentionItems={mentionItems}
+        onOpenImagePicker={readOnly ? undefined : () => setPicking(true)}
+        contentClassName="p-0 text-[0.9rem] leading-[1.6] text-[var(--text-primary)] border-0"
+      />
+      {picking ? (
+        <MediaPickerDialog
+          isOpen
+          onClose={() => setPicking(false)}
+          onSelect={(path) => {
+            setPicking(false);
+            void insert(path);
+          }}
+        />
+      ) : null}
+    </>
+  );
+}
