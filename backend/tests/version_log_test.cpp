@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <set>
+#include <utility>
 
 namespace tovik {
 namespace {
@@ -31,8 +32,10 @@ protected:
         return res.body().empty() ? json() : json::parse(res.body());
     }
 
-    std::string sign_up(const std::string& email) {
-        return send("POST", "/auth/v1/signup", "", {{"email", email}, {"password", "password1"}}, 200)["access_token"];
+    // Answers the new account's access token and user id.
+    std::pair<std::string, std::string> sign_up(const std::string& email) {
+        auto session = send("POST", "/auth/v1/signup", "", {{"email", email}, {"password", "password1"}}, 200);
+        return {session["access_token"], session["user"]["id"]};
     }
 
     std::string create(const std::string& token, const std::string& table, const json& row) {
@@ -59,9 +62,9 @@ protected:
 };
 
 TEST_F(version_log, a_write_drops_only_its_own_projects_versions_older_than_thirty_days) {
-    const std::string token = sign_up("log@example.com");
-    const std::string kept_project = create(token, "projects", {{"title", "Kept"}});
-    const std::string project = create(token, "projects", {{"title", "Novel"}});
+    const auto [token, user] = sign_up("log@example.com");
+    const std::string kept_project = create(token, "projects", {{"user_id", user}, {"title", "Kept"}});
+    const std::string project = create(token, "projects", {{"user_id", user}, {"title", "Novel"}});
     const std::string chapter = create(token, "chapters", {{"project_id", project}, {"title", "One"}, {"order_index", 0}});
 
     old_version(project, chapter, 31);
