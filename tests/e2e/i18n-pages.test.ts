@@ -68,6 +68,9 @@ interface PageReading {
 
 /** Visible texts (text nodes and placeholders) and labels cut off by a hidden overflow. */
 async function readPage(page: Page): Promise<PageReading> {
+  // The test runner's compiler names local functions through a helper that
+  // exists only on the Node side; the page gets a stand-in.
+  await page.evaluate("globalThis.__name ??= (fn) => fn");
   return page.evaluate(() => {
     const visible = (el: Element) => el.checkVisibility({ checkOpacity: true, checkVisibilityCSS: true });
     const texts: string[] = [];
