@@ -154,7 +154,7 @@ async function userData(account: Account): Promise<Set<string>> {
 async function walkWizard(page: Page, code: LocaleCode): Promise<string[]> {
   const problems: string[] = [];
   const next = page.getByRole("button", { name: TRANSLATIONS[code]["onboarding.next"], exact: true });
-  for (let step = 1; step <= 8; step++) {
+  for (let step = 1; ; step++) {
     await page.locator(`[data-step='${step}']`).waitFor();
     await settle(page, code);
     problems.push(...(await check(page, code, `onboarding-step${step}`, new Set())));
@@ -170,7 +170,10 @@ async function walkWizard(page: Page, code: LocaleCode): Promise<string[]> {
     for (const field of await page.locator('input[type="text"]:visible').all()) {
       if (!(await field.inputValue())) await field.fill("Orchard");
     }
-    if (!(await next.isEnabled())) break;
+    if (!(await next.isEnabled())) {
+      problems.push(`${code} onboarding: step ${step} could not be left`);
+      break;
+    }
     await next.click();
   }
   return problems;
@@ -192,6 +195,13 @@ describe("pages in other languages", () => {
         await page.locator("[data-dashboard-frame]").waitFor();
         await settle(page, code);
         problems.push(...(await check(page, code, label, ignore)));
+      }
+      // The export wizard's later steps: content, then the summary.
+      const onward = page.getByRole("button", { name: TRANSLATIONS[code]["exp.action.continue"], exact: true });
+      for (const step of [2, 3]) {
+        await onward.click();
+        await settle(page, code);
+        problems.push(...(await check(page, code, `export-step${step}`, ignore)));
       }
       await signed.close();
 
