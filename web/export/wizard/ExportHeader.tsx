@@ -21,7 +21,7 @@ export function ExportHeader(props: { projectTitle: string | null; pill: SaveSta
       <div className="flex items-center gap-2">
         <SaveStatusPill
           state={props.pill}
-          label={{ saving: t("exp.status.preparing"), error: t("exp.status.issue"), saved: t("exp.status.exported") }}
+          label={{ saving: t("exp.status.preparing"), error: t("exp.status.issue"), saved: t("exp.status.exported"), idle: t("exp.status.off") }}
         />
         <PageButton
           variant="primary"
