@@ -186,14 +186,14 @@ describe("pages load cleanly", () => {
 });
 
 describe("language from the address", () => {
-  it("/fr shows French where a text exists and English otherwise", async () => {
+  it("/fr shows French and keeps the stored language", async () => {
     const { context, page } = await openPage({ storage: { tovik_language: "de" } });
     await page.goto(`${site.origin}/fr`);
     await page.waitForFunction(() => document.documentElement.lang === "fr");
     const link = page.locator("#open-dashboard");
     assert.equal(await link.textContent(), "Ouvrir le studio");
     assert.ok(await link.isVisible());
-    assert.ok(await page.getByText("See it in action").isVisible());
+    assert.ok(await page.getByText("Voir en action").isVisible());
     assert.equal(await page.evaluate(() => localStorage.getItem("tovik_language")), "de");
     await context.close();
   });

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The end-to-end tests. Browser files run a few at a time: each starts its
+# own backend, site server and headless Chromium on free ports. The desktop
+# host's files need the backend on its configured address and real windows,
+# so they run one at a time afterwards.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+host=()
+browser=()
+while IFS= read -r file; do
+  if grep -qE 'automation|startConfiguredBackend|WebDriver' "$file"; then host+=("$file"); else browser+=("$file"); fi
+done < <(find tests/e2e -name '*.test.ts' | sort)
+status=0
+node --import tsx --test --test-concurrency="${TOVIK_E2E_JOBS:-3}" "${browser[@]}" || status=1
+node --import tsx --test --test-concurrency=1 "${host[@]}" || status=1
+exit $status
