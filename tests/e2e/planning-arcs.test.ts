@@ -3,9 +3,10 @@
 // the delete question.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Browser, Page } from "playwright-core";
 import { type RunningBackend, type RunningServer } from "./support/harness";
-import { type Account, createAccount, openShellContext, openSignedIn, startShellStack, type ShellStack } from "./shell-support";
+import { insertElement, signedInAt, type Signed, waitFor } from "./planning-support";
+import { startShellStack, type ShellStack } from "./shell-support";
 
 let stack: ShellStack;
 let backend: RunningBackend;
@@ -19,25 +20,12 @@ before(async () => {
 
 after(() => stack?.stop());
 
-interface Signed {
-  account: Account;
-  context: BrowserContext;
-  page: Page;
-  projectId: string;
-}
-
 async function signedIn(label: string): Promise<Signed> {
-  const account = await createAccount(backend, label);
-  const context = await openShellContext(browser, backend, { width: 1440, height: 900 });
-  const page = await openSignedIn(context, site.origin, account);
-  const { data } = await account.client.from("projects").select("id").limit(1).single();
-  return { account, context, page, projectId: (data as { id: string }).id };
+  return signedInAt(browser, backend, site, label, 1440);
 }
 
 async function insertArc(s: Signed, name: string, attributes: Record<string, unknown>): Promise<string> {
-  const { data, error } = await s.account.client.from("world_elements").insert({ project_id: s.projectId, type: "arc", name, description: "", attributes }).select("id").single();
-  if (error) throw error;
-  return (data as { id: string }).id;
+  return insertElement(s, "arc", name, attributes);
 }
 
 async function rowOf(s: Signed, id: string): Promise<{ name: string; attributes: Record<string, unknown> }> {
@@ -52,15 +40,6 @@ function writeTimes(page: Page): number[] {
     if (request.url().includes("/rest/v1/world_elements") && request.method() === "PATCH") times.push(Date.now());
   });
   return times;
-}
-
-async function waitFor<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string): Promise<T> {
-  for (let i = 0; i < 80; i++) {
-    const value = await read();
-    if (ok(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`timed out waiting for ${what}`);
 }
 
 const beat = (id: string, status: string) => ({ id, title: id, description: "", status });

@@ -4,9 +4,10 @@
 // sharing events with a timeline.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import type { Browser, BrowserContext, Page, Request } from "playwright-core";
+import type { Browser, Page, Request } from "playwright-core";
 import { type RunningBackend, type RunningServer } from "./support/harness";
-import { type Account, createAccount, openShellContext, openSignedIn, startShellStack, type ShellStack } from "./shell-support";
+import { insertElement, signedInAt, type Signed, waitFor } from "./planning-support";
+import { startShellStack, type ShellStack } from "./shell-support";
 
 let stack: ShellStack;
 let backend: RunningBackend;
@@ -20,25 +21,8 @@ before(async () => {
 
 after(() => stack?.stop());
 
-interface Signed {
-  account: Account;
-  context: BrowserContext;
-  page: Page;
-  projectId: string;
-}
-
 async function signedIn(label: string, width = 1280): Promise<Signed> {
-  const account = await createAccount(backend, label);
-  const context = await openShellContext(browser, backend, { width, height: 900 });
-  const page = await openSignedIn(context, site.origin, account);
-  const { data } = await account.client.from("projects").select("id").limit(1).single();
-  return { account, context, page, projectId: (data as { id: string }).id };
-}
-
-async function insertElement(s: Signed, type: string, name: string, attributes: Record<string, unknown>): Promise<string> {
-  const { data, error } = await s.account.client.from("world_elements").insert({ project_id: s.projectId, type, name, description: "", attributes }).select("id").single();
-  if (error) throw error;
-  return (data as { id: string }).id;
+  return signedInAt(browser, backend, site, label, width);
 }
 
 async function attributesOf(s: Signed, id: string): Promise<Record<string, unknown>> {
@@ -53,15 +37,6 @@ function elementWrites(page: Page): Request[] {
     if (request.url().includes("/rest/v1/world_elements") && request.method() === "PATCH") writes.push(request);
   });
   return writes;
-}
-
-async function waitFor<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string): Promise<T> {
-  for (let i = 0; i < 60; i++) {
-    const value = await read();
-    if (ok(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`timed out waiting for ${what}`);
 }
 
 describe("timelines", () => {
