@@ -18,6 +18,7 @@ APT_PACKAGES=(
   fonts-noto-core fonts-droid-fallback python3-fonttools
   epubcheck poppler-utils
   clang-tidy
+  libpq-dev postgresql haproxy
 )
 
 missing=()
