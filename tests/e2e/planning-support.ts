@@ -1,6 +1,5 @@
 // Shared steps of the planning page tests: a signed-in account with its first
 // project, records inserted straight into the backend, and a wait on a read.
-import assert from "node:assert/strict";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import type { RunningBackend, RunningServer } from "./support/harness";
 import { type Account, createAccount, openShellContext, openSignedIn } from "./shell-support";
@@ -26,11 +25,4 @@ export async function insertElement(s: Signed, type: string, name: string, attri
   return (data as { id: string }).id;
 }
 
-export async function waitFor<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string, tries = 80): Promise<T> {
-  for (let i = 0; i < tries; i++) {
-    const value = await read();
-    if (ok(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+export { waitFor } from "./support/wait";

@@ -49,15 +49,7 @@ export async function elementOf(client: Account["client"], id: string): Promise<
   return data as StoredElement;
 }
 
-export async function waitFor<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string, tries = 80): Promise<T> {
-  let last: T | undefined;
-  for (let i = 0; i < tries; i++) {
-    last = await read();
-    if (ok(last)) return last;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`timed out waiting for ${what}: ${JSON.stringify(last)}`);
-}
+export { waitFor } from "./support/wait";
 
 /** The writes to world elements a page sends, and the most that were in flight at once. */
 export function watchWrites(page: Page): { count: () => number; mostInFlight: () => number } {

@@ -1,7 +1,6 @@
 // Shared steps of the story-bible page tests: a signed-in account with its
 // first project, records inserted straight into the backend, and a watch
 // on the element writes the page sends.
-import assert from "node:assert/strict";
 import type { Browser, BrowserContext, Page, Request } from "playwright-core";
 import type { RunningBackend, RunningServer } from "./support/harness";
 import { type Account, createAccount, forwardBackend, openSignedIn } from "./shell-support";
@@ -55,14 +54,7 @@ export function elementWrites(page: Page): Request[] {
   return writes;
 }
 
-export async function waitFor<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string, tries = 80): Promise<T> {
-  for (let i = 0; i < tries; i++) {
-    const value = await read();
-    if (ok(value)) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+export { waitFor } from "./support/wait";
 
 /** Answers the next confirm dialog, returning the question it asked. */
 export function answerNextDialog(page: Page, accept: boolean): Promise<string> {

@@ -16,3 +16,4 @@ export { useWindowWidth } from "./useWindowWidth";
 export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
 export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";
+export { useWorldEntryPage, type WorldEntryPageOptions } from "./useWorldEntryPage";

@@ -1,12 +1,10 @@
 "use client";
 
 import { BookMarked, Plus } from "lucide-react";
-import { Suspense, useMemo, useRef, useState } from "react";
-import type { WorldElement } from "@/web/foundation/data";
+import { Suspense, useMemo, useState } from "react";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
-import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { cn } from "@/web/foundation/ui/cn";
-import { askToConfirm, deleteQuestion, mayWrite, useEntryDraft, useEntrySelection, useOpStatus } from "@/web/entry-kit";
+import { useWorldEntryPage } from "@/web/entry-kit";
 import { LoadingState, PageButton, PageHeader, PageShell, RingSpinner, SaveStatusPill } from "@/web/workspace";
 import { useWiderThan } from "../shared";
 import { EncyclopediaEntryEditor } from "./EncyclopediaEntryEditor";
@@ -38,72 +36,26 @@ export function EncyclopediaPage() {
 
 function EncyclopediaView() {
   const { t } = useLanguage();
-  const workspace = useDashboardWorkspace();
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const wide = useWiderThan(SIDE_BY_SIDE_PX);
-
-  const entries = useMemo(() => workspace.worldElements.filter((e) => e.type === "encyclopedia"), [workspace.worldElements]);
   // Auto-open takes the first entry in workspace order, not the first of the letter groups.
-  const { selectedId, select } = useEntrySelection(
-    useMemo(() => entries.map((e) => e.id), [entries]),
-    wide,
-  );
-  const selected = entries.find((e) => e.id === selectedId) ?? null;
-  const elements = useRef<WorldElement[]>(workspace.worldElements);
-  elements.current = workspace.worldElements;
-
-  const status = useOpStatus(workspace.error, 1500);
-  const stored = useMemo(() => (selected ? readEntryDraft(selected) : null), [selected]);
-  const entry = useEntryDraft<EntryDraft>({
-    entryId: selected?.id ?? null,
-    stored,
+  const page = useWorldEntryPage<EntryDraft>({
+    kind: "encyclopedia",
+    autoOpen: wide,
+    read: readEntryDraft,
     same: sameEntryDraft,
+    updates: entryUpdates,
+    created: () => ({ name: NEW_ENTRY_NAME, attributes: newEntryAttributes() }),
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      await workspace.saveWorldElementRecord(id, entryUpdates(elements.current.find((e) => e.id === id), draft));
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Save failed"),
+    savedMs: 1500,
+    errors: { save: "Save failed", create: "Could not create entry", remove: "Delete failed" },
   });
-  const draft = entry.draft;
+  const { workspace, canWrite, entries, selected, select, entry, draft, status, create, creating, deleting } = page;
+  const remove = () => page.remove(draft?.name ?? selected?.name ?? "");
 
   const [search, setSearch] = useState("");
   const [filter, setFilter] = useState<CategoryFilter>("all");
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
   const counts = useMemo(() => categoryCounts(entries), [entries]);
   const visible = useMemo(() => filterEntries(entries, filter, search), [entries, filter, search]);
-
-  const create =
-    canWrite && workspace.activeProjectId
-      ? () => {
-          if (creating) return;
-          setCreating(true);
-          void status
-            .run(async () => {
-              const created = await workspace.createWorldElementRecord("encyclopedia");
-              await workspace.saveWorldElementRecord(created.id, { name: NEW_ENTRY_NAME, attributes: newEntryAttributes() });
-              select(created.id);
-            }, "Could not create entry")
-            .finally(() => setCreating(false));
-        }
-      : null;
-
-  const remove = async () => {
-    if (!selected || !canWrite || deleting) return;
-    const id = selected.id;
-    if (!(await askToConfirm(deleteQuestion(draft?.name ?? selected.name ?? "")))) return;
-    setDeleting(true);
-    await status.run(async () => {
-      // What was typed is written first, so a failed delete loses nothing.
-      await entry.flush();
-      await workspace.deleteWorldElementRecord(id);
-      entry.discard(id);
-      select(null);
-    }, "Delete failed");
-    setDeleting(false);
-  };
 
   const title = "Wiki";
   const icon = <BookMarked aria-hidden="true" />;

@@ -2,11 +2,9 @@
 
 import { FolderSearch, Plus } from "lucide-react";
 import { AnimatePresence, motion } from "motion/react";
-import { Suspense, useMemo, useRef, useState } from "react";
-import type { WorldElement } from "@/web/foundation/data";
+import { Suspense, useMemo, useState } from "react";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
-import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { askToConfirm, deleteQuestion, mayWrite, useEntryDraft, useEntrySelection, useOpStatus } from "@/web/entry-kit";
+import { useWorldEntryPage } from "@/web/entry-kit";
 import { LoadingState, PageButton, PageHeader, PageShell, RingSpinner, SaveStatusPill } from "@/web/workspace";
 import { DossierEditor } from "./DossierEditor";
 import { DossierList } from "./DossierList";
@@ -36,71 +34,25 @@ export function ResearchPage() {
 
 function ResearchView() {
   const { t } = useLanguage();
-  const workspace = useDashboardWorkspace();
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
-
-  const dossiers = useMemo(() => workspace.worldElements.filter((e) => e.type === "research"), [workspace.worldElements]);
   // The list is the page's home: nothing opens by itself.
-  const { selectedId, select } = useEntrySelection(
-    useMemo(() => dossiers.map((e) => e.id), [dossiers]),
-    false,
-  );
-  const selected = dossiers.find((e) => e.id === selectedId) ?? null;
-  const elements = useRef<WorldElement[]>(workspace.worldElements);
-  elements.current = workspace.worldElements;
-
-  const status = useOpStatus(workspace.error, 1500);
-  const stored = useMemo(() => (selected ? readDossierDraft(selected) : null), [selected]);
-  const entry = useEntryDraft<DossierDraft>({
-    entryId: selected?.id ?? null,
-    stored,
+  const page = useWorldEntryPage<DossierDraft>({
+    kind: "research",
+    autoOpen: false,
+    read: readDossierDraft,
     same: sameDossierDraft,
+    updates: dossierUpdates,
+    created: () => ({ name: NEW_DOSSIER_NAME, attributes: newDossierAttributes() }),
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      await workspace.saveWorldElementRecord(id, dossierUpdates(elements.current.find((e) => e.id === id), draft));
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Save failed"),
+    savedMs: 1500,
+    errors: { save: "Save failed", create: "Could not create", remove: "Delete failed" },
   });
-  const draft = entry.draft;
+  const { workspace, canWrite, entries: dossiers, selected, select, entry, draft, status, create, creating, deleting } = page;
+  const remove = () => page.remove(draft?.name ?? selected?.name ?? "");
 
   const [search, setSearch] = useState("");
   const [filter, setFilter] = useState<StatusFilter>("all");
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
   const counts = useMemo(() => statusCounts(dossiers), [dossiers]);
   const visible = useMemo(() => filterDossiers(dossiers, filter, search), [dossiers, filter, search]);
-
-  const create =
-    canWrite && workspace.activeProjectId
-      ? () => {
-          if (creating) return;
-          setCreating(true);
-          void status
-            .run(async () => {
-              const created = await workspace.createWorldElementRecord("research");
-              await workspace.saveWorldElementRecord(created.id, { name: NEW_DOSSIER_NAME, attributes: newDossierAttributes() });
-              select(created.id);
-            }, "Could not create")
-            .finally(() => setCreating(false));
-        }
-      : null;
-
-  const remove = async () => {
-    if (!selected || !canWrite || deleting) return;
-    const id = selected.id;
-    if (!(await askToConfirm(deleteQuestion(draft?.name ?? selected.name ?? "")))) return;
-    setDeleting(true);
-    await status.run(async () => {
-      // What was typed is written first, so a failed delete loses nothing.
-      await entry.flush();
-      await workspace.deleteWorldElementRecord(id);
-      entry.discard(id);
-      select(null);
-    }, "Delete failed");
-    setDeleting(false);
-  };
 
   const title = "Investigation";
   const icon = <FolderSearch aria-hidden="true" />;
