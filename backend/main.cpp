@@ -1,10 +1,13 @@
 // tovik-backend: accounts, tables with row rules, procedures, file storage
 // and the account-deletion function behind one HTTP port.
+#include "admin/copy_to_postgres.hpp"
 #include "core/config.hpp"
 #include "core/util.hpp"
+#include "db/postgres/postgres_database.hpp"
 #include "db/schema.hpp"
 #include "db/sqlite/sqlite_database.hpp"
 #include "http/application.hpp"
+#include "pubsub/postgres_relay.hpp"
 #include "rest/read_cache.hpp"
 #include "realtime/gateway.hpp"
 #include "storage/object_store.hpp"
@@ -43,6 +46,12 @@ void usage(std::ostream& out) {
            "  --listen HOST:PORT             address to serve (default 127.0.0.1:54321)\n"
            "  --data-dir DIR                 data folder (default $XDG_DATA_HOME/tovik-backend,\n"
            "                                 else ~/.local/share/tovik-backend)\n"
+           "  --database URL                 keep the data in PostgreSQL (postgresql://...)\n"
+           "                                 instead of SQLite in the data folder; several\n"
+           "                                 instances may share one database\n"
+           "  --jwt-secret-file FILE         signing secret to use (at least 32 characters)\n"
+           "                                 instead of the one kept in the data folder or,\n"
+           "                                 with --database, in the database\n"
            "  --publishable-key KEY          client key the web application sends\n"
            "                                 (default " TOVIK_DEFAULT_PUBLISHABLE_KEY ")\n"
            "  --require-email-confirmation   new accounts must open a confirmation link,\n"
@@ -55,6 +64,9 @@ void usage(std::ostream& out) {
            "                                 (default 34359738368, 32 GiB)\n"
            "  --read-cache-bytes BYTES       memory for answers of table reads, kept until\n"
            "                                 the next write (default 67108864; 0: none)\n"
+           "  --copy-from-sqlite             with --data-dir and --database: copy the folder's\n"
+           "                                 SQLite data and stored files into the (empty)\n"
+           "                                 PostgreSQL database, check the counts, and exit\n"
            "  --help                         show this text\n";
 }
 
@@ -82,12 +94,44 @@ std::string load_or_create_secret(const std::filesystem::path& dir) {
     return secret;
 }
 
+std::string read_secret_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the signing secret file " + path.string());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string secret = ss.str();
+    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) secret.pop_back();
+    if (secret.size() < 32) throw std::runtime_error("the signing secret in " + path.string() + " is shorter than 32 characters");
+    return secret;
+}
+
+// Instances sharing one database must sign and verify with one secret: the
+// first to start makes it, inside the database, and every later one reads
+// it from there.
+std::string load_or_create_shared_secret(tovik::db::database& db) {
+    std::string secret;
+    db.transact(true, [&](tovik::db::connection& c) {
+        const auto& d = db.sql_dialect();
+        c.execute("INSERT INTO service_secrets (name, value) VALUES ('jwt', " + d.placeholder(1) +
+                      ") ON CONFLICT (name) DO NOTHING",
+                  {tovik::random_token(k_secret_bytes)});
+        const auto found = c.query("SELECT value FROM service_secrets WHERE name = 'jwt'");
+        secret = std::get<std::string>(found.rows.at(0).at(0));
+    });
+    return secret;
+}
+
+bool is_postgres_url(const std::string& url) {
+    return url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     tovik::config cfg;
     cfg.data_dir = default_data_dir();
     cfg.publishable_key = TOVIK_DEFAULT_PUBLISHABLE_KEY;
+    bool copy_from_sqlite = false;
     for (int i = 1; i < argc; ++i) try {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -110,6 +154,16 @@ int main(int argc, char** argv) {
             cfg.port = static_cast<unsigned short>(std::stoi(v.substr(colon + 1)));
         } else if (arg == "--data-dir") {
             cfg.data_dir = value();
+        } else if (arg == "--database") {
+            cfg.database_url = value();
+            if (!is_postgres_url(cfg.database_url)) {
+                std::cerr << "--database expects a postgresql:// address\n";
+                return 2;
+            }
+        } else if (arg == "--copy-from-sqlite") {
+            copy_from_sqlite = true;
+        } else if (arg == "--jwt-secret-file") {
+            cfg.jwt_secret_file = value();
         } else if (arg == "--publishable-key") {
             cfg.publishable_key = value();
         } else if (arg == "--require-email-confirmation") {
@@ -141,16 +195,52 @@ int main(int argc, char** argv) {
     // each request.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    if (copy_from_sqlite) {
+        if (cfg.database_url.empty()) {
+            std::cerr << "--copy-from-sqlite needs --database\n";
+            return 2;
+        }
+        try {
+            if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
+            tovik::db::postgres_database target(cfg.database_url);
+            const auto report = tovik::admin::copy_sqlite_folder(cfg.data_dir, target);
+            for (const auto& t : report.tables)
+                std::cout << t.name << ": " << t.source_rows << " rows copied, " << t.target_rows << " in the database"
+                          << (t.source_rows == t.target_rows ? "" : "  MISMATCH") << "\n";
+            std::cout << "stored files: " << report.file_bytes << " bytes\n";
+            if (!report.counts_match()) {
+                std::cerr << "tovik-backend: the counts differ; do not switch to the database\n";
+                return 1;
+            }
+            std::cout << "copy complete\n";
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "tovik-backend: copy failed: " << e.what() << "\n";
+            return 1;
+        }
+    }
     try {
         if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
         std::filesystem::create_directories(cfg.data_dir);
         std::filesystem::permissions(cfg.data_dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         tovik::http::services svc;
         svc.settings = cfg;
-        svc.jwt_secret = load_or_create_secret(cfg.data_dir);
-        tovik::db::sqlite_database database((cfg.data_dir / "tovik.db").string());
-        tovik::db::migrate_sqlite(database);
-        tovik::storage::object_store objects(cfg.data_dir / "objects");
+        std::unique_ptr<tovik::db::database> engine;
+        tovik::db::postgres_database* postgres = nullptr;
+        if (!cfg.database_url.empty()) {
+            auto pg = std::make_unique<tovik::db::postgres_database>(cfg.database_url);
+            tovik::db::migrate_postgres(*pg);
+            postgres = pg.get();
+            engine = std::move(pg);
+        } else {
+            engine = std::make_unique<tovik::db::sqlite_database>((cfg.data_dir / "tovik.db").string());
+            tovik::db::migrate_sqlite(*engine);
+        }
+        tovik::db::database& database = *engine;
+        if (!cfg.jwt_secret_file.empty()) svc.jwt_secret = read_secret_file(cfg.jwt_secret_file);
+        else if (!cfg.database_url.empty()) svc.jwt_secret = load_or_create_shared_secret(database);
+        else svc.jwt_secret = load_or_create_secret(cfg.data_dir);
+        tovik::storage::object_store objects(cfg.data_dir / "objects", postgres);
         objects.sweep_orphans(database);
         svc.database = &database;
         svc.objects = &objects;
@@ -172,6 +262,13 @@ int main(int argc, char** argv) {
         auto realtime = tovik::realtime::make_service(svc);
         realtime->max_sockets = limits.max_connections;
         tovik::realtime::watch_rights(realtime, *raw.front());
+        // Instances sharing a PostgreSQL database share their realtime
+        // traffic through it; alone, nothing is relayed.
+        std::shared_ptr<tovik::pubsub::postgres_relay> relay;
+        if (!cfg.database_url.empty()) {
+            relay = std::make_shared<tovik::pubsub::postgres_relay>(cfg.database_url, realtime->topics);
+            realtime->topics.set_relay(relay);
+        }
         auto app = std::make_shared<tovik::http::application>(std::move(svc));
         tovik::http::server server(raw, {boost::asio::ip::make_address(cfg.host), cfg.port},
                                    tovik::realtime::with_realtime(app, realtime), limits);
@@ -186,6 +283,10 @@ int main(int argc, char** argv) {
         for (int i = 1; i < threads; ++i) pool.emplace_back([c = raw[i]] { c->run(); });
         raw.front()->run();
         for (auto& t : pool) t.join();
+        // The relay says goodbye, so the others drop this instance's
+        // presences at once rather than after k_dead_after.
+        realtime->topics.set_relay(nullptr);
+        relay.reset();
     } catch (const std::exception& e) {
         std::cerr << "tovik-backend: " << e.what() << "\n";
         return 1;

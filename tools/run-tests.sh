@@ -30,6 +30,15 @@ run_suite "C++ tests (CTest)" xvfb-run -a -s "-screen 0 1920x1080x24" tools/with
 run_suite "Web unit tests" npm run --silent test:web
 if [ -d tests/backend ] && [ -x build/tovik-backend ]; then
   run_suite "Backend acceptance tests" npm run --silent test:backend
+  # The same suite again with the service keeping its data in a throw-away
+  # PostgreSQL server (exit 3: no server programs, said in one line).
+  backend_on_postgres() {
+    local rc=0
+    tools/with-postgres.sh npm run --silent test:backend || rc=$?
+    if [ $rc -eq 3 ]; then echo "PostgreSQL pass skipped: no server programs (tools/install-deps.sh installs them)"; return 0; fi
+    return $rc
+  }
+  run_suite "Backend acceptance tests on PostgreSQL" backend_on_postgres
 fi
 # The host's end-to-end tests open real windows; the browser ones run headless.
 run_suite "End-to-end tests" xvfb-run -a -s "-screen 0 1920x1080x24" tools/with-window-manager.sh \

@@ -11,6 +11,10 @@ struct config {
     std::string host = "127.0.0.1";
     unsigned short port = 54321;
     std::filesystem::path data_dir;
+    // PostgreSQL address; empty: SQLite in the data folder.
+    std::string database_url;
+    // A signing secret given by the operator; empty: kept by the service.
+    std::filesystem::path jwt_secret_file;
     std::string publishable_key;
     bool require_email_confirmation = false;
     // Where confirmation links may send the browser back to, besides the

@@ -28,7 +28,9 @@ struct result {
 // layer can answer the codes the client library knows (23505, 23503, ...).
 class constraint_error : public std::runtime_error {
 public:
-    enum class kind { unique, foreign_key, not_null, check };
+    // invalid_text: a value the engine cannot store as text (PostgreSQL
+    // refuses NUL characters, which SQLite keeps).
+    enum class kind { unique, foreign_key, not_null, check, invalid_text };
     constraint_error(kind k, const std::string& what) : std::runtime_error(what), kind_(k) {}
     kind which() const { return kind_; }
 
@@ -48,6 +50,10 @@ public:
     virtual std::string boolean(bool value) const = 0;
     // The larger of two numeric expressions.
     virtual std::string greatest(const std::string& a, const std::string& b) const = 0;
+    // `column` matches the LIKE `pattern` (both already spelled), with or
+    // without regard to case. SQLite's LIKE ignores the case of ASCII
+    // letters either way.
+    virtual std::string like(const std::string& column, const std::string& pattern, bool case_insensitive) const = 0;
 };
 
 // One row of a streamed result, readable only while the visitor runs. The

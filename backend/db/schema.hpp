@@ -6,6 +6,13 @@
 
 namespace tovik::db {
 
+class postgres_database;
+
 void migrate_sqlite(database& db);
+
+// Brings a PostgreSQL database to the newest schema version, recorded in
+// its schema_version table; refuses one made by a newer service.
+void migrate_postgres(postgres_database& db);
+int postgres_schema_version();
 
 } // namespace tovik::db

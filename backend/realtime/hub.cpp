@@ -35,6 +35,16 @@ json hub::remove_presences(topic_state& t, std::uint64_t id) {
     return leaves;
 }
 
+void hub::set_relay(std::shared_ptr<relay> r) {
+    std::lock_guard lock(mutex_);
+    relay_ = std::move(r);
+}
+
+std::shared_ptr<relay> hub::current_relay() const {
+    std::lock_guard lock(mutex_);
+    return relay_;
+}
+
 json hub::subscribe(const std::string& topic, std::uint64_t id, std::weak_ptr<subscriber> who) {
     std::lock_guard lock(mutex_);
     auto& t = topics_[topic];
@@ -57,7 +67,9 @@ void hub::unsubscribe(const std::string& topic, std::uint64_t id) {
         if (!leaves.empty()) targets = snapshot(t);
         if (t.subscribers.empty() && t.presences.empty()) topics_.erase(it);
     }
-    if (!leaves.empty()) fan_out_presence(topic, targets, json{{"joins", json::object()}, {"leaves", std::move(leaves)}});
+    if (leaves.empty()) return;
+    fan_out_presence(topic, targets, json{{"joins", json::object()}, {"leaves", std::move(leaves)}});
+    if (auto r = current_relay(); r && id < k_first_remote_owner) r->untracked(topic, id);
 }
 
 std::vector<std::shared_ptr<subscriber>> hub::snapshot(const topic_state& t) {
@@ -69,6 +81,13 @@ std::vector<std::shared_ptr<subscriber>> hub::snapshot(const topic_state& t) {
 }
 
 void hub::publish(std::shared_ptr<const broadcast_message> message, std::uint64_t sender) {
+    publish_here(message, sender);
+    if (auto r = current_relay()) r->broadcast(*message);
+}
+
+void hub::publish_from_elsewhere(std::shared_ptr<const broadcast_message> message) { publish_here(message, 0); }
+
+void hub::publish_here(const std::shared_ptr<const broadcast_message>& message, std::uint64_t sender) {
     std::vector<std::pair<std::uint64_t, std::shared_ptr<subscriber>>> targets;
     {
         std::lock_guard lock(mutex_);
@@ -82,12 +101,55 @@ void hub::publish(std::shared_ptr<const broadcast_message> message, std::uint64_
 }
 
 void hub::track(const std::string& topic, std::uint64_t id, const std::string& key, json meta) {
-    json diff;
+    json shared = meta;
+    if (!track_here(topic, id, key, std::move(meta), false)) return;
+    if (auto r = current_relay()) r->tracked(topic, id, key, shared);
+}
+
+void hub::track_from_elsewhere(const std::string& topic, std::uint64_t owner, const std::string& key, json meta) {
+    meta.erase("phx_ref");
+    meta.erase("phx_ref_prev");
+    track_here(topic, owner, key, std::move(meta), true);
+}
+
+void hub::untrack_from_elsewhere(const std::string& topic, std::uint64_t owner) {
+    json leaves;
     std::vector<std::shared_ptr<subscriber>> targets;
     {
         std::lock_guard lock(mutex_);
         auto it = topics_.find(topic);
         if (it == topics_.end()) return;
+        leaves = remove_presences(it->second, owner);
+        targets = snapshot(it->second);
+        if (it->second.subscribers.empty() && it->second.presences.empty()) topics_.erase(it);
+    }
+    if (!leaves.empty()) fan_out_presence(topic, targets, json{{"joins", json::object()}, {"leaves", std::move(leaves)}});
+}
+
+std::vector<hub::presence_record> hub::local_presences() const {
+    std::vector<presence_record> out;
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, t] : topics_)
+        for (const auto& p : t.presences) {
+            if (p.owner >= k_first_remote_owner) continue;
+            json meta = p.meta;
+            meta.erase("phx_ref");
+            meta.erase("phx_ref_prev");
+            out.push_back({name, p.owner, p.key, std::move(meta)});
+        }
+    return out;
+}
+
+bool hub::track_here(const std::string& topic, std::uint64_t id, const std::string& key, json meta, bool open_topic) {
+    json diff;
+    std::vector<std::shared_ptr<subscriber>> targets;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = topics_.find(topic);
+        if (it == topics_.end()) {
+            if (!open_topic) return false;
+            it = topics_.emplace(topic, topic_state{}).first;
+        }
         auto& t = it->second;
         targets = snapshot(t);
         // The previous entry leaves and the new one joins, pointing back at
@@ -104,6 +166,7 @@ void hub::track(const std::string& topic, std::uint64_t id, const std::string& k
         diff = json{{"joins", std::move(joins)}, {"leaves", std::move(leaves)}};
     }
     fan_out_presence(topic, targets, std::move(diff));
+    return true;
 }
 
 void hub::untrack(const std::string& topic, std::uint64_t id) {
@@ -116,7 +179,9 @@ void hub::untrack(const std::string& topic, std::uint64_t id) {
         leaves = remove_presences(it->second, id);
         targets = snapshot(it->second);
     }
-    if (!leaves.empty()) fan_out_presence(topic, targets, json{{"joins", json::object()}, {"leaves", std::move(leaves)}});
+    if (leaves.empty()) return;
+    fan_out_presence(topic, targets, json{{"joins", json::object()}, {"leaves", std::move(leaves)}});
+    if (auto r = current_relay()) r->untracked(topic, id);
 }
 
 void hub::fan_out_presence(const std::string& topic, const std::vector<std::shared_ptr<subscriber>>& targets,

@@ -34,8 +34,28 @@ public:
     virtual void recheck_rights() = 0;
 };
 
+// Carries what happens on this instance's topics to the service's other
+// instances (see pubsub/), so that subscribers anywhere see the same
+// broadcasts and presence. Called outside the hub's lock, from any thread;
+// implementations only queue.
+class relay {
+public:
+    virtual ~relay() = default;
+    virtual void broadcast(const broadcast_message& message) = 0;
+    // `meta` without the phx_ref, which each instance gives its own.
+    virtual void tracked(const std::string& topic, std::uint64_t owner, const std::string& key,
+                         const nlohmann::json& meta) = 0;
+    virtual void untracked(const std::string& topic, std::uint64_t owner) = 0;
+};
+
 class hub {
 public:
+    // Owners at or above this number are presences of other instances,
+    // mapped to numbers of their own by the relay.
+    static constexpr std::uint64_t k_first_remote_owner = std::uint64_t{1} << 62;
+
+    void set_relay(std::shared_ptr<relay> r);
+
     // Adds the subscriber to the topic and returns the topic's presence
     // state at that instant, so the joiner's full state and the diffs that
     // follow it agree.
@@ -52,6 +72,22 @@ public:
     // subscriber's previous one (a leave and a join in one diff).
     void track(const std::string& topic, std::uint64_t id, const std::string& key, nlohmann::json meta);
     void untrack(const std::string& topic, std::uint64_t id);
+
+    // The same as seen from another instance: delivered and applied here
+    // only, never relayed again. A remote presence opens its topic here.
+    void publish_from_elsewhere(std::shared_ptr<const broadcast_message> message);
+    void track_from_elsewhere(const std::string& topic, std::uint64_t owner, const std::string& key,
+                              nlohmann::json meta);
+    void untrack_from_elsewhere(const std::string& topic, std::uint64_t owner);
+
+    // This instance's own presences, for an instance that has just started.
+    struct presence_record {
+        std::string topic;
+        std::uint64_t owner;
+        std::string key;
+        nlohmann::json meta; // without phx_ref
+    };
+    std::vector<presence_record> local_presences() const;
 
     std::size_t subscriber_count(const std::string& topic) const;
     // Every live subscriber of any topic, once each (taken under the lock,
@@ -78,10 +114,16 @@ private:
     // Removes the owner's presences; returns the diff's "leaves" (empty when none).
     static nlohmann::json remove_presences(topic_state& t, std::uint64_t id);
     static nlohmann::json state_of(const topic_state& t);
+    void publish_here(const std::shared_ptr<const broadcast_message>& message, std::uint64_t sender);
+    // Returns whether the topic existed (or was opened) and the entry went in.
+    bool track_here(const std::string& topic, std::uint64_t id, const std::string& key, nlohmann::json meta,
+                    bool open_topic);
+    std::shared_ptr<relay> current_relay() const;
 
     mutable std::mutex mutex_;
     std::unordered_map<std::string, topic_state> topics_;
     std::atomic<std::uint64_t> next_ref_{1};
+    std::shared_ptr<relay> relay_; // guarded by mutex_
 };
 
 } // namespace tovik::realtime

@@ -364,7 +364,7 @@ private:
     static constexpr int k_second_look_polls = 5; // about a second later
 
     void tick() {
-        const auto now = access::rights_change_count().load();
+        const auto now = access::rights_changes_seen();
         bool recheck = false;
         if (now != seen_) {
             seen_ = now;
@@ -380,7 +380,7 @@ private:
 
     std::shared_ptr<realtime_service> service_;
     net::steady_timer timer_;
-    std::uint64_t seen_ = access::rights_change_count().load();
+    std::uint64_t seen_ = access::rights_changes_seen();
     int second_look_in_ = 0;
 };
 

@@ -56,7 +56,7 @@ where_clause build_where(const db::dialect& d, const resource_def& res, const st
             for (auto& ch : pattern)
                 if (ch == '*') ch = '%';
             w.params.emplace_back(pattern);
-            term = c + " LIKE " + d.placeholder(static_cast<int>(w.params.size()));
+            term = d.like(c, d.placeholder(static_cast<int>(w.params.size())), f.op == filter_op::ilike);
             break;
         }
         case filter_op::in: {

@@ -67,6 +67,9 @@ json map_constraint(const resource_def& res, const db::constraint_error& e) {
     case db::constraint_error::kind::check:
         throw api_error(error_category::invalid_input, "23514",
                         "new row for relation \"" + res.name + "\" violates check constraint");
+    case db::constraint_error::kind::invalid_text:
+        throw api_error(error_category::invalid_input, "22P05", "unsupported Unicode escape sequence",
+                        "\\u0000 cannot be converted to text.");
     }
     return nullptr;
 }

@@ -1,11 +1,17 @@
 #include "storage/object_store.hpp"
 
 #include "core/util.hpp"
+#include "db/postgres/postgres_database.hpp"
 
+#include <libpq-fe.h>
+
+#include <endian.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -44,7 +50,46 @@ void sync_directory(const std::filesystem::path& dir) {
 
 } // namespace
 
-object_store::object_store(std::filesystem::path dir) : dir_(std::move(dir)) {
+namespace {
+
+struct result_deleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using result_ptr = std::unique_ptr<PGresult, result_deleter>;
+
+// Runs one statement; throws with the server's message when it fails.
+result_ptr checked(PGconn* c, PGresult* r) {
+    result_ptr res(r);
+    const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_SINGLE_TUPLE)
+        throw std::runtime_error(std::string("stored file bytes: ") + PQerrorMessage(c));
+    return res;
+}
+
+result_ptr exec_text(PGconn* c, const char* sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    return checked(c, PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+}
+
+// A transaction on a native connection that rolls back unless committed.
+struct native_transaction {
+    PGconn* c;
+    bool done = false;
+    explicit native_transaction(PGconn* conn) : c(conn) { checked(c, PQexec(c, "BEGIN")); }
+    void commit() {
+        checked(c, PQexec(c, "COMMIT"));
+        done = true;
+    }
+    ~native_transaction() {
+        if (!done) PQclear(PQexec(c, "ROLLBACK"));
+    }
+};
+
+} // namespace
+
+object_store::object_store(std::filesystem::path dir, db::postgres_database* blobs_in)
+    : dir_(std::move(dir)), pg_(blobs_in) {
     std::filesystem::create_directories(dir_);
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 }
@@ -55,7 +100,49 @@ std::filesystem::path object_store::blob_path(const std::string& blob_id) const 
     return dir_ / blob_id;
 }
 
+std::string object_store::copy_into_database(int fd, std::uint64_t offset, std::uint64_t length) {
+    const std::string id = new_uuid();
+    pg_->with_native([&](PGconn* c) {
+        native_transaction tx(c);
+        exec_text(c, "INSERT INTO storage_blobs (id, size, created_at) VALUES ($1, $2, now())",
+                  {id, std::to_string(length)});
+        std::string chunk;
+        std::uint64_t done = 0;
+        std::int64_t seq = 0;
+        do {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(k_chunk_bytes, length - done));
+            chunk.resize(want);
+            std::size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(fd, chunk.data() + got, want - got, static_cast<off_t>(offset + done + got));
+                if (n <= 0) throw std::runtime_error("cannot read an upload file");
+                got += static_cast<std::size_t>(n);
+            }
+            const std::string seq_text = std::to_string(seq++);
+            const char* values[3] = {id.c_str(), seq_text.c_str(), chunk.data()};
+            const int lengths[3] = {0, 0, static_cast<int>(chunk.size())};
+            const int formats[3] = {0, 0, 1};
+            checked(c, PQexecParams(c, "INSERT INTO storage_blob_chunks (blob_id, seq, data) VALUES ($1, $2, $3)", 3,
+                                    nullptr, values, lengths, formats, 0));
+            done += want;
+        } while (done < length);
+        tx.commit();
+    });
+    return id;
+}
+
 std::string object_store::write_blob(std::string_view bytes) {
+    if (pg_) {
+        // Small bytes made by the service itself: through a spool file, so
+        // there is one way in.
+        const auto tmp = new_spool_path();
+        write_all_durably(tmp, bytes);
+        struct remover {
+            std::filesystem::path p;
+            ~remover() { std::error_code ec; std::filesystem::remove(p, ec); }
+        } cleanup{tmp};
+        return adopt_blob(tmp, 0, bytes.size());
+    }
     const std::string id = new_uuid();
     const auto tmp = dir_ / (id + ".tmp");
     write_all_durably(tmp, bytes);
@@ -77,6 +164,7 @@ std::string object_store::adopt_blob(const std::filesystem::path& file, std::uin
     struct stat st {};
     if (::fstat(in, &st) != 0 || offset + length > static_cast<std::uint64_t>(st.st_size))
         throw std::runtime_error("upload file shorter than its part");
+    if (pg_) return copy_into_database(in, offset, length);
     if (offset == 0 && length == static_cast<std::uint64_t>(st.st_size) && file.parent_path() == dir_) {
         if (::fsync(in) != 0) throw std::runtime_error("cannot flush blob file");
         std::filesystem::rename(file, blob_path(id));
@@ -127,6 +215,38 @@ std::string object_store::adopt_blob(const std::filesystem::path& file, std::uin
 }
 
 std::optional<std::string> object_store::read_blob(const std::string& blob_id) const {
+    if (pg_) {
+        std::optional<std::string> out;
+        pg_->with_native([&](PGconn* c) {
+            // Row by row: only the answer and one chunk are in memory.
+            const char* values[1] = {blob_id.c_str()};
+            if (!PQsendQueryParams(c,
+                                   "SELECT b.size, c.data FROM storage_blobs b LEFT JOIN storage_blob_chunks c ON "
+                                   "c.blob_id = b.id WHERE b.id = $1 ORDER BY c.seq",
+                                   1, nullptr, values, nullptr, nullptr, 1))
+                throw std::runtime_error(std::string("stored file bytes: ") + PQerrorMessage(c));
+            PQsetSingleRowMode(c);
+            std::string error;
+            while (PGresult* raw = PQgetResult(c)) {
+                result_ptr r(raw);
+                const auto st = PQresultStatus(r.get());
+                if (st == PGRES_SINGLE_TUPLE) {
+                    if (!out) {
+                        out.emplace();
+                        std::int64_t size = 0;
+                        std::memcpy(&size, PQgetvalue(r.get(), 0, 0), sizeof size);
+                        out->reserve(static_cast<std::size_t>(be64toh(static_cast<std::uint64_t>(size))));
+                    }
+                    if (!PQgetisnull(r.get(), 0, 1))
+                        out->append(PQgetvalue(r.get(), 0, 1), static_cast<std::size_t>(PQgetlength(r.get(), 0, 1)));
+                } else if (st != PGRES_TUPLES_OK) {
+                    error = PQerrorMessage(c);
+                }
+            }
+            if (!error.empty()) throw std::runtime_error("stored file bytes: " + error);
+        });
+        return out;
+    }
     std::ifstream in(blob_path(blob_id), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -135,6 +255,18 @@ std::optional<std::string> object_store::read_blob(const std::string& blob_id) c
 }
 
 void object_store::remove_blobs(const std::vector<std::string>& blob_ids) {
+    if (pg_) {
+        if (blob_ids.empty()) return;
+        // Called after the index rows went; a failure leaves orphans for
+        // the sweep, never a dangling index row.
+        try {
+            pg_->with_native([&](PGconn* c) {
+                for (const auto& id : blob_ids) exec_text(c, "DELETE FROM storage_blobs WHERE id = $1", {id});
+            });
+        } catch (const std::exception&) {
+        }
+        return;
+    }
     for (const auto& id : blob_ids) {
         std::error_code ec;
         std::filesystem::remove(blob_path(id), ec);
@@ -142,6 +274,20 @@ void object_store::remove_blobs(const std::vector<std::string>& blob_ids) {
 }
 
 void object_store::sweep_orphans(db::database& db) {
+    if (pg_) {
+        pg_->with_native([&](PGconn* c) {
+            exec_text(c,
+                      "DELETE FROM storage_blobs b WHERE b.created_at < now() - interval '1 hour' AND NOT EXISTS "
+                      "(SELECT 1 FROM storage_objects o WHERE o.blob_id = b.id)",
+                      {});
+        });
+        // Uploads that were being received when the service stopped.
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            std::error_code ec;
+            if (entry.path().extension() == ".part") std::filesystem::remove(entry.path(), ec);
+        }
+        return;
+    }
     std::set<std::string> known;
     db.transact(false, [&](db::connection& c) {
         for (const auto& r : c.query("SELECT blob_id FROM storage_objects").rows) known.insert(std::get<std::string>(r[0]));

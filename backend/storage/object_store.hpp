@@ -3,6 +3,13 @@
 // ever becomes a file-system path. The index (bucket, name, owner, size,
 // blob id) is the storage_objects table; quota counters in profiles are
 // kept in the same transaction as the index.
+//
+// With a PostgreSQL engine the bytes live in the database instead
+// (storage_blobs, and storage_blob_chunks of k_chunk_bytes each), so every
+// instance serves every object and the operator's backups and replicas
+// hold the whole state. They are copied in from the upload's file chunk by
+// chunk, and read back chunk by chunk; the objects folder then only holds
+// uploads being received.
 #pragma once
 
 #include "db/database.hpp"
@@ -13,11 +20,18 @@
 #include <string_view>
 #include <vector>
 
+namespace tovik::db {
+class postgres_database;
+}
+
 namespace tovik::storage {
 
 class object_store {
 public:
-    explicit object_store(std::filesystem::path dir);
+    static constexpr std::size_t k_chunk_bytes = 1024 * 1024;
+
+    // `blobs_in`: keep the bytes in this database instead of files.
+    explicit object_store(std::filesystem::path dir, db::postgres_database* blobs_in = nullptr);
 
     // Writes `bytes` to a fresh blob, flushed to disk before returning.
     std::string write_blob(std::string_view bytes);
@@ -30,13 +44,17 @@ public:
     std::optional<std::string> read_blob(const std::string& blob_id) const;
     // Called after the transaction that dropped the index rows committed.
     void remove_blobs(const std::vector<std::string>& blob_ids);
-    // Removes blob files no index row names (left by a crash between writing
-    // the bytes and committing the index).
+    // Removes blobs no index row names (left by a crash between writing
+    // the bytes and committing the index). In a database shared by several
+    // instances another one may be between those two steps, so there only
+    // blobs older than an hour go.
     void sweep_orphans(db::database& db);
 
 private:
     std::filesystem::path blob_path(const std::string& blob_id) const;
+    std::string copy_into_database(int fd, std::uint64_t offset, std::uint64_t length);
     std::filesystem::path dir_;
+    db::postgres_database* pg_ = nullptr;
 };
 
 // Deletes the index rows matching `where` (over storage_objects columns),

@@ -1,8 +1,8 @@
 // Test vocabulary for the backend acceptance suite: start a fresh service on
 // a free port with a temporary data folder, make client-library clients,
 // and sign people up.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -26,9 +26,44 @@ export async function freePort(): Promise<number> {
   });
 }
 
+// With TOVIK_TEST_POSTGRES set (tools/with-postgres.sh), every service
+// started here keeps its data in a fresh database of that server instead of
+// SQLite in its data folder; the data folder keeps what is not in the
+// database.
+export const onPostgres = Boolean(process.env.TOVIK_TEST_POSTGRES);
+let databases = 0;
+
+function pgArgs(database: string): string[] {
+  const { TOVIK_TEST_PG_HOST: host, TOVIK_TEST_PG_PORT: port, TOVIK_TEST_PG_USER: user } = process.env;
+  return ['-h', host!, '-p', port!, '-U', user!, database];
+}
+
+export function postgresUrl(database: string): string {
+  const { TOVIK_TEST_PG_HOST: host, TOVIK_TEST_PG_PORT: port, TOVIK_TEST_PG_USER: user } = process.env;
+  return `postgresql://${user}@/${database}?host=${encodeURIComponent(host!)}&port=${port}`;
+}
+
+export function createDatabase(): string {
+  databases += 1;
+  const name = `tovik_${process.pid}_${databases}`;
+  execFileSync(path.join(process.env.TOVIK_TEST_PG_BIN!, 'createdb'), pgArgs(name));
+  return name;
+}
+
+// One value from a statement of the test's own, run through psql.
+export function psqlValue(database: string, sql: string): string {
+  return execFileSync(path.join(process.env.TOVIK_TEST_PG_BIN!, 'psql'), ['-X', '-q', '-t', '-A', '-c', sql, ...pgArgs(database)], {
+    encoding: 'utf8',
+  }).trim();
+}
+
 export interface Backend {
   url: string;
   dataDir: string;
+  // The PostgreSQL database, when the service keeps its data in one.
+  database?: string;
+  // The service's signing secret, for tests that forge tokens.
+  secret: () => string;
   log: () => string;
   stop: (signal?: NodeJS.Signals) => Promise<void>;
   restart: () => Promise<void>;
@@ -49,16 +84,25 @@ async function waitReady(url: string, child: ChildProcess) {
   throw new Error('backend did not start');
 }
 
-export async function startBackend(extraArgs: string[] = [], existingDir?: string): Promise<Backend> {
+// `existingDatabase`: share another service's PostgreSQL database; `engine`
+// "sqlite" keeps the data in the folder even in the PostgreSQL pass.
+export async function startBackend(
+  extraArgs: string[] = [],
+  existingDir?: string,
+  existingDatabase?: string,
+  engine?: 'sqlite',
+): Promise<Backend> {
   if (!existsSync(backendBin)) throw new Error(`backend binary not found at ${backendBin}`);
   const dataDir = existingDir ?? mkdtempSync(path.join(tmpdir(), 'tovik-backend-test-'));
+  const database = onPostgres && engine !== 'sqlite' ? (existingDatabase ?? createDatabase()) : undefined;
+  const engineArgs = database ? ['--database', postgresUrl(database)] : [];
   let output = '';
   let child: ChildProcess;
   let url = '';
   const launch = async () => {
     const port = await freePort();
     url = `http://127.0.0.1:${port}`;
-    child = spawn(backendBin, ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--threads', '4', ...extraArgs], {
+    child = spawn(backendBin, ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--threads', '4', ...engineArgs, ...extraArgs], {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     child.stdout?.on('data', (d) => (output += d.toString()));
@@ -71,9 +115,14 @@ export async function startBackend(extraArgs: string[] = [], existingDir?: strin
       return url;
     },
     dataDir,
+    database,
+    secret: () =>
+      database
+        ? psqlValue(database, "SELECT value FROM service_secrets WHERE name = 'jwt'")
+        : readFileSync(path.join(dataDir, 'jwt-secret'), 'utf8').trim(),
     log: () => output,
     stop: async (signal: NodeJS.Signals = 'SIGTERM') => {
-      if (child.exitCode === null) {
+      if (child.exitCode === null && child.signalCode === null) {
         const done = new Promise((r) => child.once('exit', r));
         child.kill(signal);
         await done;

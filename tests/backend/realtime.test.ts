@@ -5,8 +5,6 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHmac } from 'node:crypto';
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
 import { createClient, type RealtimeChannel, type SupabaseClient } from '@supabase/supabase-js';
 import { publishableKey, raw, signUp, startBackend, type Backend, type Person } from './helpers.ts';
 import { TestWebSocket } from './realtime-websocket.ts';
@@ -87,7 +85,7 @@ const bytes = (n: number, seed = 0) => Array.from({ length: n }, (_, i) => (i * 
 
 // A token signed with the service's own secret, for the expiry cases.
 function forgedToken(person: Person, expiresInSeconds: number): string {
-  const secret = readFileSync(path.join(b.dataDir, 'jwt-secret'), 'utf8').trim();
+  const secret = b.secret();
   const claims = JSON.parse(Buffer.from(person.accessToken.split('.')[1], 'base64url').toString('utf8'));
   claims.exp = Math.floor(Date.now() / 1000) + expiresInSeconds;
   const enc = (o: unknown) => Buffer.from(JSON.stringify(o)).toString('base64url');

@@ -3,6 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHmac } from 'node:crypto';
+import { existsSync } from 'node:fs';
 import { client, publishableKey, raw, signUp, startBackend, type Backend, type Person } from './helpers.ts';
 
 let b: Backend;
@@ -65,9 +66,8 @@ describe('bad requests', () => {
 
   test('an expired token is refused with PGRST303 and the client library reports it', async () => {
     // Sign a token with the real secret but an exp in the past: read the secret
-    // from the data folder the test owns.
-    const { readFileSync } = await import('node:fs');
-    const secret = readFileSync(`${b.dataDir}/jwt-secret`, 'utf8').trim();
+    // from where the service the test owns keeps it.
+    const secret = b.secret();
     const { data } = await me.client.auth.getSession();
     const claims = JSON.parse(Buffer.from(data.session!.access_token.split('.')[1], 'base64url').toString());
     const expired = forge({ ...claims, exp: Math.floor(Date.now() / 1000) - 10 }, 'HS256', secret);
@@ -79,10 +79,11 @@ describe('bad requests', () => {
   });
 
   test('the signing secret is private to its owner and never logged', async () => {
-    const { statSync, readFileSync } = await import('node:fs');
-    const st = statSync(`${b.dataDir}/jwt-secret`);
-    assert.equal(st.mode & 0o077, 0);
-    assert.ok(!b.log().includes(readFileSync(`${b.dataDir}/jwt-secret`, 'utf8').trim()));
+    const { statSync } = await import('node:fs');
+    // On PostgreSQL the secret is kept in the database, and no file holds it.
+    if (!b.database) assert.equal(statSync(`${b.dataDir}/jwt-secret`).mode & 0o077, 0);
+    else assert.ok(!existsSync(`${b.dataDir}/jwt-secret`));
+    assert.ok(!b.log().includes(b.secret()));
     assert.ok(!b.log().includes(me.password));
   });
 });

@@ -24,6 +24,9 @@ public:
     std::string greatest(const std::string& a, const std::string& b) const override {
         return "MAX(" + a + ", " + b + ")";
     }
+    std::string like(const std::string& column, const std::string& pattern, bool) const override {
+        return column + " LIKE " + pattern;
+    }
 };
 
 const sqlite_dialect k_dialect;

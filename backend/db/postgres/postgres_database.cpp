@@ -1,0 +1,361 @@
+#include "db/postgres/postgres_database.hpp"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace tovik::db {
+
+namespace {
+
+class postgres_dialect final : public dialect {
+public:
+    std::string placeholder(int index) const override { return "$" + std::to_string(index); }
+    std::string quote(const std::string& identifier) const override { return "\"" + identifier + "\""; }
+    // Flags are BIGINT 0/1 columns on both engines, so one stored form and
+    // one set of row rules serve both.
+    std::string boolean(bool value) const override { return value ? "1" : "0"; }
+    std::string greatest(const std::string& a, const std::string& b) const override {
+        return "GREATEST(" + a + ", " + b + ")";
+    }
+    std::string like(const std::string& column, const std::string& pattern, bool case_insensitive) const override {
+        // Patterns apply to the text of any column, as on SQLite.
+        return "CAST(" + column + " AS TEXT) " + (case_insensitive ? "ILIKE " : "LIKE ") + pattern;
+    }
+};
+
+const postgres_dialect k_dialect;
+
+// Built-in type oids (pg_type.h is a server header).
+constexpr Oid k_bool = 16, k_int8 = 20, k_int2 = 21, k_int4 = 23, k_oid = 26, k_float4 = 700, k_float8 = 701,
+              k_numeric = 1700;
+
+struct result_deleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using result_ptr = std::unique_ptr<PGresult, result_deleter>;
+
+std::int64_t parse_integer(const char* text, int length) {
+    std::int64_t v = 0;
+    std::from_chars(text, text + length, v);
+    return v;
+}
+
+// One row of a PGresult; libpq's buffers, valid until the result is freed.
+class result_row final : public row_view {
+public:
+    result_row(const PGresult* res, std::vector<Oid> types) : res_(res), types_(std::move(types)) {}
+    void at(int row) { row_ = row; }
+
+    kind type(int column) const override {
+        if (PQgetisnull(res_, row_, column)) return kind::null;
+        switch (types_[static_cast<std::size_t>(column)]) {
+        case k_bool:
+        case k_int2:
+        case k_int4:
+        case k_int8:
+        case k_oid:
+            return kind::integer;
+        case k_float4:
+        case k_float8:
+            return kind::real;
+        case k_numeric: {
+            // Sums and averages come back as numeric; whole ones are integers.
+            const char* v = PQgetvalue(res_, row_, column);
+            return std::strpbrk(v, ".eEN") ? kind::real : kind::integer;
+        }
+        default:
+            return kind::text;
+        }
+    }
+    std::int64_t integer(int column) const override {
+        const char* v = PQgetvalue(res_, row_, column);
+        if (types_[static_cast<std::size_t>(column)] == k_bool) return v[0] == 't' ? 1 : 0;
+        return parse_integer(v, PQgetlength(res_, row_, column));
+    }
+    double real(int column) const override { return std::strtod(PQgetvalue(res_, row_, column), nullptr); }
+    std::string_view text(int column) const override {
+        return {PQgetvalue(res_, row_, column), static_cast<std::size_t>(PQgetlength(res_, row_, column))};
+    }
+
+private:
+    const PGresult* res_;
+    std::vector<Oid> types_;
+    int row_ = 0;
+};
+
+[[noreturn]] void raise(PGconn* conn, const PGresult* res) {
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    std::string msg = res ? PQresultErrorMessage(res) : "";
+    if (msg.empty()) msg = PQerrorMessage(conn);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    const std::string code = state ? state : "";
+    if (code == "23505") throw constraint_error(constraint_error::kind::unique, msg);
+    if (code == "23503") throw constraint_error(constraint_error::kind::foreign_key, msg);
+    if (code == "23502") throw constraint_error(constraint_error::kind::not_null, msg);
+    if (code == "23514") throw constraint_error(constraint_error::kind::check, msg);
+    // Text that PostgreSQL cannot store (a NUL character, bytes that are not
+    // UTF-8): the client's value, not a fault of the service.
+    if (code == "22021" || code == "22P05") throw constraint_error(constraint_error::kind::invalid_text, msg);
+    throw std::runtime_error("postgresql: " + msg);
+}
+
+} // namespace
+
+class postgres_database::pg_connection final : public connection {
+public:
+    explicit pg_connection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            std::string msg = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            while (!msg.empty() && msg.back() == '\n') msg.pop_back();
+            PQfinish(conn_);
+            throw std::runtime_error("cannot connect to the database: " + msg);
+        }
+        // Stored times are text in one fixed form and text compares byte by
+        // byte in the schema, so only the encoding needs pinning here.
+        run("SET client_encoding = 'UTF8'");
+    }
+    ~pg_connection() override { PQfinish(conn_); }
+
+    PGconn* native() { return conn_; }
+
+    bool healthy() const {
+        return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    }
+
+    // A statement without parameters or results (transaction control).
+    void run(const char* sql) {
+        result_ptr res(PQexec(conn_, sql));
+        const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(conn_, res.get());
+    }
+
+    result query(const std::string& sql, const std::vector<value>& params) override {
+        result_ptr res = exec(sql, params);
+        result out;
+        const int ncol = PQnfields(res.get());
+        std::vector<Oid> types;
+        for (int i = 0; i < ncol; ++i) {
+            out.columns.emplace_back(PQfname(res.get(), i));
+            types.push_back(PQftype(res.get(), i));
+        }
+        result_row row(res.get(), std::move(types));
+        const int nrows = PQntuples(res.get());
+        out.rows.reserve(static_cast<std::size_t>(nrows));
+        for (int r = 0; r < nrows; ++r) {
+            row.at(r);
+            std::vector<value> cells;
+            cells.reserve(static_cast<std::size_t>(ncol));
+            for (int i = 0; i < ncol; ++i) {
+                switch (row.type(i)) {
+                case row_view::kind::null: cells.emplace_back(nullptr); break;
+                case row_view::kind::integer: cells.emplace_back(row.integer(i)); break;
+                case row_view::kind::real: cells.emplace_back(row.real(i)); break;
+                case row_view::kind::text: cells.emplace_back(std::string(row.text(i))); break;
+                }
+            }
+            out.rows.push_back(std::move(cells));
+        }
+        return out;
+    }
+
+    // The whole result arrives in libpq's buffers and is handed out from
+    // there; the visitor may run further statements on this connection
+    // (row rules do), which a row-by-row cursor would not allow.
+    void each_row(const std::string& sql, const std::vector<value>& params,
+                  const std::function<void(const row_view&)>& visit) override {
+        result_ptr res = exec(sql, params);
+        const int ncol = PQnfields(res.get());
+        std::vector<Oid> types;
+        for (int i = 0; i < ncol; ++i) types.push_back(PQftype(res.get(), i));
+        result_row row(res.get(), std::move(types));
+        const int nrows = PQntuples(res.get());
+        for (int r = 0; r < nrows; ++r) {
+            row.at(r);
+            visit(row);
+        }
+    }
+
+    std::int64_t execute(const std::string& sql, const std::vector<value>& params) override {
+        result_ptr res = exec(sql, params);
+        const char* n = PQcmdTuples(res.get());
+        return n && *n ? parse_integer(n, static_cast<int>(std::strlen(n))) : 0;
+    }
+
+private:
+    // Prepared once per connection and text of statement; values travel as
+    // text with their types left to the server, which takes them from the
+    // column or operator they meet, as SQLite's affinity does.
+    result_ptr exec(const std::string& sql, const std::vector<value>& params) {
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end()) {
+            // Statements built from user queries vary; keep the set bounded.
+            if (prepared_.size() >= k_statement_cache) {
+                run("DEALLOCATE ALL");
+                prepared_.clear();
+            }
+            std::string name = "s" + std::to_string(++statement_counter_);
+            result_ptr prep(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
+            if (!prep || PQresultStatus(prep.get()) != PGRES_COMMAND_OK) raise(conn_, prep.get());
+            it = prepared_.emplace(sql, std::move(name)).first;
+        }
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        std::vector<int> lengths(params.size(), 0);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const auto& p = params[i];
+            if (std::holds_alternative<std::nullptr_t>(p)) continue;
+            if (const auto* s = std::get_if<std::string>(&p)) {
+                values[i] = s->data();
+                lengths[i] = static_cast<int>(s->size());
+                continue;
+            }
+            if (const auto* n = std::get_if<std::int64_t>(&p)) {
+                texts[i] = std::to_string(*n);
+            } else {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.17g", std::get<double>(p));
+                texts[i] = buf;
+            }
+            values[i] = texts[i].c_str();
+            lengths[i] = static_cast<int>(texts[i].size());
+        }
+        result_ptr res(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(),
+                                      lengths.data(), nullptr, 0));
+        const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(conn_, res.get());
+        return res;
+    }
+
+    static constexpr std::size_t k_statement_cache = 256;
+    PGconn* conn_;
+    std::unordered_map<std::string, std::string> prepared_;
+    std::uint64_t statement_counter_ = 0;
+};
+
+postgres_database::postgres_database(std::string url, int connections)
+    : url_(std::move(url)), max_connections_(std::max(1, connections)) {
+    give_back(borrow());
+}
+
+postgres_database::~postgres_database() = default;
+
+const dialect& postgres_database::sql_dialect() const { return k_dialect; }
+
+std::unique_ptr<postgres_database::pg_connection> postgres_database::borrow() {
+    std::unique_lock lock(pool_mutex_);
+    pool_cv_.wait(lock, [this] { return !idle_.empty() || open_ < max_connections_; });
+    if (!idle_.empty()) {
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        return std::make_unique<pg_connection>(url_);
+    } catch (...) {
+        lock.lock();
+        --open_;
+        pool_cv_.notify_one();
+        throw;
+    }
+}
+
+void postgres_database::give_back(std::unique_ptr<pg_connection> c) {
+    std::lock_guard lock(pool_mutex_);
+    // A connection that lost its server or is stuck in a transaction is
+    // dropped; the next borrower opens a fresh one.
+    if (c && c->healthy()) idle_.push_back(std::move(c));
+    else --open_;
+    pool_cv_.notify_one();
+}
+
+void postgres_database::transact(bool write, const std::function<void(connection&)>& work) {
+    struct returner {
+        postgres_database* self;
+        std::unique_ptr<pg_connection> c;
+        ~returner() { self->give_back(std::move(c)); }
+    } held{this, borrow()};
+    pg_connection& c = *held.c;
+    c.run(write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    try {
+        if (write) c.execute("UPDATE tovik_write_generation SET value = value + 1", {});
+        work(c);
+        c.run("COMMIT");
+    } catch (...) {
+        try { c.run("ROLLBACK"); } catch (...) {}
+        throw;
+    }
+}
+
+void postgres_database::setup(const std::function<void(connection&)>& work) {
+    struct returner {
+        postgres_database* self;
+        std::unique_ptr<pg_connection> c;
+        ~returner() { self->give_back(std::move(c)); }
+    } held{this, borrow()};
+    pg_connection& c = *held.c;
+    c.run("BEGIN");
+    try {
+        // Any fixed number shared by every instance; it names the lock.
+        c.run("SELECT pg_advisory_xact_lock(7426931)");
+        work(c);
+        c.run("COMMIT");
+    } catch (...) {
+        try { c.run("ROLLBACK"); } catch (...) {}
+        throw;
+    }
+}
+
+void postgres_database::with_native(const std::function<void(pg_conn*)>& work) {
+    struct returner {
+        postgres_database* self;
+        std::unique_ptr<pg_connection> c;
+        ~returner() { self->give_back(std::move(c)); }
+    } held{this, borrow()};
+    work(held.c->native());
+}
+
+std::optional<std::uint64_t> postgres_database::read_generation() const {
+    try {
+        if (!gen_conn_ || !gen_conn_->healthy()) gen_conn_ = std::make_unique<pg_connection>(url_);
+        const auto res = gen_conn_->query("SELECT value FROM tovik_write_generation", {});
+        if (res.rows.size() != 1 || !std::holds_alternative<std::int64_t>(res.rows[0][0])) return std::nullopt;
+        return static_cast<std::uint64_t>(std::get<std::int64_t>(res.rows[0][0]));
+    } catch (const std::exception&) {
+        gen_conn_.reset();
+        return std::nullopt;
+    }
+}
+
+std::optional<std::uint64_t> postgres_database::generation() const {
+    std::unique_lock lock(gen_mutex_);
+    // Only a read that starts after this call began may answer it: one that
+    // is already running could miss a write acknowledged just before.
+    const std::uint64_t ticket = gen_started_ + 1;
+    while (gen_finished_ < ticket) {
+        if (gen_running_) {
+            gen_cv_.wait(lock);
+            continue;
+        }
+        gen_running_ = true;
+        const std::uint64_t mine = ++gen_started_;
+        lock.unlock();
+        const auto value = read_generation();
+        lock.lock();
+        gen_running_ = false;
+        gen_cv_.notify_all();
+        // Without an answer nothing may be taken from a cache.
+        if (!value) return std::nullopt;
+        gen_value_ = *value;
+        gen_finished_ = mine;
+    }
+    return gen_value_;
+}
+
+} // namespace tovik::db
