@@ -174,6 +174,7 @@ function ManuscriptPageBody() {
               loadedId={editing.loadedId === activeId ? editing.loadedId : null}
               title={editing.title}
               text={editing.text}
+              opened={editing.opened}
               editable={canWrite}
               focusMode={focusMode}
               onTitle={editing.setTitle}

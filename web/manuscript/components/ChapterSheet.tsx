@@ -12,6 +12,8 @@ export interface ChapterSheetProps {
   loadedId: string | null;
   title: string;
   text: string;
+  /** The loaded chapter's stored text and its kept draft, if any, when it was opened. */
+  opened: { stored: string; draft: string | null };
   editable: boolean;
   focusMode: boolean;
   onTitle: (title: string) => void;
@@ -25,7 +27,7 @@ export interface ChapterSheetProps {
 }
 
 /** The page-like sheet of the open chapter: its title field and its editor (a new one per chapter). */
-export function ChapterSheet({ loadedId, title, text, editable, focusMode, onTitle, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser, t }: ChapterSheetProps) {
+export function ChapterSheet({ loadedId, title, text, opened, editable, focusMode, onTitle, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser, t }: ChapterSheetProps) {
   return (
     <div
       className={cn(
@@ -58,6 +60,8 @@ export function ChapterSheet({ loadedId, title, text, editable, focusMode, onTit
           onEditorReady={onEditorReady}
           collaborationId={loadedId}
           collaborationTable="chapters"
+          collaborationFallback={opened.stored}
+          collaborationDraft={opened.draft}
           currentUser={currentUser}
         />
       ) : null}
