@@ -16,7 +16,11 @@ export const SHARED_FIELD = "default";
  */
 export function seedUpdate(schema: Schema, html: string): Uint8Array | null {
   if (!html.trim()) return null;
-  const node = createDocument(html, schema);
+  return seedUpdateFromNode(createDocument(html, schema), html);
+}
+
+/** `seedUpdate` for a document already parsed from `html`. */
+export function seedUpdateFromNode(node: ProseMirrorNode, html: string): Uint8Array | null {
   if (node.textContent.length === 0 && node.childCount <= 1 && node.firstChild?.childCount === 0) return null;
   const scratch = new Y.Doc();
   scratch.clientID = seedClientId(html);
