@@ -114,7 +114,10 @@ function provider(server: FakeServer, options: ConstructorParameters<typeof Supa
   return p;
 }
 afterEach(() => {
-  for (const p of made.splice(0)) p.destroy();
+  for (const p of made.splice(0)) {
+    p.destroy();
+    p.doc.destroy();
+  }
 });
 
 function text(doc: Y.Doc): string {
