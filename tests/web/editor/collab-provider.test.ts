@@ -33,11 +33,14 @@ class FakeServer {
   readDelay = 0;
   channels: { client: number; sent: { event: string; payload: unknown }[]; handlers: Map<string, (m: { payload?: unknown }) => void> }[] = [];
   removed = 0;
-  private clients = 0;
+  clients = 0;
 
   client(): CollabClient {
-    const me = ++this.clients;
-    const server = this;
+    return makeClient(this, ++this.clients);
+  }
+}
+
+function makeClient(server: FakeServer, me: number): CollabClient {
     const respond = async <T>(delay: number, value: () => T): Promise<T> => {
       await sleep(delay);
       return value();
@@ -95,7 +98,6 @@ class FakeServer {
         return Promise.resolve("ok");
       },
     };
-  }
 }
 
 class MemoryStorage {
