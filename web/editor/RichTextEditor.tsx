@@ -165,6 +165,11 @@ const SURFACE_TEXT = {
     "text-[1rem] leading-[1.625] md:text-[1.125rem] md:leading-[2] [&_p]:mb-3 [&_p]:leading-[1.5rem] md:[&_p]:mb-4 md:[&_p]:leading-[2rem] [&_.ProseMirror>*]:[content-visibility:auto] [&_.ProseMirror>*]:[contain-intrinsic-size:auto_6rem]",
 };
 
+// Co-editors' carets: a thin line in the person's colour with their name
+// on a small tag above it.
+const CARET_STYLE =
+  "[&_.collaboration-carets__caret]:relative [&_.collaboration-carets__caret]:-mx-px [&_.collaboration-carets__caret]:border-x [&_.collaboration-carets__caret]:border-solid [&_.collaboration-carets__caret]:pointer-events-none [&_.collaboration-carets__label]:absolute [&_.collaboration-carets__label]:-top-[1.3em] [&_.collaboration-carets__label]:-left-px [&_.collaboration-carets__label]:whitespace-nowrap [&_.collaboration-carets__label]:rounded [&_.collaboration-carets__label]:px-1 [&_.collaboration-carets__label]:py-px [&_.collaboration-carets__label]:text-[0.7rem] [&_.collaboration-carets__label]:font-semibold [&_.collaboration-carets__label]:leading-normal [&_.collaboration-carets__label]:text-white [&_.collaboration-carets__label]:select-none";
+
 export interface RichTextEditorInnerProps extends RichTextEditorProps {
   /** The suggestion menus built by `RichTextEditor`; without them the editor has neither menu. */
   menuExtensions?: AnyExtension[];
@@ -362,6 +367,7 @@ const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & {
           className={cn(
             "tovik-rich-text text-[var(--text-primary)] [&_.ProseMirror]:outline-none [&_.ProseMirror]:min-h-[inherit] [&_p.is-editor-empty:first-child::before]:pointer-events-none [&_p.is-editor-empty:first-child::before]:float-left [&_p.is-editor-empty:first-child::before]:h-0 [&_p.is-editor-empty:first-child::before]:text-[var(--text-tertiary)] [&_p.is-editor-empty:first-child::before]:content-[attr(data-placeholder)] [&_h1]:text-[1.75em] [&_h1]:font-bold [&_h2]:text-[1.4em] [&_h2]:font-bold [&_h3]:text-[1.2em] [&_h3]:font-semibold [&_ul]:list-disc [&_ul]:pl-6 [&_ol]:list-decimal [&_ol]:pl-6 [&_blockquote]:border-l-4 [&_blockquote]:border-[var(--border-ui)] [&_blockquote]:pl-4 [&_blockquote]:italic [&_pre]:rounded-lg [&_pre]:bg-[var(--surface-container)] [&_pre]:p-3 [&_a]:text-[var(--primary)] [&_a]:underline [&_img]:max-w-full",
             SURFACE_TEXT[manuscript ? "manuscript" : "default"],
+            shared && CARET_STYLE,
             contentClassName,
           )}
           style={minHeight ? { minHeight } : undefined}
