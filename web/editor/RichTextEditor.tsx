@@ -133,6 +133,7 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
           fallback: props.collaborationFallback ?? fallbackRef.current,
           draft: props.collaborationDraft ?? null,
           canWrite: !props.readOnly,
+          shown: props.value,
         }
       : undefined;
   return <RichTextEditorInner key={key} ref={ref} {...props} menuExtensions={menus} collaboration={collaboration} />;

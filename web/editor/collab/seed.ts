@@ -40,3 +40,36 @@ export function applyHtmlAsEdit(doc: Y.Doc, schema: Schema, html: string): void 
   const node: ProseMirrorNode = createDocument(html, schema);
   updateYFragment(doc, doc.getXmlFragment(SHARED_FIELD), node, { mapping: new Map(), isOMark: new Map() });
 }
+
+/**
+ * Gives the images of the shared text the addresses of `html` (the page's
+ * copy of the text, whose storage images carry freshly signed addresses):
+ * every image with a storage path whose address differs takes the new one,
+ * as a local edit. Two people doing so at once set the same attribute, so
+ * the text never doubles; the later address wins.
+ */
+export function refreshImageAddresses(doc: Y.Doc, html: string): number {
+  if (typeof DOMParser === "undefined" || !html.includes("data-storage-path")) return 0;
+  const fresh = new Map<string, string>();
+  for (const image of new DOMParser().parseFromString(html, "text/html").querySelectorAll("img[data-storage-path]")) {
+    const path = image.getAttribute("data-storage-path");
+    const src = image.getAttribute("src");
+    if (path && src) fresh.set(path, src);
+  }
+  if (fresh.size === 0) return 0;
+  const stale: [Y.XmlElement, string][] = [];
+  const walk = (parent: Y.XmlFragment | Y.XmlElement) => {
+    for (const child of parent.toArray()) {
+      if (!(child instanceof Y.XmlElement)) continue;
+      if (child.nodeName === "image") {
+        const path = child.getAttribute("storagePath");
+        const src = typeof path === "string" ? fresh.get(path) : undefined;
+        if (src && child.getAttribute("src") !== src) stale.push([child, src]);
+      }
+      walk(child);
+    }
+  };
+  walk(doc.getXmlFragment(SHARED_FIELD));
+  if (stale.length > 0) doc.transact(() => stale.forEach(([image, src]) => image.setAttribute("src", src)));
+  return stale.length;
+}

@@ -5,7 +5,7 @@ import type { Schema } from "@tiptap/pm/model";
 import { useEffect, useRef, useState } from "react";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../extensions";
-import { applyHtmlAsEdit, seedUpdate } from "./seed";
+import { applyHtmlAsEdit, refreshImageAddresses, seedUpdate } from "./seed";
 import { SupabaseDocProvider, type CollabClient, type LoadOutcome } from "./SupabaseDocProvider";
 
 /** Tables whose records have a shared document. */
@@ -25,6 +25,8 @@ export interface SharedDocumentTarget {
   draft?: string | null;
   /** Whether this person may change the record; a reader sends and stores nothing. */
   canWrite: boolean;
+  /** The text as the page shows it, whose storage images may carry fresher signed addresses than the stored ones. */
+  shown?: string;
 }
 
 export interface SharedDocument {
@@ -76,6 +78,8 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
   canWriteRef.current = target.canWrite;
   // The seed and the draft are what the record held when it was opened.
   const opening = useRef({ fallback: target.fallback, draft: target.draft });
+  const shownRef = useRef(target.shown);
+  shownRef.current = target.shown;
   const [generation, setGeneration] = useState(0);
   const { client, table, id } = target;
 
@@ -110,6 +114,14 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
           applyHtmlAsEdit(doc, contentSchema(), draft);
         } catch (error) {
           console.error("[SupabaseDocProvider] Draft not merged:", error);
+        }
+      }
+      // Signed image addresses expire; the page's copy has fresh ones.
+      if (canWriteRef.current && shownRef.current) {
+        try {
+          refreshImageAddresses(doc, shownRef.current);
+        } catch (error) {
+          console.error("[SupabaseDocProvider] Image addresses not refreshed:", error);
         }
       }
       setShared({ doc, provider });
