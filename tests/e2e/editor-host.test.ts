@@ -12,6 +12,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, it } from "node:test";
+import * as Y from "yjs";
 import { getChapterText } from "../../web/foundation/data/records";
 import { HOST_PAGE_HELPERS, configuredBackend, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
 import { CONFIGURED_LISTEN, createAccount, startConfiguredBackend, startShellBackend, type Account } from "./shell-support";
@@ -250,5 +251,20 @@ describe("the road of one edit in the desktop host", () => {
     );
     assert.equal(recovered.draft, null);
     assert.notEqual(recovered.pill, "error");
+
+    // The chapter is co-edited: its shared state, whose writes failed during
+    // the outage too, reaches the row with the text typed meanwhile.
+    const deadline = Date.now() + 15000;
+    for (;;) {
+      const { data } = await account!.client.from("chapters").select("document_state").eq("id", chapterId).single();
+      const state = (data as { document_state: unknown } | null)?.document_state;
+      const doc = new Y.Doc();
+      if (Array.isArray(state) && state.length > 0) Y.applyUpdate(doc, new Uint8Array(state as number[]));
+      const text = doc.getXmlFragment("default").toString();
+      doc.destroy();
+      if (text.includes("Kept while offline")) break;
+      assert.ok(Date.now() < deadline, "the shared state is stored once the backend is back");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
   });
 });

@@ -1,4 +1,4 @@
-import type { FileRow } from "@/web/foundation/data";
+import { withSharedStateCleared, type FileRow } from "@/web/foundation/data";
 import {
   JSON_ENTRIES,
   MEDIA_FOLDER,
@@ -162,13 +162,13 @@ export async function importBackup(
     options.progress({ stage: "chapters", current: 0, total: chapters.length });
     for (const [index, chapter] of chapters.entries()) {
       options.progress({ stage: "chapters", current: index + 1, total: chapters.length });
-      await store.upsert("chapters", [chapter as Row]);
+      await store.upsert("chapters", [withSharedStateCleared("chapters", chapter as Row)]);
     }
     const elements = contents.worldElements;
     options.progress({ stage: "world", current: 0, total: elements.length });
     for (const [index, element] of elements.entries()) {
       options.progress({ stage: "world", current: index + 1, total: elements.length });
-      await store.upsert("world_elements", [element as Row]);
+      await store.upsert("world_elements", [withSharedStateCleared("world_elements", element as Row)]);
     }
     await store.upsert("files", contents.files as Row[]);
   } catch (error) {

@@ -1,4 +1,5 @@
 import type { SupabaseClient } from "@supabase/supabase-js";
+import { SHARED_STATE_COLUMN } from "@/web/foundation/data";
 
 /** One logged change of a chapter or world element, with its author's profile. */
 export interface DocumentVersion {
@@ -50,7 +51,8 @@ export async function restoreVersion(client: SupabaseClient | null, version: Pic
   const table = RESTORABLE[version.entity_type];
   if (!table) throw new Error(UNKNOWN_ENTITY);
   if (!version.snapshot || typeof version.snapshot !== "object") throw new Error("The version holds no snapshot.");
-  const { error } = await client.from(table).upsert({ ...version.snapshot, document_state: null });
+  // A restore always replaces the text, whatever columns the snapshot holds.
+  const { error } = await client.from(table).upsert({ ...version.snapshot, [SHARED_STATE_COLUMN]: null });
   if (error) throw error;
 }
 

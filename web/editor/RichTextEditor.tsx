@@ -1,11 +1,14 @@
 "use client";
 
 import type { AnyExtension, Editor } from "@tiptap/core";
+import Collaboration from "@tiptap/extension-collaboration";
+import CollaborationCaret from "@tiptap/extension-collaboration-caret";
 import { Placeholder } from "@tiptap/extensions";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState } from "react";
 import { cn } from "@/web/foundation/ui/cn";
 import { EditorToolbar } from "./EditorToolbar";
+import { SHARED_FIELD, useSharedDocument, type CollabClient, type SharedDocument, type SharedDocumentTarget } from "./collab";
 import { buildContentExtensions, createDocumentSerializer, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
 import { createEditorMention, type MentionItem } from "./mentions";
 import { registerPendingChangeFlush } from "./mentions/navigation";
@@ -39,8 +42,20 @@ export interface RichTextEditorProps {
   variant?: "default" | "manuscript";
   onEditorReady?: (editor: Editor | null) => void;
   mentionItems?: MentionItem[];
+  /** The record whose text is co-edited; co-editing is on when given. */
   collaborationId?: string;
+  /** @default "chapters" */
   collaborationTable?: "chapters" | "world_elements";
+  /**
+   * The record's stored HTML, which seeds a record that has no shared state
+   * yet. Must be the text as stored (the same for everyone who opens the
+   * record), not one with addresses refreshed for this page.
+   * @default `value` as it was when the editor was created
+   */
+  collaborationFallback?: string;
+  /** Unsaved text of this person's (a kept draft) that enters a freshly seeded shared document as their edit. */
+  collaborationDraft?: string | null;
+  /** The local person shown to co-editors. */
   currentUser?: CollaborationUser;
 }
 
@@ -52,13 +67,13 @@ export interface RichTextEditorHandle {
   getHTML: () => string;
 }
 
-/**
- * The co-editing document provider is not wired yet. Until it is, an editor
- * given a record to co-edit edits the record's stored HTML on its own, which
- * keeps every page usable; the switch below is where the shared document
- * and its provider take over.
- */
-const CO_EDITING_AVAILABLE = false;
+/** Caret colour of a person who has none. */
+export const DEFAULT_CARET_COLOR = "#007aff";
+
+function isCollabClient(value: unknown): value is CollabClient {
+  const candidate = value as Partial<CollabClient> | null;
+  return !!candidate && typeof candidate.from === "function" && typeof candidate.channel === "function" && typeof candidate.removeChannel === "function";
+}
 
 const NO_MENTION_ITEMS: MentionItem[] = [];
 
@@ -87,13 +102,15 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
     buildSuggestionMenus({ openImagePicker: () => pickerRef.current?.(), mentionItems: () => itemsRef.current }),
   );
   const { whenClientReady } = useEditorServices();
-  const [clientReady, setClientReady] = useState(false);
+  // The backend client, once known; "none" when the application gave
+  // something that is not one (an editor without a backend edits alone).
+  const [client, setClient] = useState<CollabClient | "none" | null>(null);
   useEffect(() => {
     let alive = true;
     Promise.resolve()
       .then(() => whenClientReady())
       .then(
-        () => alive && setClientReady(true),
+        (value) => alive && setClient(isCollabClient(value) ? value : "none"),
         () => undefined,
       );
     return () => {
@@ -101,24 +118,43 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
     };
   }, [whenClientReady]);
 
-  const coEditing = CO_EDITING_AVAILABLE && Boolean(props.collaborationId);
-  if (coEditing && !clientReady) {
-    return (
-      <div
-        className={cn(
-          "flex items-center justify-center gap-2 text-sm text-[var(--text-tertiary)]",
-          props.variant !== "manuscript" && "rounded-xl border border-[var(--border-ui)] bg-[var(--background-surface)] shadow-sm",
-        )}
-        style={{ minHeight: props.minHeight ?? "200px" }}
-      >
-        <span className="h-3 w-3 animate-spin rounded-full border-2 border-current border-t-transparent" />
-        Connecting creative canvas...
-      </div>
-    );
-  }
-  const key = coEditing ? `${props.collaborationId}:${props.currentUser?.id ?? "anon"}:${clientReady}` : "local";
-  return <RichTextEditorInner key={key} ref={ref} {...props} menuExtensions={menus} />;
+  // The text the record held when the editor was made seeds its shared document.
+  const fallbackRef = useRef(props.collaborationFallback ?? props.value ?? "");
+  const coEditing = Boolean(props.collaborationId) && client !== "none";
+  if (coEditing && !client) return <ConnectingCanvas variant={props.variant} minHeight={props.minHeight} />;
+  const sharedClient = coEditing && typeof client === "object" ? client : null;
+  const key = coEditing ? `${props.collaborationId}:${props.currentUser?.id ?? "anon"}:${Boolean(sharedClient)}` : "local";
+  const collaboration =
+    sharedClient && props.collaborationId
+      ? {
+          client: sharedClient,
+          table: props.collaborationTable ?? "chapters",
+          id: props.collaborationId,
+          fallback: props.collaborationFallback ?? fallbackRef.current,
+          draft: props.collaborationDraft ?? null,
+          canWrite: !props.readOnly,
+          shown: props.value,
+        }
+      : undefined;
+  return <RichTextEditorInner key={key} ref={ref} {...props} menuExtensions={menus} collaboration={collaboration} />;
 });
+
+/** Shown while a co-edited editor waits for the backend client or for its record's shared text. */
+function ConnectingCanvas({ variant, minHeight }: { variant?: RichTextEditorProps["variant"]; minHeight?: string }) {
+  return (
+    <div
+      className={cn(
+        "flex items-center justify-center gap-2 text-sm text-[var(--text-tertiary)]",
+        variant !== "manuscript" && "rounded-xl border border-[var(--border-ui)] bg-[var(--background-surface)] shadow-sm",
+      )}
+      style={{ minHeight: minHeight ?? "200px" }}
+      data-connecting-canvas=""
+    >
+      <span className="h-3 w-3 animate-spin rounded-full border-2 border-current border-t-transparent" />
+      Connecting creative canvas...
+    </div>
+  );
+}
 
 const SURFACE_TEXT = {
   default: "text-[0.875rem] leading-[1.625] md:text-[1rem]",
@@ -130,13 +166,36 @@ const SURFACE_TEXT = {
     "text-[1rem] leading-[1.625] md:text-[1.125rem] md:leading-[2] [&_p]:mb-3 [&_p]:leading-[1.5rem] md:[&_p]:mb-4 md:[&_p]:leading-[2rem] [&_.ProseMirror>*]:[content-visibility:auto] [&_.ProseMirror>*]:[contain-intrinsic-size:auto_6rem]",
 };
 
+// Co-editors' carets: a thin line in the person's colour with their name
+// on a small tag above it.
+const CARET_STYLE =
+  "[&_.collaboration-carets__caret]:relative [&_.collaboration-carets__caret]:-mx-px [&_.collaboration-carets__caret]:border-x [&_.collaboration-carets__caret]:border-solid [&_.collaboration-carets__caret]:pointer-events-none [&_.collaboration-carets__label]:absolute [&_.collaboration-carets__label]:-top-[1.3em] [&_.collaboration-carets__label]:-left-px [&_.collaboration-carets__label]:whitespace-nowrap [&_.collaboration-carets__label]:rounded [&_.collaboration-carets__label]:px-1 [&_.collaboration-carets__label]:py-px [&_.collaboration-carets__label]:text-[0.7rem] [&_.collaboration-carets__label]:font-semibold [&_.collaboration-carets__label]:leading-normal [&_.collaboration-carets__label]:text-white [&_.collaboration-carets__label]:select-none";
+
 export interface RichTextEditorInnerProps extends RichTextEditorProps {
   /** The suggestion menus built by `RichTextEditor`; without them the editor has neither menu. */
   menuExtensions?: AnyExtension[];
+  /** The record to co-edit and the backend client to do it with; the editor edits alone without it. */
+  collaboration?: SharedDocumentTarget;
 }
 
-/** Owns the editor instance, the change timer, the toolbar and the video dialog. */
-export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps>(function RichTextEditorInner(
+/**
+ * Owns the editor instance and, when co-editing, the record's shared
+ * document and its provider (made anew for every record and person, and
+ * destroyed with this component).
+ */
+export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps>(function RichTextEditorInner(props, ref) {
+  if (!props.collaboration) return <EditorBody ref={ref} {...props} />;
+  return <SharedEditor ref={ref} {...props} collaboration={props.collaboration} />;
+});
+
+const SharedEditor = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & { collaboration: SharedDocumentTarget }>(function SharedEditor(props, ref) {
+  const shared = useSharedDocument(props.collaboration);
+  if (!shared) return <ConnectingCanvas variant={props.variant} minHeight={props.minHeight} />;
+  return <EditorBody ref={ref} {...props} shared={shared} />;
+});
+
+/** The editor instance, the change timer, the toolbar and the video dialog. */
+const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & { shared?: SharedDocument }>(function EditorBody(
   {
     value,
     onChange,
@@ -150,6 +209,8 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
     variant = "default",
     onEditorReady,
     menuExtensions,
+    shared,
+    currentUser,
   },
   ref,
 ) {
@@ -168,14 +229,27 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
   const [serialize] = useState(createDocumentSerializer);
   const htmlOf = useCallback((instance: Editor) => serialize(instance.state.doc, instance.schema), [serialize]);
 
+  // The person as the others see them; read when the editor is made.
+  const user = {
+    name: currentUser?.name || "Anonymous",
+    color: currentUser?.color || DEFAULT_CARET_COLOR,
+    avatarUrl: currentUser?.avatarUrl ?? null,
+  };
   const editor = useEditor({
     immediatelyRender: false,
     editable: !readOnly,
-    content: value ?? "",
+    // A co-edited editor has no content of its own: its text is the shared document's.
+    ...(shared ? {} : { content: value ?? "" }),
     extensions: [
-      ...buildContentExtensions(menuExtensions?.find((extension) => extension.name === "mention")),
+      ...buildContentExtensions(
+        menuExtensions?.find((extension) => extension.name === "mention"),
+        Boolean(shared),
+      ),
       ...(menuExtensions ?? []).filter((extension) => extension.name !== "mention"),
       Placeholder.configure({ placeholder }),
+      ...(shared
+        ? [Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }), CollaborationCaret.configure({ provider: shared.provider, user })]
+        : []),
     ],
     onUpdate: ({ editor: current, transaction }) => {
       if (transaction.getMeta("tovik:external")) return;
@@ -217,12 +291,21 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
   }, [editor, readOnly]);
 
   // Outside values replace the document only while the author is not in it,
-  // and never on a read-only editor, which keeps its first content.
+  // and never on a read-only editor, which keeps its first content. A
+  // co-edited document is never replaced: its text is the shared one.
   useEffect(() => {
-    if (!editor || editor.isDestroyed || !editor.isEditable || value === undefined) return;
+    if (shared || !editor || editor.isDestroyed || !editor.isEditable || value === undefined) return;
     if (editor.isFocused || value === htmlOf(editor)) return;
     editor.chain().setMeta("tovik:external", true).setContent(value, { emitUpdate: false }).run();
-  }, [editor, value, htmlOf]);
+  }, [shared, editor, value, htmlOf]);
+
+  // Name and colour changes reach the others without making a new editor.
+  const userKey = `${user.name}\u0000${user.color}\u0000${user.avatarUrl ?? ""}`;
+  useEffect(() => {
+    if (!shared || shared.provider.isDestroyed) return;
+    const [name, color, avatarUrl] = userKey.split("\u0000");
+    shared.provider.awareness.setLocalStateField("user", { name, color, avatarUrl: avatarUrl || null });
+  }, [shared, userKey]);
 
   useEffect(() => {
     const open = () => pickerRef.current?.();
@@ -285,6 +368,7 @@ export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEdit
           className={cn(
             "tovik-rich-text text-[var(--text-primary)] [&_.ProseMirror]:outline-none [&_.ProseMirror]:min-h-[inherit] [&_p.is-editor-empty:first-child::before]:pointer-events-none [&_p.is-editor-empty:first-child::before]:float-left [&_p.is-editor-empty:first-child::before]:h-0 [&_p.is-editor-empty:first-child::before]:text-[var(--text-tertiary)] [&_p.is-editor-empty:first-child::before]:content-[attr(data-placeholder)] [&_h1]:text-[1.75em] [&_h1]:font-bold [&_h2]:text-[1.4em] [&_h2]:font-bold [&_h3]:text-[1.2em] [&_h3]:font-semibold [&_ul]:list-disc [&_ul]:pl-6 [&_ol]:list-decimal [&_ol]:pl-6 [&_blockquote]:border-l-4 [&_blockquote]:border-[var(--border-ui)] [&_blockquote]:pl-4 [&_blockquote]:italic [&_pre]:rounded-lg [&_pre]:bg-[var(--surface-container)] [&_pre]:p-3 [&_a]:text-[var(--primary)] [&_a]:underline [&_img]:max-w-full",
             SURFACE_TEXT[manuscript ? "manuscript" : "default"],
+            shared && CARET_STYLE,
             contentClassName,
           )}
           style={minHeight ? { minHeight } : undefined}

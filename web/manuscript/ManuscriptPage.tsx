@@ -14,11 +14,16 @@ import { ChapterMenu, type ChapterMenuState } from "./components/ChapterMenu";
 import { ChapterOutline } from "./components/ChapterOutline";
 import { ChapterSheet, GoneChapters, NoChapter } from "./components/ChapterSheet";
 import { FocusBar, useFocusMode } from "./components/FocusMode";
-import { ManuscriptHeader, type ManuscriptView } from "./components/ManuscriptHeader";
+import { AppearanceButton, ManuscriptHeader, type ManuscriptView } from "./components/ManuscriptHeader";
 import { NarrowPanelBar, StatusBar, type NarrowPanel } from "./components/PageBars";
 import { MANUSCRIPT_COMMANDS, type ManuscriptCommandState } from "./manuscript-commands";
 import { countText } from "./manuscript-model";
 import { mentionItemsFromWorldElements } from "./mention-items";
+import { AppearancePanel } from "./sheet/AppearancePanel";
+import { GoalsPanel } from "./sheet/GoalsPanel";
+import { useGoalTimer } from "./sheet/useGoalTimer";
+import { useSheetAppearance } from "./sheet/useSheetAppearance";
+import { GoalDialogs } from "./sheet/ValueDialog";
 import { useChapterEditing } from "./useChapterEditing";
 
 const NARROW_WIDTH = 768;
@@ -51,7 +56,8 @@ export function ManuscriptPage() {
 function ManuscriptPageBody() {
   const { t } = useLanguage();
   const workspace = useDashboardWorkspace();
-  const { activeRole, loading, profile, worldElements, activeProjectId } = workspace;
+  const { activeRole, loading, profile, worldElements, activeProjectId, saveActiveProjectRecord } = workspace;
+  const activeProject = workspace.workspace?.activeProject ?? null;
   const queryId = useSearchParams().get("id");
   const width = useWindowWidth();
   const narrow = width < NARROW_WIDTH;
@@ -66,6 +72,12 @@ function ManuscriptPageBody() {
   const [narrowPanel, setNarrowPanel] = useState<NarrowPanel>("editor");
   const [menu, setMenu] = useState<ChapterMenuState | null>(null);
   const closeMenu = useCallback(() => setMenu(null), []);
+  const sheet = useSheetAppearance();
+  const [appearanceOpen, setAppearanceOpen] = useState(false);
+  const closeAppearance = useCallback(() => setAppearanceOpen(false), []);
+  const toggleAppearance = useCallback(() => setAppearanceOpen((open) => !open), []);
+  const saveSettings = useCallback((settings: Record<string, unknown>) => saveActiveProjectRecord({ settings }), [saveActiveProjectRecord]);
+  const timer = useGoalTimer({ projectId: activeProject?.id ?? null, settings: activeProject?.settings ?? null, saveSettings });
   const picker = useChapterImagePicker(activeId, (id) => canWrite && editing.isLoaded(id));
 
   // In narrow windows the panel follows the chapter: its text when one is
@@ -152,6 +164,7 @@ function ManuscriptPageBody() {
       onAdd={() => void addChapter()}
       onFocus={view === "editor" && !narrow && activeChapter ? focus.enter : null}
       onExport={view === "editor" && activeChapter ? () => void onExportChapter() : null}
+      onAppearance={view === "editor" && activeChapter ? toggleAppearance : null}
       t={t}
     />
   );
@@ -167,13 +180,16 @@ function ManuscriptPageBody() {
           </div>
         ) : null}
         <div className="min-h-0 flex-1 overflow-y-auto px-4 py-6">
-          {showsOutline ? (
+          {narrow && narrowPanel === "goals" ? (
+            <GoalsPanel words={words} timer={timer} />
+          ) : showsOutline ? (
             <ChapterOutline chapters={editing.chapters} canWrite={canWrite} onOpen={(chapter) => showChapter(chapter.id)} onMenu={(x, y, id) => setMenu({ x, y, id })} onAdd={() => void addChapter()} t={t} />
           ) : activeChapter ? (
             <ChapterSheet
               loadedId={editing.loadedId === activeId ? editing.loadedId : null}
               title={editing.title}
               text={editing.text}
+              opened={editing.opened}
               editable={canWrite}
               focusMode={focusMode}
               onTitle={editing.setTitle}
@@ -183,14 +199,16 @@ function ManuscriptPageBody() {
               handleRef={editing.handleRef}
               mentionItems={mentionItems}
               currentUser={profile ? { id: profile.id, name: profile.name || "Anonymous Writer", avatarUrl: profile.avatar_url ?? null } : undefined}
+              appearance={sheet.appearance}
+              canvas={sheet.canvas}
               t={t}
             />
           ) : (
             <NoChapter canWrite={canWrite} creating={editing.creating} onAdd={() => void addChapter()} t={t} />
           )}
         </div>
-        {focusMode ? <FocusBar onExit={focus.leave} toolbar={toolbar("default")} t={t} /> : null}
-        {view === "editor" && !focusMode ? <StatusBar words={words} characters={characters} t={t} /> : null}
+        {focusMode ? <FocusBar onExit={focus.leave} toolbar={toolbar("default")} appearanceButton={activeChapter ? <AppearanceButton floating onClick={toggleAppearance} /> : null} t={t} /> : null}
+        {view === "editor" && !focusMode ? <StatusBar words={words} characters={characters} timer={timer} t={t} /> : null}
       </div>
       <ChapterMenu
         menu={menu}
@@ -202,6 +220,8 @@ function ManuscriptPageBody() {
         }}
         t={t}
       />
+      {appearanceOpen && activeChapter ? <AppearancePanel sheet={sheet} focusMode={focusMode} onClose={closeAppearance} /> : null}
+      <GoalDialogs timer={timer} />
       <ChapterImagePicker pickerFor={picker.pickerFor} onClose={picker.close} stillOpen={editing.isLoaded} handle={() => editing.handleRef.current} />
     </PageShell>
   );

@@ -55,6 +55,9 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
   const { show: showStatus, setErrorMessage, clear: clearStatus } = status;
   const [editor, setEditor] = useState<Editor | null>(null);
   const [goneChapters, setGoneChapters] = useState<ChapterSave[]>([]);
+  // What the loaded chapter held when it was opened: its stored text (the
+  // seed of its shared document) and a kept draft that differs from it.
+  const [opened, setOpened] = useState<{ stored: string; draft: string | null }>({ stored: "", draft: null });
 
   // Refs hold what timers, finishing saves and the unmount must see.
   const handleRef = useRef<RichTextEditorHandle | null>(null);
@@ -102,8 +105,11 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
       running.current.set(entry.id, (running.current.get(entry.id) ?? 0) + 1);
       setSavesRunning((n) => n + 1);
       setErrorMessage(null);
+      // Only a title changed against the one this text was based on is
+      // sent: a co-editor's rename must not be undone by a save of text.
+      const baseTitle = loadedRef.current === entry.id ? savedRef.current.title : undefined;
       latest.current
-        .saveChapterRecord(entry.id, entry.text, entry.title)
+        .saveChapterRecord(entry.id, entry.text, baseTitle !== undefined && entry.title === baseTitle ? undefined : entry.title)
         .then(
           () => {
             if (loadedRef.current === entry.id) savedRef.current = { text: entry.text, title: entry.title };
@@ -183,6 +189,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
           if (token !== openToken.current) return;
           savedRef.current = { text: storedText, title: storedTitle };
           currentRef.current = { text: resolved, title: chosenTitle };
+          setOpened({ stored: storedText, draft: chosenText !== storedText ? chosenText : null });
           setText(resolved);
           setTitle(chosenTitle);
           loadedRef.current = chapter.id;
@@ -346,6 +353,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
     activeId,
     activeChapter: chapters.find((chapter) => chapter.id === activeId) ?? null,
     loadedId,
+    opened,
     text,
     title,
     setTitle,

@@ -5,7 +5,7 @@
 // drawn but not how they are stored.
 import type { AnyExtension } from "@tiptap/core";
 import { mentionExtension } from "./mention";
-import { starterExtension } from "./starter";
+import { sharedStarterExtension, starterExtension } from "./starter";
 import { storageImageExtension } from "./storage-image";
 import { videoExtension } from "./video";
 
@@ -15,9 +15,13 @@ export { mentionExtension } from "./mention";
 export { SlashCommand, SLASH_COMMANDS, filterSlashCommands, runSlashCommand, type SlashCommandItem } from "./slash-command";
 export { isVideoAddress, videoSizeForWidth } from "./video";
 
-/** The content schema, with `mention` in place of the plain mention node. */
-export function buildContentExtensions(mention: AnyExtension = mentionExtension): AnyExtension[] {
-  return [starterExtension, storageImageExtension, videoExtension, mention];
+/**
+ * The content schema, with `mention` in place of the plain mention node.
+ * `shared`: for a co-edited document, whose undo history is the shared
+ * document's own.
+ */
+export function buildContentExtensions(mention: AnyExtension = mentionExtension, shared = false): AnyExtension[] {
+  return [shared ? sharedStarterExtension : starterExtension, storageImageExtension, videoExtension, mention];
 }
 
 export const contentExtensions: AnyExtension[] = buildContentExtensions();

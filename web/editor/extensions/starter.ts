@@ -7,7 +7,7 @@ import { isSafeLinkHref } from "./safe-link";
  * drop and gap cursors, trailing paragraph and list keys. Heading levels 4
  * to 6 are not part of the schema, so such headings read as paragraphs.
  */
-export const starterExtension = StarterKit.configure({
+const starterOptions = {
   heading: { levels: [1, 2, 3] },
   link: {
     openOnClick: true,
@@ -17,7 +17,16 @@ export const starterExtension = StarterKit.configure({
     protocols: ["mailto", "tel"],
     HTMLAttributes: { target: "_blank", rel: "noopener noreferrer nofollow" },
     // The check runs for parsed HTML, autolinks, pasted links and setLink.
-    isAllowedUri: (url) => isSafeLinkHref(url),
-    shouldAutoLink: (url) => isSafeLinkHref(url) || isSafeLinkHref(`https://${url}`),
+    isAllowedUri: (url: string) => isSafeLinkHref(url),
+    shouldAutoLink: (url: string) => isSafeLinkHref(url) || isSafeLinkHref(`https://${url}`),
   },
-});
+} satisfies Parameters<typeof StarterKit.configure>[0];
+
+export const starterExtension = StarterKit.configure(starterOptions);
+
+/**
+ * The same schema for a co-edited document, without the framework's own
+ * history: undo and redo then come from the shared document's undo manager,
+ * which takes back only this person's changes.
+ */
+export const sharedStarterExtension = StarterKit.configure({ ...starterOptions, undoRedo: false });

@@ -1,5 +1,6 @@
 import { requireClient } from "./deps";
 import { countWords } from "./records";
+import { withSharedStateCleared } from "./shared-state";
 import type { ChapterRow } from "./types";
 
 export async function createChapter(projectId: string, title?: string, id?: string): Promise<ChapterRow> {
@@ -21,11 +22,19 @@ export async function createChapter(projectId: string, title?: string, id?: stri
 }
 
 /**
- * Saves a chapter body. The stored `content` object is read first so that
+ * Saves a chapter body. `replacesSharedText`: the text was not written
+ * through the shared document (an offline save replayed), so its stored
+ * shared state is cleared with it. The stored `content` object is read first so that
  * keys other than `text` and `synopsis` (written by other versions or
  * features) survive the save.
  */
-export async function updateChapterContent(id: string, html: string, title?: string, synopsis?: string): Promise<ChapterRow> {
+export async function updateChapterContent(
+  id: string,
+  html: string,
+  title?: string,
+  synopsis?: string,
+  options: { replacesSharedText?: boolean } = {},
+): Promise<ChapterRow> {
   const client = await requireClient();
   const wordCount = countWords(html);
   // The client retries a failed read on its own for seven seconds; the
@@ -39,8 +48,11 @@ export async function updateChapterContent(id: string, html: string, title?: str
     typeof previous === "object" && previous !== null && !Array.isArray(previous) ? { ...previous } : {};
   content.text = html;
   if (synopsis !== undefined) content.synopsis = synopsis;
-  const updates: Record<string, unknown> = { content, word_count: wordCount };
+  let updates: Record<string, unknown> = { content, word_count: wordCount };
   if (title !== undefined) updates.title = title;
+  // A save made elsewhere than in the shared document (an offline save
+  // replayed later) replaces the text the shared state holds.
+  if (options.replacesSharedText) updates = withSharedStateCleared("chapters", updates);
   const { data, error } = await client.from("chapters").update(updates).eq("id", id).select().single();
   if (error) throw error;
   return data as ChapterRow;

@@ -8,6 +8,7 @@ export { getCurrentUser, getCurrentSession, signOutWorkspaceUser } from "./sessi
 export { bootstrapWorkspaceForUser, bootstrapWorkspaceForCurrentUser } from "./bootstrap";
 export { getWorkspaceSnapshot, getPublicWorkspaceSnapshot, sortChapters, sortFiles, sortProjects, publicRole } from "./snapshot";
 export { createProject, updateProject, deleteProject, USER_UPLOADS_BUCKET } from "./projects";
+export { SHARED_STATE_COLUMN, withSharedStateCleared } from "./shared-state";
 export { createChapter, updateChapterContent, deleteChapter, reorderChapters } from "./chapters";
 export { createWorldElement, updateWorldElement, deleteWorldElement, reorderWorldElements } from "./world-elements";
 export { updateWorkspaceProfile } from "./profile";

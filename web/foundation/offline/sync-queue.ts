@@ -2,6 +2,7 @@ import { createChapter, deleteChapter, reorderChapters, updateChapterContent } f
 import { createProject, updateProject } from "../data/projects";
 import { updateWorkspaceProfile } from "../data/profile";
 import { getCurrentUser } from "../data/session";
+import { withSharedStateCleared } from "../data/shared-state";
 import { createWorldElement, deleteWorldElement, reorderWorldElements, updateWorldElement } from "../data/world-elements";
 import { openOfflineDatabase } from "./database";
 import { offlineDeps } from "./deps";
@@ -71,7 +72,9 @@ async function replay(action: string, payload: Payload): Promise<void> {
       await createChapter(payload.projectId, payload.title, payload.id);
       return;
     case "update_chapter":
-      await updateChapterContent(payload.id, payload.content, payload.title, payload.synopsis);
+      // Text written offline did not go through the shared document, so the
+      // stored shared state (older than this text) is cleared with it.
+      await updateChapterContent(payload.id, payload.content, payload.title, payload.synopsis, { replacesSharedText: true });
       return;
     case "delete_chapter":
       await deleteChapter(payload.id);
@@ -80,7 +83,7 @@ async function replay(action: string, payload: Payload): Promise<void> {
       await createWorldElement(payload.projectId, payload.type, { ...(payload.options ?? {}), id: payload.id });
       return;
     case "update_world_element":
-      await updateWorldElement(payload.id, payload.updates);
+      await updateWorldElement(payload.id, withSharedStateCleared("world_elements", payload.updates ?? {}));
       return;
     case "delete_world_element":
       await deleteWorldElement(payload.id);

@@ -2,16 +2,20 @@
 
 import type { Editor } from "@tiptap/core";
 import { FileText, Plus } from "lucide-react";
-import type { Ref } from "react";
+import { useRef, type CSSProperties, type Ref } from "react";
 import { LazyRichTextEditor, type CollaborationUser, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
 import { cn } from "@/web/foundation/ui/cn";
 import { PageButton } from "@/web/workspace";
+import { CANVAS_THEMES, FONTS, layoutCaption, LINE_SPACINGS, type Appearance, type CanvasTheme } from "../sheet/appearance";
+import { PageBreaks } from "../sheet/PageBreaks";
 
 export interface ChapterSheetProps {
   /** The chapter whose text is held, or null while it is being opened. */
   loadedId: string | null;
   title: string;
   text: string;
+  /** The loaded chapter's stored text and its kept draft, if any, when it was opened. */
+  opened: { stored: string; draft: string | null };
   editable: boolean;
   focusMode: boolean;
   onTitle: (title: string) => void;
@@ -21,46 +25,92 @@ export interface ChapterSheetProps {
   handleRef: Ref<RichTextEditorHandle>;
   mentionItems: MentionItem[];
   currentUser?: CollaborationUser;
+  appearance: Appearance;
+  /** The canvas shown (the stored one as adjusted to light or dark mode). */
+  canvas: CanvasTheme;
   t: (key: string) => string;
 }
 
-/** The page-like sheet of the open chapter: its title field and its editor (a new one per chapter). */
-export function ChapterSheet({ loadedId, title, text, editable, focusMode, onTitle, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser, t }: ChapterSheetProps) {
+/**
+ * The chosen type as a style sheet for the sheet's editor. It must win over
+ * the editor's own "manuscript" type, which sits on the same elements; every
+ * value comes from the fixed tables or is a number, never stored text.
+ */
+function sheetTypeCss(appearance: Appearance): string {
+  const font = FONTS.find((entry) => entry.id === appearance.font);
+  const spacing = LINE_SPACINGS.find((entry) => entry.id === appearance.lineSpacing);
+  const size = Number.isFinite(appearance.size) ? appearance.size : 18;
+  const text = [`font-size: ${size}px !important;`, font ? `font-family: ${font.family} !important;` : "", spacing ? `line-height: ${spacing.lineHeight} !important;` : ""].join(" ");
+  const paragraph = spacing ? `line-height: ${spacing.lineHeight} !important; margin-top: ${spacing.paragraphMargin} !important; margin-bottom: ${spacing.paragraphMargin} !important;` : "";
+  return `#${SHEET_ID} .tovik-rich-text { ${text} } #${SHEET_ID} .tovik-rich-text p { ${paragraph} }`;
+}
+
+const SHEET_ID = "manuscript-editor-container";
+
+/** The page-like sheet of the open chapter: its title field and its editor (a new one per chapter), in the chosen size, canvas and type. */
+export function ChapterSheet({ loadedId, title, text, opened, editable, focusMode, onTitle, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser, appearance, canvas, t }: ChapterSheetProps) {
+  const sheetRef = useRef<HTMLDivElement | null>(null);
+  const theme = CANVAS_THEMES.find((entry) => entry.id === canvas) ?? CANVAS_THEMES[0];
+  const font = FONTS.find((entry) => entry.id === appearance.font);
+  const style = {
+    maxWidth: `${appearance.width}mm`,
+    minHeight: `${appearance.height}mm`,
+    background: theme.background,
+    color: theme.text,
+    borderColor: theme.border,
+    "--text-primary": theme.text,
+    "--text-secondary": theme.text,
+    "--border-ui": theme.border,
+  } as CSSProperties;
   return (
-    <div
-      className={cn(
-        "mx-auto w-full max-w-[210mm] rounded-sm bg-[var(--background-surface)] px-8 py-10 shadow-lg transition-transform md:px-16",
-        focusMode && "scale-[1.01] shadow-2xl",
-        !editable && "opacity-95",
-      )}
-    >
-      <input
-        aria-label={t("ms.chapter_title_placeholder")}
-        placeholder={t("ms.chapter_title_placeholder")}
-        value={loadedId ? title : ""}
-        readOnly={!editable}
-        onChange={(event) => onTitle(event.target.value)}
-        className={cn("mb-6 w-full bg-transparent text-center text-2xl font-bold text-[var(--text-primary)] outline-none", !editable && "cursor-default")}
-      />
-      {loadedId ? (
-        <LazyRichTextEditor
-          key={loadedId}
-          ref={handleRef}
-          value={text}
-          onChange={(html) => onText(loadedId, html)}
+    <div className="flex flex-col items-center gap-3">
+      <style>{sheetTypeCss(appearance)}</style>
+      <div
+        id={SHEET_ID}
+        ref={sheetRef}
+        data-canvas-theme={canvas}
+        className={cn(
+          "relative mx-auto w-full rounded-[24px] border px-[24px] py-[32px] shadow-lg transition-transform md:px-[25mm] md:py-[28mm]",
+          focusMode && "scale-[1.01] shadow-2xl",
+          !editable && "opacity-95",
+        )}
+        style={style}
+      >
+        <input
+          aria-label={t("ms.chapter_title_placeholder")}
+          placeholder={t("ms.chapter_title_placeholder")}
+          value={loadedId ? title : ""}
           readOnly={!editable}
-          placeholder={t("ms.startWriting")}
-          variant="manuscript"
-          showToolbar={false}
-          onOpenImagePicker={() => onOpenImagePicker(loadedId)}
-          mentionItems={mentionItems}
-          minHeight="237mm"
-          onEditorReady={onEditorReady}
-          collaborationId={loadedId}
-          collaborationTable="chapters"
-          currentUser={currentUser}
+          onChange={(event) => onTitle(event.target.value)}
+          style={font ? { fontFamily: font.family } : undefined}
+          className={cn("mb-6 w-full bg-transparent text-center text-[1.8rem] font-bold text-[var(--text-primary)] outline-none md:text-[2.4rem]", !editable && "cursor-default")}
         />
-      ) : null}
+        {loadedId ? (
+          <LazyRichTextEditor
+            key={loadedId}
+            ref={handleRef}
+            value={text}
+            onChange={(html) => onText(loadedId, html)}
+            readOnly={!editable}
+            placeholder={t("ms.startWriting")}
+            variant="manuscript"
+            showToolbar={false}
+            onOpenImagePicker={() => onOpenImagePicker(loadedId)}
+            mentionItems={mentionItems}
+            minHeight="237mm"
+            onEditorReady={onEditorReady}
+            collaborationId={loadedId}
+            collaborationTable="chapters"
+            collaborationFallback={opened.stored}
+            collaborationDraft={opened.draft}
+            currentUser={currentUser}
+          />
+        ) : null}
+        {appearance.pageBreaks ? <PageBreaks sheetRef={sheetRef} pageHeightMm={appearance.height} version={`${loadedId}:${text}`} /> : null}
+      </div>
+      <p className="text-[0.7rem] font-semibold uppercase tracking-wide text-[var(--text-tertiary)]" data-layout-caption="">
+        {layoutCaption(appearance.preset, appearance.width, appearance.height)}
+      </p>
     </div>
   );
 }

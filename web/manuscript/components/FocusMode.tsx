@@ -30,10 +30,11 @@ export function useFocusMode() {
 }
 
 /** What floats over the sheet in focus mode: the exit button and the editor's tools. */
-export function FocusBar({ onExit, toolbar, t }: { onExit: () => void; toolbar: ReactNode; t: (key: string) => string }) {
+export function FocusBar({ onExit, toolbar, appearanceButton, t }: { onExit: () => void; toolbar: ReactNode; appearanceButton?: ReactNode; t: (key: string) => string }) {
   return (
     <>
       <div className="fixed right-4 top-4 z-40 flex gap-2">
+        {appearanceButton}
         <button
           type="button"
           onClick={onExit}

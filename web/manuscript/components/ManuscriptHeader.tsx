@@ -1,6 +1,6 @@
 "use client";
 
-import { BookOpen, Download, LayoutGrid, Type } from "lucide-react";
+import { BookOpen, Download, LayoutGrid, SlidersHorizontal, Type } from "lucide-react";
 import { commandLabel } from "@/web/editor";
 import { PageButton, PageHeader, PageIconButton, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { ADD_CHAPTER, TOGGLE_FOCUS } from "../manuscript-commands";
@@ -24,11 +24,13 @@ export interface ManuscriptHeaderProps {
   onFocus: (() => void) | null;
   /** "Export chapter" is offered in the editor view with a chapter open. */
   onExport: (() => void) | null;
+  /** The appearance button is offered with the export button. */
+  onAppearance: (() => void) | null;
   t: (key: string) => string;
 }
 
 /** The page header: title, chapter, save pill, view switch, chapter export, new chapter and focus mode. */
-export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, onView, showViewSwitch, canWrite, creating, onAdd, onFocus, onExport, t }: ManuscriptHeaderProps) {
+export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, onView, showViewSwitch, canWrite, creating, onAdd, onFocus, onExport, onAppearance, t }: ManuscriptHeaderProps) {
   return (
     <PageHeader
       icon={<BookOpen />}
@@ -50,6 +52,7 @@ export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, 
               className="rounded-full border border-[var(--border-ui)] p-0.5"
             />
           ) : null}
+          {onAppearance ? <AppearanceButton onClick={onAppearance} /> : null}
           {onExport ? <PageIconButton icon={<Download />} tooltip="Export chapter" onClick={onExport} /> : null}
           {canWrite ? (
             <PageButton variant="primary" icon={<ADD_CHAPTER.icon />} onClick={onAdd} disabled={creating}>
@@ -60,5 +63,26 @@ export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, 
         </div>
       }
     />
+  );
+}
+
+/** "AA" and a sliders icon: opens the sheet's appearance panel. */
+export function AppearanceButton({ onClick, floating = false }: { onClick: () => void; floating?: boolean }) {
+  return (
+    <button
+      type="button"
+      title="Appearance settings"
+      aria-label="Appearance settings"
+      data-appearance-toggle=""
+      onClick={onClick}
+      className={
+        floating
+          ? "flex h-9 items-center gap-1 rounded-full bg-neutral-900/85 px-3 text-[0.78rem] font-bold text-white shadow-lg backdrop-blur hover:bg-neutral-900"
+          : "flex h-8 items-center gap-1 rounded-lg border border-[var(--border-ui)] px-2 text-[0.78rem] font-bold text-[var(--text-secondary)] hover:bg-[var(--surface-container)]"
+      }
+    >
+      AA
+      <SlidersHorizontal className="h-3.5 w-3.5" />
+    </button>
   );
 }

@@ -1,0 +1,318 @@
+// Co-editing a chapter against the real backend: two people in two browser
+// contexts, a raw client of the pinned library on the chapter's channel, a
+// version restore while both are open, and the manuscript sheet's settings.
+// One backend, one browser and one sign-in per person for the whole file.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { createClient, type RealtimeChannel, type SupabaseClient } from "@supabase/supabase-js";
+import type { BrowserContext, Page } from "playwright-core";
+import * as Y from "yjs";
+import { restoreVersion } from "../../web/data-protection/history";
+import { ACTIVE_PROJECT_KEY } from "../../web/foundation/workspace/active-project-id";
+import { TestWebSocket } from "../backend/realtime-websocket";
+import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellStack, type Account, type ShellStack } from "./shell-support";
+
+let stack: ShellStack;
+let owner: Account;
+let editor: Account;
+let projectId = "";
+let chapterId = "";
+let ownerPage: Page;
+let editorContext: BrowserContext;
+let editorPage: Page;
+const rawClients: SupabaseClient[] = [];
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function until<T>(what: string, probe: () => Promise<T | null | undefined | false> | T | null | undefined | false, timeoutMs = 10000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    assert.ok(Date.now() < deadline, `timed out: ${what}`);
+    await sleep(100);
+  }
+}
+
+/**
+ * The exported site calls the backend address built into it; HTTP is
+ * forwarded by the shell support, and the realtime socket is relayed here
+ * to the test backend through a socket of the test process.
+ */
+async function relayRealtime(context: BrowserContext): Promise<void> {
+  const builtIn = new URL(BUILT_IN_BACKEND);
+  const target = new URL(stack.backend.origin);
+  await context.routeWebSocket(
+    (url) => url.host === builtIn.host,
+    (ws) => {
+      const url = new URL(ws.url());
+      url.protocol = "ws:";
+      url.host = target.host;
+      const server = new TestWebSocket(url.toString());
+      const waiting: (string | Buffer)[] = [];
+      server.onopen = () => waiting.splice(0).forEach((message) => server.send(message));
+      server.onmessage = (event: { data: unknown }) => ws.send(typeof event.data === "string" ? event.data : Buffer.from(event.data as ArrayBuffer));
+      server.onclose = () => ws.close();
+      ws.onMessage((message) => (server.readyState === TestWebSocket.OPEN ? server.send(message) : waiting.push(message)));
+      ws.onClose(() => server.close());
+    },
+  );
+}
+
+async function openPerson(account: Account, path: string, storage?: Record<string, string>, width = 1280) {
+  const context = await openShellContext(stack.browser, stack.backend, { storage, width });
+  await relayRealtime(context);
+  const page = await openSignedIn(context, stack.site.origin, account, path);
+  return { context, page };
+}
+
+const surface = (page: Page) => page.locator("[data-manuscript-page] .ProseMirror");
+const shownText = (page: Page) => surface(page).innerText();
+
+async function typeAtEnd(page: Page, text: string) {
+  await surface(page).click();
+  await page.keyboard.press("Control+End");
+  await page.keyboard.type(text, { delay: 15 });
+}
+
+/** Replaces the open chapter's text through the editor, as a paste over everything would. */
+async function setText(page: Page, html: string) {
+  await page.evaluate((content) => {
+    const element = document.querySelector("[data-manuscript-page] .ProseMirror") as (HTMLElement & { editor?: { commands: { setContent: (html: string) => void } } }) | null;
+    element?.editor?.commands.setContent(content);
+  }, html);
+}
+
+async function storedChapter(id: string) {
+  const { data, error } = await owner.client.from("chapters").select("*").eq("id", id).single();
+  if (error) throw error;
+  return data as Record<string, unknown> & { content: unknown; document_state: unknown };
+}
+
+/** The text of a stored shared state, as the editor's blocks joined by new lines. */
+function stateText(state: unknown): string {
+  if (!Array.isArray(state) || state.length === 0) return "";
+  const doc = new Y.Doc();
+  Y.applyUpdate(doc, new Uint8Array(state as number[]));
+  const text = doc
+    .getXmlFragment("default")
+    .toArray()
+    .map((block) => (block instanceof Y.XmlElement ? block.toDOM().textContent : ""))
+    .join("\n");
+  doc.destroy();
+  return text;
+}
+
+const occurrences = (text: string, part: string) => text.split(part).length - 1;
+
+async function accessToken(account: Account): Promise<string> {
+  const { data } = await account.client.auth.getSession();
+  assert.ok(data.session, "signed in");
+  return data.session.access_token;
+}
+
+before(async () => {
+  stack = await startShellStack();
+  owner = await createAccount(stack.backend, "coedit-owner");
+  editor = await createAccount(stack.backend, "coedit-editor");
+  ({ page: ownerPage } = await openPerson(owner, "/dashboard/manuscript"));
+  await surface(ownerPage).waitFor();
+  const chapter = await owner.client.from("chapters").select("id, project_id").single();
+  assert.equal(chapter.error, null);
+  chapterId = (chapter.data as { id: string }).id;
+  projectId = (chapter.data as { project_id: string }).project_id;
+  const link = await owner.client.from("projects").update({ invite_token_enabled: true, invite_token_role: "editor" }).eq("id", projectId).select("invite_token").single();
+  assert.equal(link.error, null);
+  const joined = await editor.client.rpc("accept_invite_link", { p_invite_token: (link.data as { invite_token: string }).invite_token });
+  assert.equal(joined.error, null);
+  ({ context: editorContext, page: editorPage } = await openPerson(editor, `/dashboard/manuscript?id=${chapterId}`, { [ACTIVE_PROJECT_KEY]: projectId }));
+  await surface(editorPage).waitFor();
+  // Names for the carets; the profiles exist once each person's workspace has loaded.
+  for (const [account, name] of [[owner, "Ann Owner"], [editor, "Ed Itor"]] as const) {
+    const named = await account.client.from("profiles").update({ name }).eq("id", account.id);
+    assert.equal(named.error, null);
+  }
+  await Promise.all([ownerPage.reload(), editorPage.reload()]);
+  await Promise.all([surface(ownerPage).waitFor(), surface(editorPage).waitFor()]);
+});
+
+after(async () => {
+  await Promise.all(rawClients.map((client) => client.realtime.disconnect()));
+  await stack?.stop();
+});
+
+describe("two people on one chapter", () => {
+  it("converge within two seconds, see each other's named carets, and a late joiner sees the text", async () => {
+    await typeAtEnd(ownerPage, "Hello from Ann.");
+    const started = Date.now();
+    await until("the editor sees Ann's text", async () => (await shownText(editorPage)).includes("Hello from Ann."), 2000);
+    assert.ok(Date.now() - started <= 2000);
+    await typeAtEnd(editorPage, " And Ed.");
+    await until("Ann sees Ed's text", async () => (await shownText(ownerPage)).includes("And Ed."), 2000);
+    await until("Ed's caret shows with his name on Ann's page", async () => (await ownerPage.locator(".collaboration-carets__label").allInnerTexts()).includes("Ed Itor"));
+    await until("Ann's caret shows on Ed's page", async () => (await editorPage.locator(".collaboration-carets__label").allInnerTexts()).includes("Ann Owner"));
+
+    // The shared state is stored: a late joiner (a third page) starts from it.
+    await until("state stored", async () => stateText((await storedChapter(chapterId)).document_state).includes("And Ed."));
+    const late = await ownerPage.context().newPage();
+    await late.goto(`${stack.site.origin}/dashboard/manuscript?id=${chapterId}`);
+    await until("the late joiner sees both", async () => {
+      const text = await shownText(late).catch(() => "");
+      return text.includes("Hello from Ann.") && text.includes("And Ed.");
+    });
+    await late.close();
+  });
+
+  it("a client that receives an update neither sends it on nor writes it (seen from a raw client on the channel)", async () => {
+    const raw = createClient(stack.backend.origin, stack.backend.publishableKey, {
+      auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+      realtime: { transport: TestWebSocket as unknown as never, vsn: "2.0.0" } as never,
+      accessToken: async () => accessToken(owner),
+    });
+    rawClients.push(raw);
+    await raw.realtime.setAuth();
+    const received: { event: string; payload: unknown }[] = [];
+    const channel: RealtimeChannel = raw.channel(`collab-chapters-${chapterId}`, { config: { broadcast: { self: false } } });
+    channel.on("broadcast", { event: "*" }, (message) => received.push({ event: message.event, payload: message.payload }));
+    await new Promise<void>((resolve, reject) => channel.subscribe((status, error) => (status === "SUBSCRIBED" ? resolve() : status !== "CLOSED" && reject(error ?? new Error(status)))));
+
+    // An update that appends a paragraph, made on top of the stored state.
+    const before = await storedChapter(chapterId);
+    const doc = new Y.Doc();
+    Y.applyUpdate(doc, new Uint8Array(before.document_state as number[]));
+    const vector = Y.encodeStateVector(doc);
+    const paragraph = new Y.XmlElement("paragraph");
+    paragraph.insert(0, [new Y.XmlText("Sent by the raw client.")]);
+    doc.getXmlFragment("default").push([paragraph]);
+    const update = Array.from(Y.encodeStateAsUpdate(doc, vector));
+    await channel.send({ type: "broadcast", event: "message", payload: update });
+
+    await until("both pages show it", async () => (await shownText(ownerPage)).includes("Sent by the raw client.") && (await shownText(editorPage)).includes("Sent by the raw client."), 3000);
+    await sleep(1500);
+    const echoed = received.filter((message) => message.event === "message" && JSON.stringify(message.payload) === JSON.stringify(update));
+    assert.equal(echoed.length, 0, "nobody sends the update on");
+    const afterwards = await storedChapter(chapterId);
+    assert.deepEqual(afterwards.document_state, before.document_state, "nobody writes the received update into the row");
+    await raw.removeChannel(channel);
+  });
+
+  it("a version restored while both are open stays, in both", async () => {
+    const older = await storedChapter(chapterId);
+    await typeAtEnd(ownerPage, " Later words.");
+    await until("Ed sees the later words", async () => (await shownText(editorPage)).includes("Later words."));
+    await until("later words stored", async () => stateText((await storedChapter(chapterId)).document_state).includes("Later words."));
+    await restoreVersion(owner.client, { entity_type: "chapters", snapshot: older });
+    for (const page of [ownerPage, editorPage]) await until("the restored text shows", async () => !(await shownText(page)).includes("Later words."), 12000);
+    // Editing after the restore builds on the restored text, never the replaced one.
+    await typeAtEnd(editorPage, " After restore.");
+    await until("the row holds the restored text plus the new words", async () => {
+      const row = await storedChapter(chapterId);
+      const text = stateText(row.document_state);
+      return text.includes("After restore.") && !text.includes("Later words.") && !JSON.stringify(row.content).includes("Later words.") && row;
+    });
+    assert.ok(!(await shownText(ownerPage)).includes("Later words."));
+  });
+
+  it("a chapter both open at the same moment without a shared state shows its text once, also after both reload", async () => {
+    const inserted = await owner.client
+      .from("chapters")
+      .insert({ project_id: projectId, title: "Seeded", order_index: 5, content: { text: "<p>Seeded exactly once.</p><p>Second line.</p>" } })
+      .select("id")
+      .single();
+    assert.equal(inserted.error, null);
+    const id = (inserted.data as { id: string }).id;
+    await Promise.all([ownerPage, editorPage].map((page) => page.goto(`${stack.site.origin}/dashboard/manuscript?id=${id}`)));
+    for (const page of [ownerPage, editorPage]) await until("the seeded text shows", async () => (await shownText(page).catch(() => "")).includes("Second line."));
+    await until("the seed is stored", async () => stateText((await storedChapter(id)).document_state).includes("Second line."));
+    await Promise.all([ownerPage.reload(), editorPage.reload()]);
+    for (const page of [ownerPage, editorPage]) {
+      await until("the text shows after reload", async () => (await shownText(page).catch(() => "")).includes("Second line."));
+      assert.equal(occurrences(await shownText(page), "Seeded exactly once."), 1);
+    }
+    assert.equal(occurrences(stateText((await storedChapter(id)).document_state), "Seeded exactly once."), 1);
+  });
+
+  it("a closed editor's caret goes away within about 30 seconds", async () => {
+    await Promise.all([ownerPage, editorPage].map((page) => page.goto(`${stack.site.origin}/dashboard/manuscript?id=${chapterId}`)));
+    await Promise.all([surface(ownerPage).waitFor(), surface(editorPage).waitFor()]);
+    await typeAtEnd(editorPage, " Bye.");
+    await until("Ed's caret shows", async () => (await ownerPage.locator(".collaboration-carets__label").allInnerTexts()).includes("Ed Itor"));
+    await editorContext.close();
+    await until("Ed's caret is gone", async () => !(await ownerPage.locator(".collaboration-carets__label").allInnerTexts()).includes("Ed Itor"), 40000);
+  });
+});
+
+describe("the manuscript sheet", () => {
+  it("marks Letter page breaks, and keeps appearance choices across a reload", async () => {
+    const page = ownerPage;
+    await page.getByRole("button", { name: "Appearance settings" }).first().click();
+    await page.getByLabel("Page Format Preset").selectOption("letter");
+    // Text about two and a half Letter pages high (1056 px each).
+    const paragraph = "<p>" + "word ".repeat(40).trim() + "</p>";
+    await setText(page, paragraph.repeat(10));
+    const heightOf = () => page.evaluate(() => document.querySelector("#manuscript-editor-container .ProseMirror")!.scrollHeight);
+    const ten = await until("measured", heightOf);
+    await setText(page, paragraph.repeat(Math.round((2.5 * 1056 * 10) / ten)));
+    const height = await until("long text", async () => {
+      const h = await heightOf();
+      return h > 2.2 * 1056 && h;
+    });
+    assert.ok(height < 2.8 * 1056, `about 2.5 pages: ${height}`);
+    await until("two break lines", async () => JSON.stringify(await page.locator("[data-page-break]").allTextContents()) === JSON.stringify(["Page 1 / 2 Break", "Page 2 / 3 Break"]));
+    assert.equal(await page.locator("[data-layout-caption]").textContent(), "LETTER Layout View (215.9mm x 279.4mm)");
+
+    await page.getByRole("button", { name: "Mono" }).click();
+    await page.getByRole("button", { name: "Sage" }).click();
+    await page.getByRole("button", { name: "Relaxed" }).click();
+    await page.getByRole("button", { name: "A+" }).click();
+    await page.reload();
+    await surface(page).waitFor();
+    assert.equal(await page.locator("#manuscript-editor-container").getAttribute("data-canvas-theme"), "sage");
+    await page.getByRole("button", { name: "Appearance settings" }).first().click();
+    for (const name of ["Mono", "Sage", "Relaxed"]) assert.equal(await page.getByRole("button", { name }).getAttribute("aria-pressed"), "true", name);
+    assert.equal(await page.locator("[data-text-size]").innerText(), "19px");
+    assert.equal(await page.getByLabel("Page Format Preset").inputValue(), "letter");
+    await page.locator("[data-appearance-panel] button[aria-label=Close]").click();
+  });
+
+  it("stores a timer of 10 minutes beside the other settings, and pausing keeps the time left", async () => {
+    const page = ownerPage;
+    const seeded = await owner.client.from("projects").update({ settings: { projectImage: "cover.png", dailyGoal: 1800 } }).eq("id", projectId);
+    assert.equal(seeded.error, null);
+    await page.reload();
+    await surface(page).waitFor();
+    await page.locator("[data-timer-time]").click();
+    await page.getByRole("dialog", { name: "Set timer" }).getByRole("spinbutton").fill("10");
+    await page.getByRole("button", { name: "Save" }).click();
+    assert.equal(await page.locator("[data-timer-time]").innerText(), "10:00");
+    await until("stored", async () => {
+      const { data } = await owner.client.from("projects").select("settings").eq("id", projectId).single();
+      const settings = (data as { settings: Record<string, unknown> }).settings;
+      return JSON.stringify(settings) === JSON.stringify({ projectImage: "cover.png", dailyGoal: 1800, timerMinutes: 10 });
+    });
+    await page.locator("[data-timer-toggle]").click();
+    await sleep(2200);
+    await page.locator("[data-timer-toggle]").click();
+    const paused = await page.locator("[data-timer-time]").innerText();
+    assert.match(paused, /^09:5\d$/);
+    await sleep(1200);
+    assert.equal(await page.locator("[data-timer-time]").innerText(), paused, "a paused timer neither runs nor starts over");
+  });
+
+  it("a goal of 1500 with 750 words shows 50% in the narrow goals panel", async () => {
+    const page = ownerPage;
+    await setText(page, `<p>${"word ".repeat(750).trim()}</p>`);
+    await until("750 words counted", async () => (await page.locator("[data-word-count]").innerText()) === "750");
+    await page.setViewportSize({ width: 700, height: 900 });
+    await page.getByRole("button", { name: "Goals" }).click();
+    await page.getByRole("button", { name: "Change Goal" }).click();
+    const field = page.getByRole("dialog", { name: "Set writing goal" }).getByRole("spinbutton");
+    await field.fill("0");
+    await page.getByRole("button", { name: "Save" }).click();
+    assert.equal(await page.getByRole("dialog", { name: "Set writing goal" }).count(), 1, "a goal of 0 keeps the dialog open");
+    await field.fill("1500");
+    await page.getByRole("button", { name: "Save" }).click();
+    assert.equal(await page.locator("[data-goal-percent]").innerText(), "50%");
+    assert.equal(await page.locator("[data-goal-bar]").getAttribute("style"), "width: 50%;");
+  });
+});

@@ -1,0 +1,242 @@
+// The co-editing document provider against an in-memory row and channel:
+// what it writes, what it sends, what it keeps when writes fail, and how
+// seeds from the same stored text merge.
+import assert from "node:assert/strict";
+import { afterEach, describe, it } from "node:test";
+import { getSchema } from "@tiptap/core";
+import { generateJSON } from "@tiptap/html/server";
+import * as Y from "yjs";
+import { buildContentExtensions } from "../../../web/editor/extensions";
+import { fromByteArray, seedClientId, toByteArray } from "../../../web/editor/collab/bytes";
+import { seedUpdateFromNode, SHARED_FIELD } from "../../../web/editor/collab/seed";
+import { SupabaseDocProvider, type CollabChannel, type CollabClient } from "../../../web/editor/collab/SupabaseDocProvider";
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const quiet = { error: () => undefined, warn: () => undefined };
+
+async function until(what: string, probe: () => boolean, ms = 2000): Promise<void> {
+  const deadline = Date.now() + ms;
+  while (!probe()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(5);
+  }
+}
+
+/** One row of a table and one channel, both shared by every client made from it. */
+class FakeServer {
+  state: unknown = null;
+  writes: { conditional: boolean; state: unknown }[] = [];
+  reads = 0;
+  /** Makes the next n writes fail. */
+  failWrites = 0;
+  writeDelay = 0;
+  readDelay = 0;
+  channels: { client: number; sent: { event: string; payload: unknown }[]; handlers: Map<string, (m: { payload?: unknown }) => void> }[] = [];
+  removed = 0;
+  clients = 0;
+
+  client(): CollabClient {
+    return makeClient(this, ++this.clients);
+  }
+}
+
+function makeClient(server: FakeServer, me: number): CollabClient {
+    const respond = async <T>(delay: number, value: () => T): Promise<T> => {
+      await sleep(delay);
+      return value();
+    };
+    return {
+      from: () => ({
+        select: () => ({
+          eq: () => ({
+            maybeSingle: () =>
+              respond(server.readDelay, () => {
+                server.reads += 1;
+                return { data: { id: "c1", document_state: server.state }, error: null };
+              }),
+            is: () => ({ maybeSingle: () => respond(0, () => ({ data: server.state === null ? { id: "c1" } : null, error: null })) }),
+          }),
+        }),
+        update: (values: Record<string, unknown>) => {
+          const write = (conditional: boolean) =>
+            respond(server.writeDelay, () => {
+              if (server.failWrites > 0) {
+                server.failWrites -= 1;
+                return { data: null, error: { message: "network down" } };
+              }
+              server.writes.push({ conditional, state: values.document_state });
+              if (conditional && server.state === null) return { data: [], error: null };
+              server.state = values.document_state;
+              return { data: [{ id: "c1" }], error: null };
+            });
+          return { eq: () => ({ not: () => ({ select: () => write(true) }), select: () => write(false) }) };
+        },
+      }),
+      channel: () => {
+        const entry = { client: me, sent: [] as { event: string; payload: unknown }[], handlers: new Map<string, (m: { payload?: unknown }) => void>() };
+        server.channels.push(entry);
+        const channel: CollabChannel = {
+          on: (_type, filter, callback) => {
+            entry.handlers.set(filter.event, callback);
+            return channel;
+          },
+          subscribe: (callback) => {
+            setTimeout(() => callback?.("SUBSCRIBED"), 0);
+            return channel;
+          },
+          send: async ({ event, payload }) => {
+            entry.sent.push({ event, payload });
+            // Delivered to every other subscriber, as JSON would carry it.
+            for (const other of server.channels) if (other !== entry) other.handlers.get(event)?.({ payload: JSON.parse(JSON.stringify(payload)) });
+            return "ok";
+          },
+        };
+        return channel;
+      },
+      removeChannel: () => {
+        server.removed += 1;
+        return Promise.resolve("ok");
+      },
+    };
+}
+
+class MemoryStorage {
+  items = new Map<string, string>();
+  getItem = (key: string) => this.items.get(key) ?? null;
+  setItem = (key: string, value: string) => void this.items.set(key, value);
+  removeItem = (key: string) => void this.items.delete(key);
+}
+
+const CONFIG = { channel: "collab-chapters-c1", tableName: "chapters", columnName: "document_state", id: "c1" };
+const made: SupabaseDocProvider[] = [];
+function provider(server: FakeServer, options: ConstructorParameters<typeof SupabaseDocProvider>[3] = {}, resyncInterval = 40) {
+  const doc = new Y.Doc();
+  const p = new SupabaseDocProvider(doc, server.client(), { ...CONFIG, resyncInterval }, { storage: new MemoryStorage(), log: quiet, ...options });
+  made.push(p);
+  return p;
+}
+afterEach(() => {
+  for (const p of made.splice(0)) {
+    p.destroy();
+    p.doc.destroy();
+  }
+});
+
+function text(doc: Y.Doc): string {
+  return doc.getText("t").toString();
+}
+
+const schema = getSchema(buildContentExtensions(undefined, true));
+function seedOf(html: string) {
+  return seedUpdateFromNode(schema.nodeFromJSON(generateJSON(html, buildContentExtensions(undefined, true))), html);
+}
+
+describe("co-editing provider", () => {
+  it("applies what a peer sends without sending it on or writing it", async () => {
+    const server = new FakeServer();
+    const a = provider(server, {}, 10_000);
+    const b = provider(server, {}, 10_000);
+    await until("both joined", () => server.channels.length === 2);
+    await sleep(10);
+    const writesBefore = server.writes.length;
+    const sentByB = () => server.channels.find((c) => c.client === 2)!.sent.filter((m) => m.event === "message");
+    const bSentBefore = sentByB().length;
+
+    a.doc.getText("t").insert(0, "hello");
+    await until("b has the text", () => text(b.doc) === "hello");
+    await sleep(20);
+    assert.equal(server.writes.length, writesBefore + 1, "only the author writes the state");
+    assert.equal(sentByB().length, bSentBefore, "the receiver sends nothing on");
+    const sentByA = server.channels.find((c) => c.client === 1)!.sent.filter((m) => m.event === "message");
+    assert.ok(sentByA.length >= 1);
+  });
+
+  it("keeps one write in flight and writes the latest state after it", async () => {
+    const server = new FakeServer();
+    server.writeDelay = 30;
+    const a = provider(server, {}, 10_000);
+    await a.loaded;
+    for (const letter of "abcde") a.doc.getText("t").insert(text(a.doc).length, letter);
+    await until("two writes", () => server.writes.length === 2);
+    await sleep(60);
+    assert.equal(server.writes.length, 2, "five changes during one write make one more write");
+    const stored = new Y.Doc();
+    Y.applyUpdate(stored, fromByteArray(server.state)!);
+    assert.equal(text(stored), "abcde");
+  });
+
+  it("retries a failed write on the next tick and keeps the state in browser storage until it lands", async () => {
+    const server = new FakeServer();
+    server.failWrites = 3;
+    const storage = new MemoryStorage();
+    const a = provider(server, { storage }, 30);
+    await a.loaded;
+    a.doc.getText("t").insert(0, "kept");
+    await until("the write lands", () => server.writes.length === 1, 3000);
+    await sleep(10);
+    assert.equal(storage.items.size, 0, "the local copy goes once the row holds the state");
+
+    // A page closed while writes fail keeps the text for the next opening.
+    server.failWrites = 100;
+    a.doc.getText("t").insert(4, "!");
+    a.destroy();
+    assert.equal(storage.items.size, 1);
+    server.failWrites = 0;
+    const again = provider(server, { storage }, 30);
+    await again.loaded;
+    assert.equal(text(again.doc), "kept!");
+    await until("the kept text is written", () => {
+      const stored = new Y.Doc();
+      Y.applyUpdate(stored, fromByteArray(server.state)!);
+      return text(stored) === "kept!";
+    });
+  });
+
+  it("seeds an unseeded record from its stored text once, also when two people open it at the same moment", async () => {
+    const html = "<p>It was a dark night.</p><p>Rain.</p>";
+    const server = new FakeServer();
+    server.readDelay = 10;
+    const a = provider(server, { seed: () => seedOf(html) });
+    const b = provider(server, { seed: () => seedOf(html) });
+    assert.deepEqual(await Promise.all([a.loaded, b.loaded]), ["seeded", "seeded"]);
+    await sleep(120);
+    for (const p of [a, b]) assert.equal(p.doc.getXmlFragment(SHARED_FIELD).length, 2, "two paragraphs, not four");
+    const reopened = provider(server);
+    assert.equal(await reopened.loaded, "stored");
+    assert.equal(reopened.doc.getXmlFragment(SHARED_FIELD).toString(), a.doc.getXmlFragment(SHARED_FIELD).toString());
+    assert.notEqual(seedClientId(html), seedClientId(`${html} `), "another text seeds under another id");
+  });
+
+  it("stops and reports when another writer cleared the stored state", async () => {
+    const server = new FakeServer();
+    let resets = 0;
+    const a = provider(server, { onReset: () => (resets += 1) }, 20);
+    await a.loaded;
+    a.doc.getText("t").insert(0, "new text");
+    await until("stored", () => server.state !== null);
+    server.state = null; // a version restore
+    await until("reset noticed", () => resets === 1);
+    const writes = server.writes.length;
+    a.doc.getText("t").insert(0, "more ");
+    await sleep(60);
+    assert.equal(server.writes.length, writes, "nothing is written over the restored text");
+    assert.equal(server.state, null);
+  });
+
+  it("joins nothing when destroyed while reading, and ignores payloads that are not byte lists", async () => {
+    const server = new FakeServer();
+    server.readDelay = 30;
+    const a = provider(server);
+    a.destroy();
+    await sleep(60);
+    assert.equal(server.channels.length, 0);
+    assert.equal(a.resyncIntervalId, null);
+
+    const b = provider(server);
+    await until("joined", () => server.channels.length === 1);
+    const deliver = server.channels[0].handlers.get("message")!;
+    for (const payload of [undefined, null, "x", [1, 300], [{}]]) deliver({ payload });
+    assert.equal(b.doc.getText("t").toString(), "");
+    assert.deepEqual(toByteArray(new Uint8Array([0, 255])), [0, 255]);
+  });
+});

@@ -1,0 +1,483 @@
+import * as awarenessProtocol from "y-protocols/awareness";
+import * as Y from "yjs";
+import { base64ToBytes, bytesToBase64, fromByteArray, toByteArray } from "./bytes";
+
+/**
+ * The part of the backend client the provider uses: one row read and one
+ * row write, and a broadcast channel. The client library's own client
+ * satisfies it; tests hand in a fake.
+ */
+export interface CollabQueryResult {
+  data?: unknown;
+  error?: unknown;
+}
+
+export interface CollabChannel {
+  on(type: "broadcast", filter: { event: string }, callback: (message: { payload?: unknown }) => void): CollabChannel;
+  subscribe(callback?: (status: string, error?: Error) => void): CollabChannel;
+  send(message: { type: "broadcast"; event: string; payload: unknown }): Promise<unknown>;
+}
+
+export interface CollabClient {
+  from(table: string): {
+    select(columns: string): {
+      eq(column: string, value: string): {
+        maybeSingle(): PromiseLike<CollabQueryResult>;
+        is(column: string, value: null): { maybeSingle(): PromiseLike<CollabQueryResult> };
+      };
+    };
+    update(values: Record<string, unknown>): {
+      eq(column: string, value: string): {
+        not(column: string, operator: "is", value: null): { select(columns: string): PromiseLike<CollabQueryResult> };
+        select(columns: string): PromiseLike<CollabQueryResult>;
+      };
+    };
+  };
+  channel(name: string, options?: { config?: { broadcast?: { self?: boolean; ack?: boolean } } }): CollabChannel;
+  removeChannel(channel: CollabChannel): unknown;
+  /** When present, asked for the signed-in token before the channel joins, so the join is not made anonymously. */
+  realtime?: { setAuth?: () => unknown };
+}
+
+export interface SupabaseDocProviderConfig {
+  /** Realtime channel: "collab-" + table + "-" + record id. */
+  channel: string;
+  tableName: string;
+  /** Column holding the stored state, "document_state". */
+  columnName: string;
+  /** The record's id (matched on column `id`). */
+  id: string;
+  /**
+   * Milliseconds between full-state broadcasts.
+   * @default 5000 (also when 0)
+   */
+  resyncInterval?: number;
+}
+
+/** What the editor adds beyond the channel and the row. */
+export interface SupabaseDocProviderOptions {
+  /**
+   * The record's text as one update, used once when the record has no stored
+   * state (see `seedUpdate`). Not used when the stored state could not be read
+   * and there is a local copy of the shared state.
+   */
+  seed?: () => Uint8Array | null;
+  /**
+   * Whether local changes may be sent and stored. A reader's editor applies
+   * what others send and changes nothing itself.
+   * @default always true
+   */
+  canWrite?: () => boolean;
+  /**
+   * Browser storage for the local copy of the shared state, kept while it
+   * has changes that are not stored in the row yet (offline, a failing
+   * write, a closed page); merged at the next opening.
+   * @default window.localStorage when it exists
+   */
+  storage?: Pick<Storage, "getItem" | "setItem" | "removeItem"> | null;
+  /** Told once the document holds the stored (or local, or seeded) text. */
+  onLoaded?: (how: LoadOutcome) => void;
+  /**
+   * Told when another writer replaced the record's text and cleared its
+   * stored state (a version restore, a backup import, an offline save
+   * replayed). This document is then stale: the caller opens the record
+   * again, from its stored text. The provider stops writing.
+   */
+  onReset?: () => void;
+  /** Where failures are written; every line begins with the class name. */
+  log?: Pick<Console, "error" | "warn">;
+}
+
+/** How the opening went: the stored state read (empty or not), or unreadable. */
+export type LoadOutcome = "stored" | "seeded" | "empty" | "local" | "unread";
+
+export const DEFAULT_RESYNC_INTERVAL_MS = 5000;
+/** Browser-storage key of the local copy of a record's shared state. */
+export const LOCAL_STATE_KEY_PREFIX = "tovik-collab-";
+const LOCAL_SAVE_DELAY_MS = 1000;
+const PREFIX = "[SupabaseDocProvider]";
+
+function defaultStorage(): SupabaseDocProviderOptions["storage"] {
+  try {
+    return typeof window !== "undefined" ? window.localStorage : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Connects one shared document (the co-edited text of one record) to the
+ * backend: loads the record's stored state, relays local changes to the
+ * other people on the record's channel and applies theirs, stores the whole
+ * state in the row after local changes, and relays awareness (who is there,
+ * their name, colour and caret).
+ *
+ * Updates that arrive from the row or the channel are applied with the
+ * provider as origin, so they are never echoed or written again by a
+ * receiver. Writes of the row run one at a time: a change made while a
+ * write is in flight is carried by the next write, which always holds the
+ * latest state, so an older state can never land after a newer one. A
+ * failed write is tried again on the next tick and when the channel
+ * (re)joins, until it succeeds; meanwhile the state is kept in browser
+ * storage so nothing typed is lost if the page closes.
+ */
+export class SupabaseDocProvider {
+  readonly doc: Y.Doc;
+  readonly supabase: CollabClient;
+  readonly config: SupabaseDocProviderConfig;
+  readonly awareness: awarenessProtocol.Awareness;
+  channel: CollabChannel | null = null;
+  resyncIntervalId: ReturnType<typeof setInterval> | null = null;
+  isDestroyed = false;
+  /** Settles once the document holds the stored (or local, or seeded) text. */
+  readonly loaded: Promise<LoadOutcome>;
+
+  private readonly options: SupabaseDocProviderOptions;
+  private readonly log: Pick<Console, "error" | "warn">;
+  private subscribed = false;
+  private stateRead = false;
+  /** Whether the row holds a state this document has merged (read or written by it). */
+  private stateStored = false;
+  private reset = false;
+  private resetCheckRunning = false;
+  private writeInFlight = false;
+  private writePending = false;
+  private localSaveTimer: ReturnType<typeof setTimeout> | null = null;
+  private resolveLoaded!: (how: LoadOutcome) => void;
+
+  constructor(doc: Y.Doc, supabase: CollabClient, config: SupabaseDocProviderConfig, options: SupabaseDocProviderOptions = {}) {
+    this.doc = doc;
+    this.supabase = supabase;
+    this.config = config;
+    this.options = options;
+    this.log = options.log ?? console;
+    this.awareness = new awarenessProtocol.Awareness(doc);
+    this.loaded = new Promise((resolve) => (this.resolveLoaded = resolve));
+    this.onDocUpdate = this.onDocUpdate.bind(this);
+    this.onAwarenessUpdate = this.onAwarenessUpdate.bind(this);
+    void this.init();
+  }
+
+  private get localKey(): string {
+    return `${LOCAL_STATE_KEY_PREFIX}${this.config.tableName}-${this.config.id}`;
+  }
+
+  private get storage() {
+    return this.options.storage === undefined ? defaultStorage() : this.options.storage;
+  }
+
+  private canWrite(): boolean {
+    return this.options.canWrite ? this.options.canWrite() : true;
+  }
+
+  /** Reads the row's stored state: the bytes, null when none is stored, undefined when the read failed. */
+  private async readStoredState(): Promise<Uint8Array | null | undefined> {
+    try {
+      const { data, error } = await this.supabase.from(this.config.tableName).select(this.config.columnName).eq("id", this.config.id).maybeSingle();
+      if (error) {
+        this.log.error(`${PREFIX} Loading state error:`, error);
+        return undefined;
+      }
+      const row = data as Record<string, unknown> | null | undefined;
+      return fromByteArray(row ? row[this.config.columnName] : null);
+    } catch (error) {
+      this.log.error(`${PREFIX} Loading state error:`, error);
+      return undefined;
+    }
+  }
+
+  private apply(update: Uint8Array, what: string): boolean {
+    try {
+      Y.applyUpdate(this.doc, update, this);
+      return true;
+    } catch (error) {
+      this.log.error(`${PREFIX} ${what}`, error);
+      return false;
+    }
+  }
+
+  private fragmentEmpty(): boolean {
+    return this.doc.getXmlFragment("default").length === 0;
+  }
+
+  async init(): Promise<void> {
+    try {
+      const stored = await this.readStoredState();
+      if (this.isDestroyed) return this.resolveLoaded("unread");
+      this.stateRead = stored !== undefined;
+      this.stateStored = Boolean(stored);
+      if (stored) this.apply(stored, "Loading state error:");
+
+      // Changes that never reached the row (offline, a failed write, a page
+      // closed too early) come back from browser storage and are stored now.
+      const local = this.readLocalState();
+      if (local && this.apply(local, "Loading local state error:")) this.writePending = true;
+
+      this.doc.on("update", this.onDocUpdate);
+      this.awareness.on("update", this.onAwarenessUpdate);
+
+      let outcome: LoadOutcome = !this.stateRead ? "unread" : stored ? "stored" : "empty";
+      if (local) outcome = stored ? "stored" : "local";
+      // A record without a stored state starts from its stored HTML. The seed
+      // is a local change like typing: it is sent and stored.
+      if (this.fragmentEmpty() && !local) {
+        const seed = this.options.seed?.() ?? null;
+        if (seed && seed.length > 0) {
+          try {
+            Y.applyUpdate(this.doc, seed, "seed");
+            outcome = this.stateRead ? "seeded" : "unread";
+          } catch (error) {
+            this.log.error(`${PREFIX} Seeding error:`, error);
+          }
+        }
+      }
+      this.resolveLoaded(outcome);
+      this.options.onLoaded?.(outcome);
+
+      await this.join();
+      if (this.isDestroyed) return;
+      const interval = this.config.resyncInterval || DEFAULT_RESYNC_INTERVAL_MS;
+      this.resyncIntervalId = setInterval(() => this.tick(), interval);
+      if (this.writePending) this.writeState();
+    } catch (error) {
+      this.log.error(`${PREFIX} Init failed:`, error);
+      this.resolveLoaded("unread");
+    }
+  }
+
+  private async join(): Promise<void> {
+    try {
+      await this.supabase.realtime?.setAuth?.();
+    } catch (error) {
+      this.log.warn(`${PREFIX} Token for the channel unavailable:`, error);
+    }
+    if (this.isDestroyed) return;
+    const channel = this.supabase.channel(this.config.channel, { config: { broadcast: { self: false, ack: false } } });
+    channel
+      .on("broadcast", { event: "message" }, ({ payload }) => {
+        if (this.isDestroyed || payload === undefined || payload === null) return;
+        const update = fromByteArray(payload);
+        if (!update) return this.log.error(`${PREFIX} Apply update error:`, new Error("not a list of byte values"));
+        this.apply(update, "Apply update error:");
+      })
+      .on("broadcast", { event: "awareness" }, ({ payload }) => {
+        if (this.isDestroyed || payload === undefined || payload === null) return;
+        try {
+          const update = fromByteArray(payload);
+          if (!update) throw new Error("not a list of byte values");
+          awarenessProtocol.applyAwarenessUpdate(this.awareness, update, this);
+        } catch (error) {
+          this.log.error(`${PREFIX} Apply awareness error:`, error);
+        }
+      });
+    this.channel = channel;
+    channel.subscribe((status) => {
+      if (this.isDestroyed) return;
+      this.subscribed = status === "SUBSCRIBED";
+      if (!this.subscribed) return;
+      if (this.awareness.getLocalState() !== null) {
+        this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
+      }
+      // A (re)join: what the others missed meanwhile goes out at once, and a
+      // write that failed while the connection was down is tried again.
+      if (this.canWrite()) this.send("message", Y.encodeStateAsUpdate(this.doc));
+      if (this.writePending) this.writeState();
+    });
+  }
+
+  private send(event: "message" | "awareness", bytes: Uint8Array): void {
+    if (!this.channel || !this.subscribed) return;
+    this.channel.send({ type: "broadcast", event, payload: toByteArray(bytes) }).catch((error: unknown) => {
+      this.log.warn(`${PREFIX} Broadcast error:`, error);
+    });
+  }
+
+  /** Every resync period: the full state to the channel, a pending write, and a stored state not read yet. */
+  private tick(): void {
+    if (this.isDestroyed) return;
+    if (this.canWrite()) this.send("message", Y.encodeStateAsUpdate(this.doc));
+    if (!this.stateRead) void this.catchUpStoredState();
+    else if (this.stateStored && !this.writeInFlight) void this.checkReset();
+    if (this.writePending) this.writeState();
+  }
+
+  /** Whether the row's stored state was cleared by another writer since this document merged it. */
+  private async checkReset(): Promise<void> {
+    if (this.resetCheckRunning) return;
+    this.resetCheckRunning = true;
+    try {
+      const { data, error } = await this.supabase.from(this.config.tableName).select("id").eq("id", this.config.id).is(this.config.columnName, null).maybeSingle();
+      if (!error && data && !this.writeInFlight && this.stateStored) this.markReset();
+    } catch {
+      // Checked again on the next tick.
+    } finally {
+      this.resetCheckRunning = false;
+    }
+  }
+
+  private markReset(): void {
+    if (this.reset || this.isDestroyed) return;
+    this.reset = true;
+    this.writePending = false;
+    this.dropLocalState();
+    this.options.onReset?.();
+  }
+
+  /**
+   * The opening could not read the row (offline): once it can, the stored
+   * state is merged in. Nothing is lost either way; the merged state is
+   * then written.
+   */
+  private async catchUpStoredState(): Promise<void> {
+    const stored = await this.readStoredState();
+    if (this.isDestroyed || stored === undefined || this.stateRead) return;
+    this.stateRead = true;
+    if (stored) this.apply(stored, "Loading state error:");
+    if (this.canWrite()) {
+      this.writePending = true;
+      this.writeState();
+    }
+  }
+
+  onDocUpdate(update: Uint8Array, origin: unknown): void {
+    if (origin === this || this.isDestroyed) return;
+    if (!this.canWrite()) return;
+    this.send("message", update);
+    this.writePending = true;
+    this.writeState();
+  }
+
+  onAwarenessUpdate({ added, updated, removed }: { added: number[]; updated: number[]; removed: number[] }, origin: unknown): void {
+    if (origin === this || this.isDestroyed) return;
+    const clients = [...added, ...updated, ...removed];
+    this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, clients));
+  }
+
+  /**
+   * Writes the whole state to the row, one write at a time. Until the first
+   * read of the row succeeded nothing is written: the row may hold a state
+   * that this document has not merged yet, and writing over it would drop
+   * the others' text.
+   */
+  private writeState(): void {
+    if (this.isDestroyed || this.reset || this.writeInFlight || !this.writePending) return;
+    if (!this.stateRead) {
+      this.scheduleLocalSave();
+      return;
+    }
+    this.writeInFlight = true;
+    this.writePending = false;
+    const state = Y.encodeStateAsUpdate(this.doc);
+    // Once the row holds a state this document merged, a write lands only
+    // while that state is still there: a cleared state means another writer
+    // replaced the text, and writing this document over it would undo that.
+    const conditional = this.stateStored;
+    let failed = false;
+    const done = () => {
+      this.writeInFlight = false;
+      if (failed) {
+        // Tried again on the next tick or join, never in a tight loop.
+        this.writePending = true;
+        this.scheduleLocalSave();
+      } else if (this.reset) {
+        // Nothing more is written for a replaced text.
+      } else if (this.writePending) {
+        this.writeState();
+      } else {
+        this.dropLocalState();
+      }
+    };
+    Promise.resolve()
+      .then(() => {
+        const row = this.supabase.from(this.config.tableName).update({ [this.config.columnName]: toByteArray(state) }).eq("id", this.config.id);
+        return (conditional ? row.not(this.config.columnName, "is", null) : row).select("id");
+      })
+      .then(
+        (result) => {
+          if (result?.error) {
+            failed = true;
+            this.log.error(`${PREFIX} Save update error:`, result.error);
+            return;
+          }
+          const matched = Array.isArray(result?.data) ? result.data.length > 0 : true;
+          if (matched) this.stateStored = true;
+          else if (conditional) this.markReset();
+        },
+        (error: unknown) => {
+          failed = true;
+          this.log.error(`${PREFIX} Save update error:`, error);
+        },
+      )
+      .finally(done);
+  }
+
+  private readLocalState(): Uint8Array | null {
+    try {
+      const text = this.storage?.getItem(this.localKey);
+      return text ? base64ToBytes(text) : null;
+    } catch {
+      return null;
+    }
+  }
+
+  /** Keeps the unstored state in browser storage, at most once a second. */
+  private scheduleLocalSave(): void {
+    if (this.localSaveTimer || this.isDestroyed) return;
+    this.localSaveTimer = setTimeout(() => {
+      this.localSaveTimer = null;
+      this.saveLocalState();
+    }, LOCAL_SAVE_DELAY_MS);
+  }
+
+  private saveLocalState(): void {
+    if (!this.writePending && !this.writeInFlight) return;
+    try {
+      this.storage?.setItem(this.localKey, bytesToBase64(Y.encodeStateAsUpdate(this.doc)));
+    } catch (error) {
+      this.log.warn(`${PREFIX} Local copy not kept:`, error);
+    }
+  }
+
+  private dropLocalState(): void {
+    if (this.localSaveTimer) clearTimeout(this.localSaveTimer);
+    this.localSaveTimer = null;
+    try {
+      this.storage?.removeItem(this.localKey);
+    } catch {
+      // Nothing to keep: the row holds the state.
+    }
+  }
+
+  /**
+   * Stops the provider. It sends nothing: the others drop this person's
+   * caret when the awareness timeout passes. Changes not stored yet are kept
+   * in browser storage for the next opening.
+   */
+  destroy(): void {
+    if (this.isDestroyed) return;
+    if (this.writePending || this.writeInFlight) {
+      if (this.localSaveTimer) clearTimeout(this.localSaveTimer);
+      this.localSaveTimer = null;
+      this.saveLocalState();
+    } else if (this.localSaveTimer) {
+      clearTimeout(this.localSaveTimer);
+      this.localSaveTimer = null;
+    }
+    this.isDestroyed = true;
+    if (this.resyncIntervalId) clearInterval(this.resyncIntervalId);
+    this.resyncIntervalId = null;
+    this.doc.off("update", this.onDocUpdate);
+    this.awareness.off("update", this.onAwarenessUpdate);
+    if (this.channel) {
+      const channel = this.channel;
+      this.channel = null;
+      this.subscribed = false;
+      try {
+        void Promise.resolve(this.supabase.removeChannel(channel)).catch(() => undefined);
+      } catch {
+        // A channel that cannot be removed is dropped with the socket.
+      }
+    }
+    this.resolveLoaded("unread");
+  }
+}

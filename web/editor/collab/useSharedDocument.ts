@@ -1,0 +1,138 @@
+"use client";
+
+import { getSchema } from "@tiptap/core";
+import type { Schema } from "@tiptap/pm/model";
+import { useEffect, useRef, useState } from "react";
+import * as Y from "yjs";
+import { buildContentExtensions } from "../extensions";
+import { applyHtmlAsEdit, refreshImageAddresses, seedUpdate } from "./seed";
+import { SupabaseDocProvider, type CollabClient, type LoadOutcome } from "./SupabaseDocProvider";
+
+/** Tables whose records have a shared document. */
+export type CollaborationTable = "chapters" | "world_elements";
+
+export interface SharedDocumentTarget {
+  client: CollabClient;
+  table: CollaborationTable;
+  id: string;
+  /** The record's stored HTML, the seed of a record that has no shared state yet. */
+  fallback: string;
+  /**
+   * Text the author typed that is not stored in the record (a draft kept in
+   * browser storage). It enters a document that was just seeded as a local
+   * edit; a document loaded from a stored state already holds what was typed.
+   */
+  draft?: string | null;
+  /** Whether this person may change the record; a reader sends and stores nothing. */
+  canWrite: boolean;
+  /** The text as the page shows it, whose storage images may carry fresher signed addresses than the stored ones. */
+  shown?: string;
+}
+
+export interface SharedDocument {
+  doc: Y.Doc;
+  provider: SupabaseDocProvider;
+}
+
+let schema: Schema | null = null;
+function contentSchema(): Schema {
+  schema ??= getSchema(buildContentExtensions(undefined, true));
+  return schema;
+}
+
+/** The stored HTML of a record: a chapter's `content` text, a world element's `description`. */
+export function recordTextOf(table: CollaborationTable, row: Record<string, unknown> | null | undefined): string | null {
+  if (!row) return null;
+  if (table === "world_elements") return typeof row.description === "string" ? row.description : "";
+  const content = row.content;
+  if (typeof content === "string") return content;
+  if (content && typeof content === "object" && typeof (content as { text?: unknown }).text === "string") return (content as { text: string }).text;
+  return "";
+}
+
+async function readRecordText(client: CollabClient, table: CollaborationTable, id: string): Promise<string | null> {
+  try {
+    const column = table === "world_elements" ? "description" : "content";
+    const { data, error } = await client.from(table).select(column).eq("id", id).maybeSingle();
+    if (error) return null;
+    return recordTextOf(table, data as Record<string, unknown> | null);
+  } catch {
+    return null;
+  }
+}
+
+/** The collaboration channel of a record. */
+export function collaborationChannel(table: CollaborationTable, id: string): string {
+  return `collab-${table}-${id}`;
+}
+
+/**
+ * A fresh shared document and its provider for one record, kept while the
+ * component lives (the caller keys the component by record and person);
+ * null until the document holds the record's text. On unmount the provider
+ * and then the document are destroyed.
+ */
+export function useSharedDocument(target: SharedDocumentTarget): SharedDocument | null {
+  const [shared, setShared] = useState<SharedDocument | null>(null);
+  const canWriteRef = useRef(target.canWrite);
+  canWriteRef.current = target.canWrite;
+  // The seed and the draft are what the record held when it was opened.
+  const opening = useRef({ fallback: target.fallback, draft: target.draft });
+  const shownRef = useRef(target.shown);
+  shownRef.current = target.shown;
+  const [generation, setGeneration] = useState(0);
+  const { client, table, id } = target;
+
+  useEffect(() => {
+    const doc = new Y.Doc();
+    let alive = true;
+    const { fallback, draft } = opening.current;
+    const provider = new SupabaseDocProvider(
+      doc,
+      client,
+      { channel: collaborationChannel(table, id), tableName: table, columnName: "document_state", id },
+      {
+        seed: () => seedUpdate(contentSchema(), fallback),
+        canWrite: () => canWriteRef.current,
+        // Another writer replaced the text (a restore, an import): open the
+        // record again from what it stores now. Everyone who does so seeds
+        // the same bytes, so the replaced text shows once for all.
+        onReset: () => {
+          void readRecordText(client, table, id).then((text) => {
+            if (!alive || text === null) return;
+            opening.current = { fallback: text, draft: null };
+            setGeneration((n) => n + 1);
+          });
+        },
+      },
+    );
+    void provider.loaded.then((outcome: LoadOutcome) => {
+      if (!alive) return;
+      const fresh = outcome === "seeded" || outcome === "empty" || outcome === "unread";
+      if (fresh && draft && draft !== fallback && canWriteRef.current) {
+        try {
+          applyHtmlAsEdit(doc, contentSchema(), draft);
+        } catch (error) {
+          console.error("[SupabaseDocProvider] Draft not merged:", error);
+        }
+      }
+      // Signed image addresses expire; the page's copy has fresh ones.
+      if (canWriteRef.current && shownRef.current) {
+        try {
+          refreshImageAddresses(doc, shownRef.current);
+        } catch (error) {
+          console.error("[SupabaseDocProvider] Image addresses not refreshed:", error);
+        }
+      }
+      setShared({ doc, provider });
+    });
+    return () => {
+      alive = false;
+      setShared(null);
+      provider.destroy();
+      doc.destroy();
+    };
+  }, [client, table, id, generation]);
+
+  return shared;
+}
