@@ -7,6 +7,8 @@ import { DELETE_FALLBACK, DOWNLOAD_FALLBACK, bulkDeleteQuestion, deleteBatch, me
 
 /** How long a status message stands. */
 export const STATUS_MS = 3000;
+/** How long the finished figure (100 %) stays before the upload ends, so that it is seen at all. */
+const FINISHED_HOLD_MS = 250;
 
 export interface FileLibraryOptions {
   upload: (file: File) => Promise<unknown>;
@@ -55,6 +57,7 @@ export function useFileLibrary({ upload, remove, confirm }: FileLibraryOptions) 
         }
         setProgress(percent);
       });
+      if (outcome.kind === "done") await new Promise((resolve) => setTimeout(resolve, FINISHED_HOLD_MS));
       setUploading(false);
       setProgress(0);
       if (outcome.kind === "invalid" || outcome.kind === "failed") setError(outcome.error);
