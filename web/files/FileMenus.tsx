@@ -27,7 +27,8 @@ export function FileContextMenu({
   onPreview: () => void;
   onDownload: () => void;
   onToggle: () => void;
-  onDelete: () => void;
+  /** Absent when the active role may not delete. */
+  onDelete?: () => void;
 }) {
   const { t } = useLanguage();
   useEffect(() => {
@@ -57,10 +58,14 @@ export function FileContextMenu({
       <button type="button" role="menuitem" className={item} onClick={act(onToggle)}>
         {selected ? "Deselect" : "Select"}
       </button>
-      <div className="my-1 border-t border-[var(--border-ui)]" />
-      <button type="button" role="menuitem" className={`${item} text-red-500`} onClick={act(onDelete)}>
-        {t("files.context.delete")}
-      </button>
+      {onDelete ? (
+        <>
+          <div className="my-1 border-t border-[var(--border-ui)]" />
+          <button type="button" role="menuitem" className={`${item} text-red-500`} onClick={act(onDelete)}>
+            {t("files.context.delete")}
+          </button>
+        </>
+      ) : null}
     </div>
   );
 }

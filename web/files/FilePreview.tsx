@@ -35,12 +35,13 @@ function usePreviewBody(file: FileRow): Body {
 export interface FilePreviewProps {
   file: FileRow;
   deleting: boolean;
+  canDelete: boolean;
   onClose: () => void;
   onDelete: () => void;
   onDownload: () => void;
 }
 
-export function FilePreview({ file, deleting, onClose, onDelete, onDownload }: FilePreviewProps) {
+export function FilePreview({ file, deleting, canDelete, onClose, onDelete, onDownload }: FilePreviewProps) {
   const body = usePreviewBody(file);
   const kind = fileKind(file.mime_type);
   const created = new Date(file.created_at);
@@ -83,6 +84,7 @@ export function FilePreview({ file, deleting, onClose, onDelete, onDownload }: F
           )}
         </div>
         <div className="flex items-center justify-between gap-2 border-t border-[var(--border-ui)] px-4 py-3">
+          {canDelete ? (
           <button
             type="button"
             onClick={onDelete}
@@ -92,6 +94,9 @@ export function FilePreview({ file, deleting, onClose, onDelete, onDownload }: F
             {deleting ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden="true" /> : null}
             Delete File
           </button>
+          ) : (
+            <span />
+          )}
           <div className="flex gap-2">
             <button type="button" onClick={onClose} className="rounded-full px-4 py-1.5 text-[0.8rem] font-bold text-[var(--text-secondary)] hover:bg-[var(--surface-state-hover)]">
               Close

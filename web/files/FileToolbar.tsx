@@ -97,7 +97,8 @@ export interface StatusRowProps {
   onClear: () => void;
   onSelectAll: () => void;
   onDownload: () => void;
-  onDelete: () => void;
+  /** Absent when the active role may not delete. */
+  onDelete?: () => void;
 }
 
 /** Upload progress, the last error or status, and the selection's buttons. */
@@ -139,10 +140,12 @@ export function StatusRow(props: StatusRowProps) {
           <button type="button" className={button} onClick={props.onDownload}>
             {t("files.bulk.download")}
           </button>
-          <button type="button" className={cn(button, "inline-flex items-center gap-1 text-red-500")} disabled={props.bulkDeleting} onClick={props.onDelete}>
-            {props.bulkDeleting ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : null}
-            {t("files.bulk.delete")}
-          </button>
+          {props.onDelete ? (
+            <button type="button" className={cn(button, "inline-flex items-center gap-1 text-red-500")} disabled={props.bulkDeleting} onClick={props.onDelete}>
+              {props.bulkDeleting ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : null}
+              {t("files.bulk.delete")}
+            </button>
+          ) : null}
         </div>
       ) : null}
     </div>

@@ -17,6 +17,8 @@ export interface FileViewsProps {
   onToggle: (file: FileRow) => void;
   onPreview: (file: FileRow) => void;
   onDownload: (file: FileRow) => void;
+  /** Whether the active role may delete files. */
+  canDelete: boolean;
   onDelete: (file: FileRow) => void;
   onContextMenu: (event: ReactMouseEvent, file: FileRow) => void;
 }
@@ -111,7 +113,7 @@ function GalleryView({ files, selected, narrow, onToggle, onPreview, onContextMe
   );
 }
 
-function RowActions({ file, deletingId, onPreview, onDownload, onDelete, showPreview }: FileViewsProps & { file: FileRow; showPreview: boolean }) {
+function RowActions({ file, deletingId, onPreview, onDownload, canDelete, onDelete, showPreview }: FileViewsProps & { file: FileRow; showPreview: boolean }) {
   const stop = (run: () => void) => (event: ReactMouseEvent) => {
     event.stopPropagation();
     run();
@@ -126,9 +128,11 @@ function RowActions({ file, deletingId, onPreview, onDownload, onDelete, showPre
       <button type="button" title="Download" aria-label="Download" onClick={stop(() => onDownload(file))} className={ROUND_ACTION}>
         <Download className="h-3.5 w-3.5" aria-hidden="true" />
       </button>
+      {canDelete ? (
       <button type="button" title="Delete" aria-label="Delete" disabled={deletingId === file.id} onClick={stop(() => onDelete(file))} className={cn(ROUND_ACTION, "hover:bg-red-600")}>
         {deletingId === file.id ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Trash2 className="h-3.5 w-3.5" aria-hidden="true" />}
       </button>
+      ) : null}
     </>
   );
 }

@@ -2,7 +2,7 @@
 
 import { FolderOpen, Image as ImageIcon, Loader2, PenLine, Plus, Upload } from "lucide-react";
 import { type DragEvent, type MouseEvent as ReactMouseEvent, useCallback, useMemo, useRef, useState } from "react";
-import { useConfirm, useWindowWidth } from "@/web/entry-kit";
+import { mayWrite, useConfirm, useWindowWidth } from "@/web/entry-kit";
 import type { FileRow } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
@@ -29,6 +29,8 @@ export function FilesPage() {
   const { t, language } = useLanguage();
   const width = useWindowWidth();
   const wide = width >= WIDE;
+  // Viewers see and download the files; adding and deleting is for those who write.
+  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const { confirm, dialog } = useConfirm({ confirm: t("common.delete"), cancel: t("common.cancel") });
   const library = useFileLibrary({ upload: workspace.uploadFileRecord, remove: workspace.deleteFileRecord, confirm });
 
@@ -61,7 +63,7 @@ export function FilesPage() {
   const onDrop = (event: DragEvent) => {
     event.preventDefault();
     setDragOver(false);
-    void library.uploadFiles([...event.dataTransfer.files]);
+    if (canWrite) void library.uploadFiles([...event.dataTransfer.files]);
   };
 
   const openMenu = useCallback(
@@ -90,7 +92,7 @@ export function FilesPage() {
       </div>
       <div className="flex items-center gap-2">
         <SaveStatusPill state={pill} label={library.uploading ? { saving: `Uploading ${library.progress}%` } : undefined} />
-        {wide ? (
+        {!canWrite ? null : wide ? (
           <>
             <button
               type="button"
@@ -150,7 +152,7 @@ export function FilesPage() {
         className="relative h-full overflow-y-auto p-4 md:p-6"
         onDragOver={(event) => {
           event.preventDefault();
-          setDragOver(true);
+          if (canWrite) setDragOver(true);
         }}
         onDragLeave={(event) => {
           if (event.currentTarget === event.target) setDragOver(false);
@@ -186,7 +188,7 @@ export function FilesPage() {
             onClear={() => library.setSelected(new Set())}
             onSelectAll={() => library.setSelected(selectAll.next)}
             onDownload={() => void library.downloadSelected(files)}
-            onDelete={() => void library.deleteSelected()}
+            onDelete={canWrite ? () => void library.deleteSelected() : undefined}
           />
           {workspace.loading && files.length === 0 ? (
             <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
@@ -195,9 +197,11 @@ export function FilesPage() {
               <FolderOpen className="h-10 w-10 text-[var(--text-tertiary)]" aria-hidden="true" />
               <p className="text-[0.95rem] font-black text-[var(--text-primary)]">{t("files.empty_state.no_files")}</p>
               <p className="text-[0.8rem] text-[var(--text-tertiary)]">{search ? t("files.empty_state.adjust_search") : t("files.empty_state.upload_hint")}</p>
-              <button type="button" onClick={() => chooser.current?.click()} className="mt-2 rounded-full bg-[var(--primary)] px-4 py-2 text-[0.78rem] font-bold text-white">
-                {t("files.empty_state.browse")}
-              </button>
+              {canWrite ? (
+                <button type="button" onClick={() => chooser.current?.click()} className="mt-2 rounded-full bg-[var(--primary)] px-4 py-2 text-[0.78rem] font-bold text-white">
+                  {t("files.empty_state.browse")}
+                </button>
+              ) : null}
             </div>
           ) : (
             <FileViews
@@ -210,13 +214,14 @@ export function FilesPage() {
               onToggle={(file) => library.setSelected((current) => toggled(current, file.id))}
               onPreview={setPreview}
               onDownload={(file) => void library.download(file)}
+              canDelete={canWrite}
               onDelete={(file) => void library.deleteOne(file)}
               onContextMenu={openMenu}
             />
           )}
         </div>
       </div>
-      {!wide ? (
+      {!wide && canWrite ? (
         <button
           type="button"
           aria-label="Add File"
@@ -234,7 +239,7 @@ export function FilesPage() {
           onPreview={() => setPreview(menu.file)}
           onDownload={() => void library.download(menu.file)}
           onToggle={() => library.setSelected((current) => toggled(current, menu.file.id))}
-          onDelete={() => void library.deleteOne(menu.file)}
+          onDelete={canWrite ? () => void library.deleteOne(menu.file) : undefined}
         />
       ) : null}
       {preview ? (
@@ -243,6 +248,7 @@ export function FilesPage() {
           deleting={library.deletingId === preview.id}
           onClose={() => setPreview(null)}
           onDownload={() => void library.download(preview)}
+          canDelete={canWrite}
           onDelete={() => {
             void library.deleteOne(preview).then((deleted) => {
               if (deleted) setPreview(null);
@@ -253,7 +259,7 @@ export function FilesPage() {
       {sheet ? (
         <AddSheet onClose={() => setSheet(false)} onUpload={() => chooser.current?.click()} onCamera={() => camera.current?.click()} onDraw={() => setDrawing(true)} />
       ) : null}
-      {drawing ? <DrawingBoard onSave={(file) => library.uploadFiles([file])} onClose={() => setDrawing(false)} /> : null}
+      {drawing && canWrite ? <DrawingBoard onSave={(file) => library.uploadFiles([file])} onClose={() => setDrawing(false)} /> : null}
       {dialog}
     </PageShell>
   );

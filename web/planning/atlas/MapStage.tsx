@@ -117,7 +117,7 @@ export function MapStage(props: MapStageProps) {
           </button>
           <div className="min-w-0 flex-1">
             <p data-atlas-title="" className="truncate text-[0.88rem] font-black text-[var(--text-primary)]">
-              {(chosen && draft?.name) || (chosen ? t("maps.entry.untitled") : t("maps.empty.pick"))}
+              {(chosen && draft?.name) || t("maps.empty.pick")}
             </p>
             <p className="truncate text-[0.7rem] text-[var(--text-tertiary)]">{(chosen && draft?.attributes.region) || t("maps.empty.pick_desc")}</p>
           </div>
