@@ -85,15 +85,15 @@ export function FilePreview({ file, deleting, canDelete, onClose, onDelete, onDo
         </div>
         <div className="flex items-center justify-between gap-2 border-t border-[var(--border-ui)] px-4 py-3">
           {canDelete ? (
-          <button
-            type="button"
-            onClick={onDelete}
-            disabled={deleting}
-            className="inline-flex items-center gap-1.5 rounded-full px-3 py-1.5 text-[0.8rem] font-bold text-red-500 hover:bg-red-500/10 disabled:opacity-50"
-          >
-            {deleting ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden="true" /> : null}
-            Delete File
-          </button>
+            <button
+              type="button"
+              onClick={onDelete}
+              disabled={deleting}
+              className="inline-flex items-center gap-1.5 rounded-full px-3 py-1.5 text-[0.8rem] font-bold text-red-500 hover:bg-red-500/10 disabled:opacity-50"
+            >
+              {deleting ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden="true" /> : null}
+              Delete File
+            </button>
           ) : (
             <span />
           )}

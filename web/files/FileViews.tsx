@@ -129,9 +129,9 @@ function RowActions({ file, deletingId, onPreview, onDownload, canDelete, onDele
         <Download className="h-3.5 w-3.5" aria-hidden="true" />
       </button>
       {canDelete ? (
-      <button type="button" title="Delete" aria-label="Delete" disabled={deletingId === file.id} onClick={stop(() => onDelete(file))} className={cn(ROUND_ACTION, "hover:bg-red-600")}>
-        {deletingId === file.id ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Trash2 className="h-3.5 w-3.5" aria-hidden="true" />}
-      </button>
+        <button type="button" title="Delete" aria-label="Delete" disabled={deletingId === file.id} onClick={stop(() => onDelete(file))} className={cn(ROUND_ACTION, "hover:bg-red-600")}>
+          {deletingId === file.id ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Trash2 className="h-3.5 w-3.5" aria-hidden="true" />}
+        </button>
       ) : null}
     </>
   );
