@@ -276,6 +276,7 @@ TEST(DialogDownloads, ProposedNameTable) {
 
 TEST_F(DialogTest, DownloadGoesWhereTheSaveDialogPointsAndAFailureIsTold) {
     const std::string target = root / "docs/notes.txt";
+    write_file(target, "an older file");
     ui->picks = {std::vector<std::string>{target}};
     auto download = std::make_shared<RecordedDownload>("../notes.txt");
     ASSERT_TRUE(dialog_plugin->on_download(*app, download));
