@@ -1,6 +1,7 @@
 "use client";
 
 import { BookOpen, Trash2 } from "lucide-react";
+import { useState } from "react";
 import { LazyRichTextEditor, type MentionItem } from "@/web/editor";
 import type { WorldElement } from "@/web/foundation/data";
 import { getAttributeText } from "@/web/foundation/data";
@@ -59,19 +60,13 @@ export function PinEditor({ pin, locations, canWrite, mentionItems, onPatch, onR
       </label>
       <div className="grid grid-cols-2 gap-3">
         {(["x", "y"] as const).map((axis) => (
-          <label key={axis}>
-            <span className={LABEL}>{`${axis.toUpperCase()} coord (%)`}</span>
-            <input
-              type="number"
-              min={0}
-              max={100}
-              step={0.1}
-              className={FIELD}
-              disabled={!canWrite}
-              value={pin[axis].toFixed(1)}
-              onChange={(event) => onPatch((p) => ({ ...p, [axis]: clampCoordinate(event.target.value) }))}
-            />
-          </label>
+          <CoordinateField
+            key={axis}
+            label={`${axis.toUpperCase()} coord (%)`}
+            value={pin[axis]}
+            disabled={!canWrite}
+            onChange={(value) => onPatch((p) => ({ ...p, [axis]: value }))}
+          />
         ))}
       </div>
       <div>
@@ -170,5 +165,34 @@ export function PinEditor({ pin, locations, canWrite, mentionItems, onPatch, onR
         {t("world.actions.back_to_list")}
       </button>
     </div>
+  );
+}
+
+/**
+ * A coordinate from 0 to 100 shown with one decimal. While it has the focus
+ * the field keeps what is typed ("12." on the way to "12.5"); the pin gets
+ * the typed value clamped, an empty field giving 0.
+ */
+function CoordinateField({ label, value, disabled, onChange }: { label: string; value: number; disabled: boolean; onChange: (value: number) => void }) {
+  const [typed, setTyped] = useState<string | null>(null);
+  return (
+    <label>
+      <span className={LABEL}>{label}</span>
+      <input
+        type="number"
+        min={0}
+        max={100}
+        step={0.1}
+        className={FIELD}
+        disabled={disabled}
+        value={typed ?? value.toFixed(1)}
+        onFocus={() => setTyped(value.toFixed(1))}
+        onBlur={() => setTyped(null)}
+        onChange={(event) => {
+          setTyped(event.target.value);
+          onChange(clampCoordinate(event.target.value));
+        }}
+      />
+    </label>
   );
 }
