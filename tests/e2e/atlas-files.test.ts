@@ -111,7 +111,7 @@ describe("file library", () => {
     await text.waitFor();
     assert.equal(await text.textContent(), "<b>bold</b> & stuff");
     assert.equal(await page.locator("[data-file-preview] b").count(), 0);
-    await page.locator("[data-file-preview]").getByRole("button", { name: "Close", exact: true }).click();
+    await page.locator("[data-file-preview]").getByRole("button", { name: "Close", exact: true }).last().click();
   });
 
   it("the drawing board works offline from our own files, keeps the drawing when the upload fails and saves drawing-<ms>.png", async () => {
@@ -130,6 +130,7 @@ describe("file library", () => {
     await board.waitFor();
     await board.getByText("Loading drawing tool...").waitFor({ state: "detached", timeout: 30000 });
     const canvas = (await board.locator("canvas").last().boundingBox())!;
+    await page.mouse.click(canvas.x + canvas.width - 40, canvas.y + canvas.height - 40);
     await page.keyboard.press("r");
     await page.mouse.move(canvas.x + canvas.width / 2 - 80, canvas.y + canvas.height / 2 - 60);
     await page.mouse.down();

@@ -128,13 +128,18 @@ describe("atlas", () => {
     await page.goto(`${site.origin}/dashboard/maps?id=${ids.oldTown}`);
     await page.locator("[data-atlas-no-image]").getByText("This map has no image yet.").waitFor();
     assert.deepEqual(await page.locator("[data-atlas-pin-row]").allTextContents(), ["Waypoint11,20"]);
-    const region = page.getByPlaceholder("Realm or Area");
-    await region.fill("High Hills");
-    const stored = await waitFor(() => elementOf(s.account.client, ids.oldTown), (e) => e.attributes.region === "High Hills", "the region to be stored");
-    assert.equal(stored.description, "<p>Shared text</p>");
+    await page.getByPlaceholder("Realm or Area").fill("High Hills");
+    await page.locator("[data-atlas-pin-row]").first().click();
+    await page.locator("[data-atlas-pin-editor] input").first().fill("Well");
+    const stored = await waitFor(
+      () => elementOf(s.account.client, ids.oldTown),
+      (e) => e.attributes.region === "High Hills" && String(e.attributes.waypoints).includes("Well"),
+      "the region and the renamed pin to be stored",
+    );
+    assert.equal(stored.description, "<p>Shared text</p>", "the co-edited description is not written from the atlas");
     assert.equal(stored.attributes.keep, "me");
     const pins = JSON.parse(String(stored.attributes.waypoints)) as Pin[];
-    assert.equal(pins[0].note, "well");
+    assert.deepEqual({ id: pins[0].id, name: pins[0].name, note: pins[0].note, x: pins[0].x }, { id: "lp1", name: "Well", note: "well", x: 10.5 });
 
     await page.getByRole("button", { name: "Delete Entry" }).click();
     await page.locator("[data-confirm-question]").getByText('Delete "Old Town"?').waitFor();
