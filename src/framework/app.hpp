@@ -96,6 +96,24 @@ struct Invoke {
     ReplyChannel reply;
 };
 
+// A file a page asked the web engine to download: a link with `download`
+// (blob and data addresses included) or a response the engine cannot show.
+// Whoever takes it either saves it to a path or cancels it. A download that
+// no plugin takes is cancelled with a line on standard error, so nothing is
+// ever written to a folder the user did not choose.
+class Download {
+public:
+    virtual ~Download() = default;
+    // The file name the page or the server suggested; may be empty, and is
+    // the page's text: never a path to trust.
+    virtual const std::string& suggested_name() const = 0;
+    // Writes the download to `path`, replacing a file there (the user agreed
+    // in the save dialog). `finished` hears the outcome once, on the main
+    // thread: success, or the engine's error.
+    virtual void save_to(const std::string& path, std::function<void(Result<void>)> finished) = 0;
+    virtual void cancel() = 0;
+};
+
 class Plugin {
 public:
     virtual ~Plugin() = default;
@@ -115,6 +133,10 @@ public:
     // "plugin:resources|close": closes the plugin's resource with this id
     // (an open file, a reader); false when the plugin holds no such resource.
     virtual bool release_resource(App&, std::uint32_t rid) { return false; }
+    // A page started a download (on the main thread). Returns true when the
+    // plugin takes it: it then saves or cancels it, now or later. The first
+    // plugin that takes it decides.
+    virtual bool on_download(App&, std::shared_ptr<Download>) { return false; }
     // Script injected into every page after the bridge (link opener, dialog
     // and notification replacements); empty for none.
     virtual std::string page_script() const { return {}; }

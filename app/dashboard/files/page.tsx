@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { FilesPage } from "@/web/files";
 
-export default function FilesPage() {
-  return <ModuleFrame module="files" />;
+export default function Page() {
+  return <FilesPage />;
 }

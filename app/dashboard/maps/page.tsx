@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { AtlasPage } from "@/web/planning";
 
-export default function MapsPage() {
-  return <ModuleFrame module="maps" />;
+export default function Page() {
+  return <AtlasPage />;
 }

@@ -147,4 +147,18 @@ inline void register_message_channel(WebKitUserContentManager* content, const ch
     webkit_user_content_manager_register_script_message_handler(content, name);
 }
 
+// Where a download goes: from WebKitGTK 2.40 on the destination is a file
+// path (before, a file URI), and the file may be replaced because the user
+// already agreed to that in the save dialog.
+inline void set_download_destination(WebKitDownload* download, const std::string& path) {
+#if WEBKIT_CHECK_VERSION(2, 40, 0)
+    webkit_download_set_destination(download, path.c_str());
+#else
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    webkit_download_set_destination(download, uri ? uri : path.c_str());
+    g_free(uri);
+#endif
+    webkit_download_set_allow_overwrite(download, TRUE);
+}
+
 }  // namespace tovik::fw::gtk::compat

@@ -1,4 +1,5 @@
 #include "gtk_app.hpp"
+#include "downloads.hpp"
 
 #include "compat.hpp"
 #include "page_scheme.hpp"
@@ -226,6 +227,13 @@ Result<void> GtkApp::run() {
         app_dir(g_get_user_data_dir(), ctx_.identifier + ".webview"),
         app_dir(g_get_user_cache_dir(), ctx_.identifier + ".webview")));
     register_page_scheme(web_context_.get(), ctx_);
+    // A download goes to the first plugin that takes it (the dialog plugin
+    // asks where to save it); one that nobody takes is cancelled.
+    watch_downloads(web_context_.get(), [this](std::shared_ptr<Download> download) {
+        for (auto& p : plugins_)
+            if (p->on_download(*this, download)) return true;
+        return false;
+    });
     if (automation_) {
         compat::allow_automation(web_context_.get(), ctx_.product_name.c_str(), ctx_.package.version.c_str(),
                                  +[]() -> WebKitWebView* {

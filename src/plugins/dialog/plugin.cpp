@@ -136,6 +136,15 @@ json accept_picks(fs::PathScope* scope, const FileRequest& request, const std::v
     return usable.front();
 }
 
+std::string download_file_name(std::string_view suggested) {
+    const auto cut = suggested.find_last_of("/\\");
+    std::string_view name = cut == std::string_view::npos ? suggested : suggested.substr(cut + 1);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos) return "download";
+    return std::string(name);
+}
+
 namespace {
 
 class DialogPlugin final : public fw::Plugin {
@@ -184,6 +193,34 @@ public:
             return true;
         }
         return false;
+    }
+
+    // A page's download (a blob link with `download`, say) becomes the save
+    // dialog, so the file lands where the user says, or nowhere when the
+    // user cancels; a failed write is told in a message, never swallowed.
+    // The chosen path does not join the file-system scope: the engine writes
+    // the file, not the page.
+    bool on_download(fw::App& app, std::shared_ptr<fw::Download> download) override {
+        FileRequest request;
+        request.save = true;
+        request.default_path = download_file_name(download->suggested_name());
+        FileRequest kept = request;
+        ui_->choose(app, std::move(request),
+                    [this, &app, kept = std::move(kept), download](std::optional<std::vector<std::string>> picks) {
+                        const nlohmann::json chosen = picks ? accept_picks(nullptr, kept, *picks) : nlohmann::json(nullptr);
+                        if (!chosen.is_string()) return download->cancel();
+                        download->save_to(chosen.get<std::string>(), [this, &app](fw::Result<void> outcome) {
+                            if (outcome) return;
+                            MessageRequest message;
+                            message.kind = MessageKind::message;
+                            message.title = app.context().product_name;
+                            message.message = "The download could not be saved: " + outcome.error().message;
+                            message.level = Level::error;
+                            message.accept_label = "OK";
+                            ui_->show_message(app, std::move(message), [](bool) {});
+                        });
+                    });
+        return true;
     }
 
 private:

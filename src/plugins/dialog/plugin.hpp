@@ -63,6 +63,11 @@ fw::Result<FileRequest> parse_file_request(bool save, const nlohmann::json& args
 // page asked for several.
 nlohmann::json accept_picks(fs::PathScope* scope, const FileRequest& request, const std::vector<std::string>& picks);
 
+// The name the save dialog proposes for a page's download: the last part of
+// the suggested name (a page may suggest "../../x" or "C:\\x"), or
+// "download" when nothing usable is left.
+std::string download_file_name(std::string_view suggested);
+
 class Ui {
 public:
     virtual ~Ui() = default;

@@ -233,3 +233,77 @@ TEST_F(DialogTest, BadArgumentsAreRefusedBeforeAnyDialogShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A download as the engine would hand it over, recording the decision.
+class RecordedDownload final : public tovik::fw::Download {
+public:
+    explicit RecordedDownload(std::string name) : name_(std::move(name)) {}
+    const std::string& suggested_name() const override { return name_; }
+    void save_to(const std::string& path, std::function<void(tovik::fw::Result<void>)> finished) override {
+        saved_to = path;
+        this->finished = std::move(finished);
+    }
+    void cancel() override { cancelled = true; }
+
+    std::optional<std::string> saved_to;
+    std::function<void(tovik::fw::Result<void>)> finished;
+    bool cancelled = false;
+
+private:
+    std::string name_;
+};
+
+}  // namespace
+
+TEST(DialogDownloads, ProposedNameTable) {
+    struct Case {
+        std::string suggested, proposed;
+    };
+    const std::vector<Case> cases = {
+        {"notes.txt", "notes.txt"},
+        {"drawing-1718000000123.png", "drawing-1718000000123.png"},
+        {"../../.bashrc", ".bashrc"},
+        {"C:\\Users\\x\\evil.exe", "evil.exe"},
+        {"folder/", "download"},
+        {"..", "download"},
+        {"  ", "download"},
+        {"", "download"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dialog::download_file_name(c.suggested), c.proposed) << c.suggested;
+}
+
+TEST_F(DialogTest, DownloadGoesWhereTheSaveDialogPointsAndAFailureIsTold) {
+    const std::string target = root / "docs/notes.txt";
+    write_file(target, "an older file");
+    ui->picks = {std::vector<std::string>{target}};
+    auto download = std::make_shared<RecordedDownload>("../notes.txt");
+    ASSERT_TRUE(dialog_plugin->on_download(*app, download));
+    ASSERT_EQ(ui->choosers.size(), 1u);
+    EXPECT_TRUE(ui->choosers[0].save);
+    EXPECT_EQ(ui->choosers[0].default_path, "notes.txt");
+    EXPECT_EQ(download->saved_to, target);
+    EXPECT_FALSE(download->cancelled);
+    // The engine writes the file; the page gains no access to the path.
+    EXPECT_FALSE(fs_call("read_file", {{"path", target}}).ok);
+
+    ASSERT_TRUE(download->finished);
+    download->finished(tovik::fw::make_error("download", "No space left on device"));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].message, "The download could not be saved: No space left on device");
+    EXPECT_EQ(ui->messages[0].level, dialog::Level::error);
+}
+
+TEST_F(DialogTest, CancelledOrUnusableDownloadPickCancelsTheDownload) {
+    const std::vector<std::optional<std::vector<std::string>>> answers = {
+        std::nullopt, std::vector<std::string>{"relative/notes.txt"}, std::vector<std::string>{std::string("/bad\xff.txt")}};
+    for (const auto& answer : answers) {
+        ui->picks = {answer};
+        auto download = std::make_shared<RecordedDownload>("notes.txt");
+        ASSERT_TRUE(dialog_plugin->on_download(*app, download));
+        EXPECT_TRUE(download->cancelled);
+        EXPECT_FALSE(download->saved_to.has_value());
+    }
+    EXPECT_TRUE(ui->messages.empty());
+}

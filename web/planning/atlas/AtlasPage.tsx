@@ -1,0 +1,289 @@
+"use client";
+
+import { Map as MapIcon } from "lucide-react";
+import { usePathname, useRouter, useSearchParams } from "next/navigation";
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { EditorServicesProvider, type MentionItem } from "@/web/editor";
+import { addressWithId, deleteQuestion, mayWrite, moduleAddress, useConfirm, useEntryDraft, useImageAddress, useOpStatus, useShownSaveState, useWindowWidth } from "@/web/entry-kit";
+import { getSupabase } from "@/web/foundation/backend/supabase";
+import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
+import { useLanguage } from "@/web/foundation/language/LanguageProvider";
+import { useDashboardWorkspace } from "@/web/foundation/workspace";
+import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
+import { LoadingState, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
+import { type AtlasDraft, atlasEntries, atlasUpdates, filterEntries, newMapAttributes, readAtlasDraft, sameAtlasDraft } from "./atlas-model";
+import { MapStage } from "./MapStage";
+import { type AtlasWaypoint, newWaypoint, readWaypoints, writeWaypoints } from "./waypoints";
+
+const QUIET_MS = 900;
+const SAVED_MS = 3000;
+/** From this width the browser and the details are columns; below it drawers. */
+const WIDE = 1024;
+const MENTION_KINDS = new Set(["character", "location", "item", "lore"]);
+const EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
+
+export function AtlasPage() {
+  return (
+    <Suspense fallback={null}>
+      <EditorServicesProvider services={EDITOR_SERVICES}>
+        <AtlasView />
+      </EditorServicesProvider>
+    </Suspense>
+  );
+}
+
+/**
+ * Reads pin lists through a cache keyed by the stored text, so that an entry
+ * stored without an id keeps the one it was given for as long as the text
+ * stays the same (selection and keys follow it).
+ */
+function usePinReader(): (text: string) => AtlasWaypoint[] {
+  const cache = useRef(new Map<string, AtlasWaypoint[]>());
+  return useCallback((text: string) => {
+    const known = cache.current.get(text);
+    if (known) return known;
+    const pins = readWaypoints(text);
+    if (cache.current.size > 50) cache.current.clear();
+    cache.current.set(text, pins);
+    return pins;
+  }, []);
+}
+
+function AtlasView() {
+  const workspace = useDashboardWorkspace();
+  const { t } = useLanguage();
+  const router = useRouter();
+  const pathname = usePathname();
+  const searchParams = useSearchParams();
+  const search = searchParams.toString();
+  const queryId = searchParams.get("id");
+  const wide = useWindowWidth() >= WIDE;
+  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
+  const { confirm, dialog } = useConfirm({ confirm: t("common.delete"), cancel: t("common.cancel") });
+
+  const entries = useMemo(() => atlasEntries(workspace.worldElements), [workspace.worldElements]);
+  const locations = useMemo(() => workspace.worldElements.filter((e) => e.type === "location"), [workspace.worldElements]);
+  const [searchText, setSearchText] = useState("");
+  const listed = useMemo(() => filterEntries(entries, searchText), [entries, searchText]);
+  const chosen = entries.find((e) => e.id === queryId) ?? null;
+
+  const elements = useRef<WorldElement[]>(workspace.worldElements);
+  elements.current = workspace.worldElements;
+  const status = useOpStatus(workspace.error, SAVED_MS);
+  const [creating, setCreating] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+  const stored = useMemo(() => (chosen ? readAtlasDraft(chosen) : null), [chosen]);
+  const entry = useEntryDraft<AtlasDraft>({
+    entryId: chosen?.id ?? null,
+    stored,
+    same: sameAtlasDraft,
+    quietMs: QUIET_MS,
+    canWrite,
+    save: async (id, draft) => {
+      const fresh = elements.current.find((e) => e.id === id);
+      if (!fresh) return;
+      await workspace.saveWorldElementRecord(id, atlasUpdates(fresh, draft));
+    },
+    onSaved: status.succeeded,
+    onError: (error) => status.failed(error, "Unable to save map."),
+  });
+  const draft = entry.draft;
+
+  // View state, not stored.
+  const [view, setView] = useState({ zoom: 1, pan: { x: 0, y: 0 } });
+  const [panTool, setPanTool] = useState(false);
+  const [gridKind, setGridKind] = useState<"none" | "square" | "hex">("none");
+  const [gridSize, setGridSize] = useState(40);
+  const [gridOpacity, setGridOpacity] = useState(0.4);
+  const [selectedPinId, setSelectedPinId] = useState<string | null>(null);
+  const [browserOpen, setBrowserOpen] = useState(false);
+  const [detailsOpen, setDetailsOpen] = useState(true);
+  const [picking, setPicking] = useState(false);
+  const searchRef = useRef<HTMLInputElement | null>(null);
+
+  // Another map: the view starts over (grid size and opacity stay).
+  const chosenId = chosen?.id ?? null;
+  const [viewFor, setViewFor] = useState<string | null>(chosenId);
+  if (viewFor !== chosenId) {
+    setViewFor(chosenId);
+    setView({ zoom: 1, pan: { x: 0, y: 0 } });
+    setPanTool(false);
+    setGridKind("none");
+    setSelectedPinId(null);
+  }
+
+  useEffect(() => {
+    const key = (event: KeyboardEvent) => {
+      if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === "k") {
+        event.preventDefault();
+        setBrowserOpen(true);
+        setTimeout(() => searchRef.current?.focus(), 0);
+      }
+    };
+    window.addEventListener("keydown", key);
+    return () => window.removeEventListener("keydown", key);
+  }, []);
+
+  const readPins = usePinReader();
+  const pins = useMemo(() => (draft ? readPins(draft.attributes.waypoints) : []), [draft, readPins]);
+  const selectedPin = pins.find((p) => p.id === selectedPinId) ?? null;
+  const image = useImageAddress(draft?.attributes.map_url ?? "", false);
+
+  const mentionItems: MentionItem[] = useMemo(() => {
+    const labels = { currentProjectId: chosen?.project_id, currentFolderLabel: t("common.current_project"), sharedFolderLabel: t("common.shared_projects") };
+    return workspace.worldElements.filter((e) => MENTION_KINDS.has(e.type)).map((e) => toMentionItem(e, labels));
+  }, [workspace.worldElements, chosen?.project_id, t]);
+
+  const updatePins = useCallback(
+    (change: (pins: AtlasWaypoint[]) => AtlasWaypoint[]) =>
+      entry.update((d) => ({ ...d, attributes: { ...d.attributes, waypoints: writeWaypoints(change(readPins(d.attributes.waypoints))) } })),
+    [entry, readPins],
+  );
+
+  const choose = useCallback(
+    (id: string | null) => {
+      router.push(addressWithId(pathname, search, id));
+      setBrowserOpen(false);
+    },
+    [router, pathname, search],
+  );
+
+  const create = async () => {
+    if (!canWrite || creating) return;
+    setCreating(true);
+    try {
+      await status.run(async () => {
+        await entry.flush();
+        const created = await workspace.createWorldElementRecord("map");
+        await workspace.saveWorldElementRecord(created.id, { attributes: newMapAttributes(created.attributes) });
+        choose(created.id);
+      }, "Unable to create map.");
+    } finally {
+      setCreating(false);
+    }
+  };
+
+  const remove = async () => {
+    if (!canWrite || !chosen || deleting) return;
+    // A location is a story-bible entry with far more than its map; deleting
+    // it from here asks first.
+    if (chosen.type === "location" && !(await confirm(deleteQuestion(chosen.name || "Untitled")))) return;
+    const id = chosen.id;
+    setDeleting(true);
+    try {
+      await status.run(async () => {
+        await workspace.deleteWorldElementRecord(id);
+        entry.discard(id);
+        choose(null);
+      }, "Unable to delete map.");
+    } finally {
+      setDeleting(false);
+    }
+  };
+
+  const addPin = (at: { x: number; y: number }) => {
+    const pin = newWaypoint(pins, at);
+    updatePins((current) => [...current, pin]);
+    setSelectedPinId(pin.id);
+    setDetailsOpen(true);
+  };
+
+  const shownState = useShownSaveState(status.state(entry.saving || creating || deleting));
+
+  if (workspace.loading && workspace.worldElements.length === 0) {
+    return (
+      <PageShell padded={false}>
+        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
+      </PageShell>
+    );
+  }
+
+  const header = (
+    <PageHeader
+      icon={<MapIcon aria-hidden="true" />}
+      title={t("maps.title")}
+      description={`Browse project maps, place waypoints, and edit map notes inside ${workspace.activeProjectTitle || "your active project"}.`}
+      meta={draft?.name || workspace.activeProjectTitle || "Maps"}
+      actions={
+        <>
+          <SaveStatusPill state={shownState} />
+          {canWrite ? (
+            <button
+              type="button"
+              onClick={() => void create()}
+              disabled={creating}
+              className="inline-flex h-8 items-center gap-1.5 rounded-full bg-[var(--primary)] px-4 text-[0.74rem] font-extrabold text-white transition hover:opacity-90 disabled:opacity-40"
+            >
+              {t("maps.new")}
+            </button>
+          ) : null}
+        </>
+      }
+    />
+  );
+
+  return (
+    <PageShell header={header} padded={false}>
+      <MapStage
+        wide={wide}
+        entries={listed}
+        chosen={chosen}
+        draft={chosen ? draft : null}
+        pins={pins}
+        selectedPin={selectedPin}
+        imageUrl={image.url}
+        locations={locations}
+        mentionItems={mentionItems}
+        canWrite={canWrite}
+        creating={creating}
+        deleting={deleting}
+        search={searchText}
+        onSearch={setSearchText}
+        searchRef={searchRef}
+        browserOpen={browserOpen || chosen === null}
+        onBrowserOpen={setBrowserOpen}
+        detailsOpen={detailsOpen}
+        onDetailsOpen={setDetailsOpen}
+        view={view}
+        onView={setView}
+        panTool={panTool}
+        onPanTool={setPanTool}
+        grid={{ kind: gridKind, size: gridSize, opacity: gridOpacity }}
+        onGrid={(g) => {
+          setGridKind(g.kind);
+          setGridSize(g.size);
+          setGridOpacity(g.opacity);
+        }}
+        onCreate={() => void create()}
+        onChoose={(id) => choose(id)}
+        onDelete={() => void remove()}
+        onField={(change) => entry.update(change)}
+        onPickImage={() => setPicking(true)}
+        onAddPin={addPin}
+        onSelectPin={(id) => {
+          setSelectedPinId(id);
+          if (id) setDetailsOpen(true);
+        }}
+        onPatchPin={(id, change) => updatePins((current) => current.map((p) => (p.id === id ? change(p) : p)))}
+        onRemovePin={(id) => {
+          updatePins((current) => current.filter((p) => p.id !== id));
+          setSelectedPinId(null);
+        }}
+        onOpenLocation={(id) => router.push(moduleAddress(pathname, search, "locations", id))}
+      />
+      {picking && canWrite && draft ? (
+        <MediaPickerDialog
+          isOpen
+          title={t("world.map.select_title")}
+          initialImagePath={draft.attributes.map_url || null}
+          onClose={() => setPicking(false)}
+          onSelect={(path) => {
+            entry.update((d) => ({ ...d, attributes: { ...d.attributes, map_url: path } }));
+            setPicking(false);
+          }}
+        />
+      ) : null}
+      {dialog}
+    </PageShell>
+  );
+}
