@@ -10,6 +10,7 @@ import { ManuscriptPage } from "@/web/manuscript";
 import { ArcsPage, CalendarPage, IdeasPage, RelationshipsPage, TimelinesPage } from "@/web/planning";
 import { CharactersPage, EncyclopediaPage, ItemsPage, ResearchPage } from "@/web/story-bible";
 import { DashboardHome } from "./DashboardHome";
+import { pageFor } from "./public-view";
 import type { DashboardModule } from "@/web/workspace";
 
 export const PUBLIC_MODULE_PAGES: Partial<Record<DashboardModule, ComponentType>> = {
@@ -27,5 +28,5 @@ export const PUBLIC_MODULE_PAGES: Partial<Record<DashboardModule, ComponentType>
 
 /** The page of `module`, or the home page for an absent or unlisted one. */
 export function publicModulePage(module: string | null | undefined): ComponentType {
-  return (module && Object.prototype.hasOwnProperty.call(PUBLIC_MODULE_PAGES, module) ? PUBLIC_MODULE_PAGES[module as DashboardModule] : undefined) ?? DashboardHome;
+  return pageFor(PUBLIC_MODULE_PAGES, module, DashboardHome);
 }

@@ -23,3 +23,13 @@ export function publicDisplayMode(publicRole: unknown): DashboardMode {
   if (typeof publicRole !== "string" || publicRole === "" || publicRole === "viewer") return "view";
   return "editor";
 }
+
+/**
+ * The table's entry for `module`, else the fallback. `module` comes from the
+ * address, so only the table's own keys count: "constructor" or "__proto__"
+ * must not find something an object inherits.
+ */
+export function pageFor<P>(table: Partial<Record<string, P>>, module: string | null | undefined, fallback: P): P {
+  if (!module || !Object.prototype.hasOwnProperty.call(table, module)) return fallback;
+  return table[module] ?? fallback;
+}
