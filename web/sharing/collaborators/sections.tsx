@@ -81,7 +81,7 @@ export function InviteForm({ onInvite }: { onInvite: (email: string, role: Share
 
   return (
     <PageSection title={t("collaborators.inviteTitle")} icon={<Mail />}>
-      <form onSubmit={submit} className="flex flex-col gap-3 sm:flex-row sm:items-center">
+      <form noValidate onSubmit={submit} className="flex flex-col gap-3 sm:flex-row sm:items-center">
         <input
           type="email"
           value={email}

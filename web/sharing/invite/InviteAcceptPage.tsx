@@ -6,20 +6,8 @@ import { useRouter, useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useState, type ReactNode } from "react";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { FullScreenSpinner } from "../public-project/FullScreenSpinner";
-import { JOINED_REDIRECT_MS, resolveInvite, signInForInvite, type InviteFlowDeps, type InviteView } from "./invite-flow";
+import { INVITE_TEXTS, JOINED_REDIRECT_MS, resolveInvite, signInForInvite, type InviteFlowDeps, type InviteView } from "./invite-flow";
 
-export const INVITE_TEXTS = {
-  loadingTitle: "Joining Project Workspace",
-  loadingText: "Syncing credentials and configuring collaboration access...",
-  authTitle: "Authentication Required",
-  authText: "To accept this collaboration invitation and link your account, please log in or register.",
-  authButton: "Log In to Join",
-  successTitle: "Successfully Joined!",
-  successText: "Redirecting to your project dashboard...",
-  errorTitle: "Invalid or Expired Link",
-  errorText: "This invitation link may have been disabled, expired, or revoked by the project owner.",
-  errorButton: "Return to Dashboard",
-} as const;
 
 const backend: InviteFlowDeps = {
   async client() {

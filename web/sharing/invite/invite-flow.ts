@@ -2,6 +2,20 @@
 // that every path (no token, no backend, signed out, refused, joined) can be
 // walked through with stand-ins.
 
+/** The invite page's own English texts, the same in every interface language. */
+export const INVITE_TEXTS = {
+  loadingTitle: "Joining Project Workspace",
+  loadingText: "Syncing credentials and configuring collaboration access...",
+  authTitle: "Authentication Required",
+  authText: "To accept this collaboration invitation and link your account, please log in or register.",
+  authButton: "Log In to Join",
+  successTitle: "Successfully Joined!",
+  successText: "Redirecting to your project dashboard...",
+  errorTitle: "Invalid or Expired Link",
+  errorText: "This invitation link may have been disabled, expired, or revoked by the project owner.",
+  errorButton: "Return to Dashboard",
+} as const;
+
 export type InviteView = "loading" | "auth" | "success" | "error";
 
 /** How long "Successfully Joined!" stays before the dashboard opens. */
