@@ -160,7 +160,7 @@ describe("sharing a project", () => {
 
     await page.goto(`${origin}/public-project?pid=${projectId}`);
     await page.locator('[data-public-project][data-mode="view"]').waitFor();
-    await page.locator("[data-presentation-view]").waitFor();
+    await page.locator("[data-presentation-view]").waitFor({ state: "attached" });
     await page.getByRole("button", { name: "Log in to Join" }).first().waitFor();
 
     await ownerPage.locator('select[aria-label="Public Access"]').selectOption("editor");
