@@ -4,7 +4,9 @@
 // addressed (without regard to case) to the caller's e-mail address. The
 // owner is answered true without a membership; an existing member keeps
 // their role; otherwise the invitation's role becomes a membership. The
-// invitation is used up either way.
+// invitation is used up either way, so a second acceptance is refused with
+// the same error as an unknown invitation and never makes a second
+// membership (the table's unique (project_id, user_id) holds that too).
 //
 // accept_invite_link {p_invite_token}: the token must name a project whose
 // link is enabled; then the same membership rules with the link's role.
@@ -58,7 +60,7 @@ json accept_invitation(call& c, const json& args) {
         // missing one.
         if (res.rows.empty() || to_lower(std::get<std::string>(res.rows[0][1])) != c.actor.email ||
             std::get<std::string>(res.rows[0][3]) != "pending")
-            raise("Invitation not found or not addressed to you");
+            raise("Invitation not found: it was already answered or withdrawn, or it is addressed to another account");
         const auto& r = res.rows[0];
         join(conn, d, std::get<std::string>(r[0]), std::get<std::string>(r[4]), *c.actor.user_id,
              std::get<std::string>(r[2]));

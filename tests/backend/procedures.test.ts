@@ -38,6 +38,21 @@ describe('accept_invitation', () => {
     assert.ok(again.error, 'an invitation is used once');
   });
 
+  test('an address typed with spaces and capitals is stored normalised; accepting twice is refused and leaves one membership', async () => {
+    const guest = await signUp(b.url, 'typed');
+    const p = await project();
+    const typed = `  ${guest.email.toUpperCase()} `;
+    const inv = await owner.client.from('project_invitations').insert({ project_id: p.id, inviter_id: owner.id, email: typed, role: 'viewer', status: 'pending' }).select().single();
+    assert.equal(inv.data!.email, guest.email.toLowerCase());
+    const listed = await guest.client.from('project_invitations').select('id').eq('email', guest.email).eq('status', 'pending');
+    assert.deepEqual(listed.data, [{ id: inv.data!.id }]);
+    assert.equal((await guest.client.rpc('accept_invitation', { invitation_id: inv.data!.id })).data, true);
+    const again = await guest.client.rpc('accept_invitation', { invitation_id: inv.data!.id });
+    assert.match(again.error!.message, /already answered or withdrawn/);
+    const { data: rows } = await owner.client.from('project_members').select('id').eq('project_id', p.id);
+    assert.equal(rows!.length, 1);
+  });
+
   // (who calls, expected error)
   const refusals: Array<[string, () => Promise<{ error: unknown }>]> = [
     ['someone the invitation is not addressed to', async () => {
@@ -111,6 +126,18 @@ describe('accept_invite_link', () => {
       assert.equal(data, null);
     }
     assert.equal(await roleOf(p.id, guest), null);
+  });
+
+  test('a link turned off after use is refused with a clear error, and a member following it again stays one member', async () => {
+    const guest = await signUp(b.url, 'returning');
+    const p = await project({ invite_token_enabled: true });
+    assert.equal((await guest.client.rpc('accept_invite_link', { p_invite_token: p.invite_token })).data, true);
+    assert.equal((await guest.client.rpc('accept_invite_link', { p_invite_token: p.invite_token })).data, true);
+    await owner.client.from('projects').update({ invite_token_enabled: false }).eq('id', p.id);
+    const refused = await guest.client.rpc('accept_invite_link', { p_invite_token: p.invite_token });
+    assert.match(refused.error!.message, /Invalid or disabled invite link/);
+    const { data: rows } = await owner.client.from('project_members').select('id').eq('project_id', p.id);
+    assert.equal(rows!.length, 1);
   });
 
   test('clients can never set the token', async () => {

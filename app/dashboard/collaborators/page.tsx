@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { CollaboratorsPage } from "@/web/sharing";
 
-export default function CollaboratorsPage() {
-  return <ModuleFrame module="collaborators" />;
+export default function Page() {
+  return <CollaboratorsPage />;
 }

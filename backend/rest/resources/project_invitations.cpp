@@ -7,8 +7,10 @@
 // | the invitee (by e-mail)  | yes  | no     | status to "declined", nothing else | no |
 // | anyone else              | no   | no     | no                            | no     |
 //
-// The address is kept as the owner typed it; it is matched to accounts
-// without regard to case, both here and in equality filters on `email`.
+// The address is stored trimmed and in lower case, so that what the owner
+// typed ("  Ana@Example.com ") reaches the account it names; it is still
+// matched without regard to case, both here and in equality filters on
+// `email`, for rows written before addresses were normalised.
 #include "core/util.hpp"
 #include "rest/resources/common.hpp"
 
@@ -41,6 +43,20 @@ bool authorize(access::access_context& ctx, access::action act, const json& row,
     return false;
 }
 
+// Trims the address and lowers its case; refuses what cannot be an address.
+void normalise_email(json& row) {
+    if (!row.contains("email") || !row["email"].is_string()) return;
+    const std::string& typed = row["email"].get_ref<const std::string&>();
+    const auto first = typed.find_first_not_of(" \t\r\n");
+    const auto last = typed.find_last_not_of(" \t\r\n");
+    const std::string address = first == std::string::npos ? std::string() : to_lower(typed.substr(first, last - first + 1));
+    const auto at = address.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == address.size() || address.find('@', at + 1) != std::string::npos ||
+        address.find_first_of(" \t\r\n") != std::string::npos)
+        throw api_error(error_category::invalid_input, "23514", "email must be an e-mail address");
+    row["email"] = address;
+}
+
 void check_values(const json& row) {
     check_role_value(row, "role", "project_invitations", false);
     const std::string status = text_of(row, "status");
@@ -69,12 +85,19 @@ const resource_def& project_invitations() {
         r.authorize = authorize;
         r.read_rule_columns = {"project_id", "email"};
         r.before_insert = [](write_context& ctx, json& row) {
+            normalise_email(row);
             check_values(row);
             // Left out by the client, the inviter is the caller; any other
             // account is refused by the insert rule.
             if (row["inviter_id"].is_null() && ctx.access.who().user_id) row["inviter_id"] = *ctx.access.who().user_id;
         };
-        r.before_update = [](write_context&, const json&, json& next) { check_values(next); };
+        r.before_update = [](write_context&, const json& old, json& next) {
+            // Only a changed address is normalised: an unchanged one must
+            // compare equal to the stored row, which the invitee's decline
+            // rule relies on.
+            if (next["email"] != old["email"]) normalise_email(next);
+            check_values(next);
+        };
         return r;
     }();
     return def;

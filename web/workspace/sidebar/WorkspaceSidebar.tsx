@@ -29,8 +29,9 @@ export function WorkspaceSidebar({
   onDashboardModeChange,
 }: WorkspaceSidebarProps) {
   const { activeRole, isPublicGuest } = useDashboardWorkspace();
-  // Writing controls are offered only where the active role may write.
-  const canWrite = !isPublicGuest && activeRole !== "viewer";
+  // Writing controls are offered only where the active role may write; a
+  // public guest's role is the project's public role, "editor" or "viewer".
+  const canWrite = isPublicGuest ? activeRole === "editor" : activeRole !== "viewer";
 
   const closeDrawer = useCallback(() => {
     if (typeof setMobileMenuOpen === "function" && mobileMenuOpen) setMobileMenuOpen(false);

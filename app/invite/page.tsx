@@ -1,0 +1,5 @@
+import { InviteAcceptPage } from "@/web/sharing";
+
+export default function Page() {
+  return <InviteAcceptPage />;
+}

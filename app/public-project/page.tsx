@@ -1,0 +1,5 @@
+import { PublicProjectPage } from "@/web/sharing";
+
+export default function Page() {
+  return <PublicProjectPage />;
+}
