@@ -16,3 +16,23 @@ export { useWindowWidth } from "./useWindowWidth";
 export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
 export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";
+export {
+  MAP_IMAGE_KEY,
+  LEGACY_MAP_IMAGE_KEY,
+  MAP_POINTS_KEY,
+  type MapPoint,
+  type PlacedPoint,
+  readMapPoints,
+  writeMapPoints,
+  pointText,
+  pointLocation,
+  addMapPoint,
+  patchMapPoint,
+  removeMapPoint,
+  linkMapPoint,
+  unlinkMapPoint,
+  atlasPointsFor,
+  withMapPoints,
+  readMapImage,
+  writeMapImage,
+} from "./map-points";
