@@ -7,4 +7,3 @@ export * from "./calendar/civil-day";
 export { IdeasPage } from "./ideas/IdeasPage";
 export { ArcsPage } from "./arcs/ArcsPage";
 export { RelationshipsPage } from "./relationships/RelationshipsPage";
-export { GraphCanvas, type GraphCanvasProps } from "./relationships/GraphCanvas";
