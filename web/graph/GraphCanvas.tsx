@@ -38,6 +38,8 @@ export interface GraphCanvasProps<N extends Node, E extends Edge> {
   onSelectionChange?: OnSelectionChangeFunc<N, E>;
   /** Backspace or Delete outside a text field; the page applies its own deletion rule. */
   onDeleteKey?: () => void;
+  /** A read-only canvas shows the diagram: nothing can be moved, connected or selected. */
+  readOnly?: boolean;
   /** A locked canvas neither pans nor zooms, so the page around it scrolls under a finger. */
   locked?: boolean;
   nodeTypes?: NodeTypes;
@@ -78,6 +80,7 @@ export function GraphCanvas<N extends Node, E extends Edge>({
   isValidConnection,
   onSelectionChange,
   onDeleteKey,
+  readOnly = false,
   locked = false,
   nodeTypes,
   edgeOptions = CURVED_EDGES,
@@ -104,6 +107,9 @@ export function GraphCanvas<N extends Node, E extends Edge>({
         onConnect={onConnect}
         isValidConnection={isValidConnection}
         onSelectionChange={onSelectionChange}
+        nodesDraggable={!readOnly}
+        nodesConnectable={!readOnly}
+        elementsSelectable={!readOnly}
         deleteKeyCode={null}
         fitView
         panOnDrag={!locked}
