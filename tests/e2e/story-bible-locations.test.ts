@@ -5,7 +5,7 @@
 // what changed.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import type { Browser } from "playwright-core";
+import type { Browser, Locator } from "playwright-core";
 import type { RunningBackend, RunningServer } from "./support/harness";
 import { startShellStack, type ShellStack } from "./shell-support";
 import { elementOf, insertElement, libraryImage, signedIn, waitFor } from "./story-bible-entries-support";
@@ -31,6 +31,15 @@ function pinsOf(row: { attributes: Record<string, unknown> }): Pin[] {
   } catch {
     return [];
   }
+}
+
+/** Moves a slider the way a user's drag does: its value set, then an input event. */
+async function slide(slider: Locator, value: number): Promise<void> {
+  await slider.evaluate((element, next) => {
+    const input = element as HTMLInputElement;
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, String(next));
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  }, value);
 }
 
 describe("locations", () => {
@@ -72,14 +81,14 @@ describe("locations", () => {
     await waitFor(() => elementOf(s.account.client, harbor), (row) => pinsOf(row)[1]?.note === "Old well", "the pin's note");
 
     // At zoom 2 the same pin stands in the middle of the twice-as-wide frame.
-    await detail.getByLabel("Zoom Map").fill("2");
+    await slide(detail.getByRole("slider", { name: "Zoom Map" }), 2);
     await waitFor(async () => (await frame.boundingBox())!.width, (width) => Math.abs(width - 2 * box.width) < 1, "the frame to widen");
     const wide = (await frame.boundingBox())!;
     const drawn = (await detail.locator(`[data-map-pin="${pin.id}"]`).boundingBox())!;
     assert.ok(Math.abs(drawn.x + drawn.width / 2 - (wide.x + wide.width / 2)) < 1, "drawn at the middle across");
     assert.ok(Math.abs(drawn.y + drawn.height / 2 - (wide.y + wide.height / 2)) < 1, "drawn at the middle down");
     assert.equal(await detail.locator("[data-zoom-label]").textContent(), "Zoom Map (2.0x)");
-    await detail.getByLabel("Zoom Map").fill("1");
+    await slide(detail.getByRole("slider", { name: "Zoom Map" }), 1);
 
     // The atlas entry's note is added beside its own fields.
     await detail.locator('[data-map-pin="atl"]').click();
