@@ -17,10 +17,9 @@
  */
 import type { Attributes } from "@/web/foundation/data";
 
-/** The map image key every page writes. */
-export const MAP_IMAGE_KEY = "map_image_url";
-/** The key the atlas, sidebar and presentation used to write; still read. */
-export const LEGACY_MAP_IMAGE_KEY = "map_url";
+// The map key rule lives with the record helpers, where every page reads it.
+export { MAP_IMAGE_KEY, LEGACY_MAP_IMAGE_KEY, readMapImage, writeMapImage } from "@/web/foundation/data";
+
 /** The attribute holding the points, as JSON text of a list. */
 export const MAP_POINTS_KEY = "waypoints";
 
@@ -173,30 +172,4 @@ export function atlasPointsFor<M extends MapLike>(elements: readonly M[], locati
 /** The attributes of a map element with its points replaced and every other key kept. */
 export function withMapPoints(attributes: Attributes | null | undefined, points: readonly MapPoint[]): Attributes {
   return { ...(isPlainObject(attributes) ? attributes : {}), [MAP_POINTS_KEY]: writeMapPoints(points) };
-}
-
-/**
- * The map image of a record: `map_image_url` when the record holds that
- * key as text (an empty text means the image was removed), else `map_url`,
- * else empty.
- */
-export function readMapImage(attributes: unknown): string {
-  if (!isPlainObject(attributes)) return "";
-  const own = attributes[MAP_IMAGE_KEY];
-  if (typeof own === "string") return own;
-  const legacy = attributes[LEGACY_MAP_IMAGE_KEY];
-  return typeof legacy === "string" ? legacy : "";
-}
-
-/**
- * The attributes with the map image set to `value` under `map_image_url`;
- * every other key is kept. When the record already shows that image (read
- * by `readMapImage`) nothing is added, so a save that did not touch the
- * image sends the attributes as they were.
- */
-export function writeMapImage(attributes: unknown, value: string): Attributes {
-  const stored: Attributes = isPlainObject(attributes) ? { ...attributes } : {};
-  if (readMapImage(stored) === value) return stored;
-  stored[MAP_IMAGE_KEY] = value;
-  return stored;
 }
