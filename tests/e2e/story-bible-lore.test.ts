@@ -35,6 +35,8 @@ function diagramOf(stored: { attributes: Record<string, unknown> }): StoredDiagr
 }
 
 async function dragConnection(page: Page, from: string, to: string, targetHandle = true): Promise<void> {
+  // The pointer only reaches what is on screen.
+  await page.locator("[data-lore-diagram]").scrollIntoViewIfNeeded();
   const source = (await page.locator(`.react-flow__node[data-id="${from}"] .react-flow__handle.source`).boundingBox())!;
   const target = targetHandle
     ? (await page.locator(`.react-flow__node[data-id="${to}"] .react-flow__handle.target`).boundingBox())!
