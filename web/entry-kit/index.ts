@@ -17,3 +17,23 @@ export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
 export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";
 export { useWorldEntryPage, type WorldEntryPageOptions } from "./useWorldEntryPage";
+export {
+  MAP_IMAGE_KEY,
+  LEGACY_MAP_IMAGE_KEY,
+  MAP_POINTS_KEY,
+  type MapPoint,
+  type PlacedPoint,
+  readMapPoints,
+  writeMapPoints,
+  pointText,
+  pointLocation,
+  addMapPoint,
+  patchMapPoint,
+  removeMapPoint,
+  linkMapPoint,
+  unlinkMapPoint,
+  atlasPointsFor,
+  withMapPoints,
+  readMapImage,
+  writeMapImage,
+} from "./map-points";

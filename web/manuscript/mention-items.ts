@@ -2,7 +2,7 @@
 // the manuscript's editor offers. The editor takes any list of
 // `MentionItem`s; this is where the workspace's records become that list.
 import { isMentionKind, type MentionItem } from "@/web/editor";
-import { getAttributeText, getCharacterImagePath, type WorldElement } from "@/web/foundation/data";
+import { getAttributeText, getCharacterImagePath, readMapImage, type WorldElement } from "@/web/foundation/data";
 
 export interface MentionFolderLabels {
   currentProjectId: string | null | undefined;
@@ -17,7 +17,7 @@ function imageOf(element: WorldElement): string {
     case "item":
       return getAttributeText(element.attributes, "item_image_url");
     case "location":
-      return getAttributeText(element.attributes, "map_image_url");
+      return readMapImage(element.attributes);
     case "lore":
       return getAttributeText(element.attributes, "image_url");
     default:

@@ -7,5 +7,4 @@ export * from "./calendar/civil-day";
 export { IdeasPage } from "./ideas/IdeasPage";
 export { ArcsPage } from "./arcs/ArcsPage";
 export { RelationshipsPage } from "./relationships/RelationshipsPage";
-export { GraphCanvas, type GraphCanvasProps } from "./relationships/GraphCanvas";
 export { AtlasPage } from "./atlas/AtlasPage";

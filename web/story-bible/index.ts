@@ -3,6 +3,8 @@
 // kept as data next to its page.
 export { CharactersPage } from "./characters/CharactersPage";
 export { ItemsPage } from "./items/ItemsPage";
+export { LorePage } from "./lore/LorePage";
+export { LocationsPage } from "./locations/LocationsPage";
 export { LoreAttachPicker, type LoreAttachPickerProps } from "./lore-picker";
 export { EncyclopediaPage } from "./encyclopedia/EncyclopediaPage";
 export { ResearchPage } from "./research/ResearchPage";

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { LocationsPage } from "@/web/story-bible";
 
-export default function LocationsPage() {
-  return <ModuleFrame module="locations" />;
+export default function Page() {
+  return <LocationsPage />;
 }

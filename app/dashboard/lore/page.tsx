@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { LorePage } from "@/web/story-bible";
 
-export default function LorePage() {
-  return <ModuleFrame module="lore" />;
+export default function Page() {
+  return <LorePage />;
 }

@@ -4,6 +4,7 @@ export * from "./types";
 export * from "./errors";
 export { configureDataServices } from "./deps";
 export * from "./records";
+export { MAP_IMAGE_KEY, LEGACY_MAP_IMAGE_KEY, readMapImage, writeMapImage } from "./map-image";
 export { getCurrentUser, getCurrentSession, signOutWorkspaceUser } from "./session";
 export { bootstrapWorkspaceForUser, bootstrapWorkspaceForCurrentUser } from "./bootstrap";
 export { getWorkspaceSnapshot, getPublicWorkspaceSnapshot, sortChapters, sortFiles, sortProjects, publicRole } from "./snapshot";

@@ -10,7 +10,7 @@ import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { mayWrite, useEntryDraft, useEntrySelection, useOpStatus } from "@/web/entry-kit";
 import { PageShell, RingSpinner, SaveStatusPill, useCompact } from "@/web/workspace";
-import { GraphCanvas } from "./GraphCanvas";
+import { GraphCanvas } from "@/web/graph";
 import {
   ACCENTS,
   autoLayout,

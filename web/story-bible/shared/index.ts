@@ -2,3 +2,5 @@
 export { useWiderThan } from "./useWiderThan";
 export { ErrorBanner } from "./ErrorBanner";
 export { storyBibleMentionItems } from "./mentions";
+export { EntryListPanel, type EntryListPanelProps, type EntryListRow } from "./EntryListPanel";
+export { useOpenId, type HistoryMove } from "./useOpenId";

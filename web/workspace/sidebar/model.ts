@@ -1,7 +1,7 @@
 // What the workspace sidebar shows, computed from the workspace state: the
 // counts beside each module, the entries nested beneath them and which
 // module is active. Pure functions, so the rules are testable on their own.
-import { getAttributeText, getCharacterImagePath, type ChapterRow, type FileRow, type ProjectRow, type WorldElement } from "@/web/foundation/data";
+import { getAttributeText, getCharacterImagePath, readMapImage, type ChapterRow, type FileRow, type ProjectRow, type WorldElement } from "@/web/foundation/data";
 import { getNavItemBySegment, type DashboardModule, type SidebarCountKey } from "../navigation";
 
 export type SidebarCounts = Record<SidebarCountKey, number>;
@@ -32,7 +32,7 @@ export function isRelationshipDiagram(element: WorldElement): boolean {
 /** A location with its own map image or pins also counts as a map. */
 export function isMapLocation(element: WorldElement): boolean {
   if (element.type !== "location") return false;
-  return nonEmpty(element.attributes, "map_url") || nonEmpty(element.attributes, "waypoints");
+  return readMapImage(element.attributes) !== "" || nonEmpty(element.attributes, "waypoints");
 }
 
 function nonEmpty(attributes: unknown, key: string): boolean {

@@ -1,0 +1,186 @@
+// A lore diagram of 500 nodes and 800 edges on the lore page, in headless
+// Chromium against the real backend and the real exported site: how long it
+// takes to open, and how smoothly a node follows the pointer while dragged.
+// Run by hand through run.sh; nothing here is a test.
+//
+//   node --import tsx bench/lore-diagram/diagram-bench.ts [--opens N] [--drags N]
+//
+// Opening is timed from the click on the entry's row in the list (another
+// entry being open) to the end of the first frame that shows all 500 nodes
+// on the canvas. Dragging moves one node by 300 px in 60 pointer steps,
+// each step sent when the previous frame has been drawn; the page counts
+// the frames drawn during the drag and the time between them, so the frame
+// rate is what a person would see. Chromium runs without a frame-rate
+// limit, so a drag that keeps up with 60 fps shows frame gaps well under
+// 16.7 ms. At the end the bench checks that the dragged position reached
+// the backend, so it never measures a page that stopped saving.
+import type { Page } from "playwright-core";
+import { launchBrowser } from "../../tests/e2e/support/harness";
+import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
+
+const args = process.argv.slice(2);
+const option = (name: string, fallback: number) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+};
+const OPENS = option("--opens", 5);
+const DRAGS = option("--drags", 5);
+const NODES = 500;
+const EDGES = 800;
+const GOAL_OPEN_MS = 1000;
+const GOAL_FPS = 60;
+const KINDS = ["input", "default", "circle", "diamond", "image", "output"];
+
+function random(seed: number) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+/** A diagram of NODES nodes on a grid and EDGES edges, each from an earlier row to a later one. */
+function bigDiagram(): string {
+  const next = random(11);
+  const nodes = Array.from({ length: NODES }, (_, i) => ({
+    id: `node_${i}`,
+    type: i === 0 ? "input" : KINDS[1 + (i % 4)],
+    position: { x: (i % 25) * 220, y: Math.floor(i / 25) * 200 },
+    data: { label: `Concept ${i}` },
+  }));
+  const edges = new Map<string, { id: string; source: string; target: string }>();
+  while (edges.size < EDGES) {
+    const a = Math.floor(next() * (NODES - 25));
+    const b = Math.min(NODES - 1, a + 25 + Math.floor(next() * 50));
+    const id = `xy-edge__node_${a}-node_${b}`;
+    edges.set(id, { id, source: `node_${a}`, target: `node_${b}` });
+  }
+  return JSON.stringify({ nodes, edges: [...edges.values()] });
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function percentile(values: number[], p: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+/** Resolves at the end of the first frame after `ready()` holds in the page. */
+async function frameWhen(page: Page, ready: string): Promise<number> {
+  return page.evaluate(
+    (condition) =>
+      new Promise<number>((resolve) => {
+        const check = () => {
+          if (new Function(`return (${condition})`)()) {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => resolve(performance.now());
+            requestAnimationFrame(() => channel.port2.postMessage(0));
+          } else requestAnimationFrame(check);
+        };
+        check();
+      }),
+    ready,
+  );
+}
+
+async function openTimes(page: Page, big: string, small: string): Promise<number[]> {
+  const times: number[] = [];
+  for (let i = 0; i < OPENS; i++) {
+    await page.locator(`[data-entry-row="${small}"]`).click();
+    await page.locator(`[data-lore-detail="${small}"] [data-lore-diagram]`).waitFor();
+    await page.waitForTimeout(300);
+    const start = await page.evaluate(() => performance.now());
+    const done = frameWhen(page, `document.querySelectorAll('[data-lore-detail="${big}"] .react-flow__node').length >= ${NODES}`);
+    await page.locator(`[data-entry-row="${big}"]`).click();
+    times.push((await done) - start);
+  }
+  return times;
+}
+
+async function dragFrames(page: Page, id: string): Promise<number[]> {
+  const box = (await page.locator(`.react-flow__node[data-id="${id}"]`).boundingBox())!;
+  const gaps: number[] = [];
+  await page.evaluate(() => {
+    const w = window as unknown as { __frames: number[]; __run: boolean };
+    w.__frames = [];
+    w.__run = true;
+    const tick = (t: number) => {
+      w.__frames.push(t);
+      if (w.__run) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  const x = box.x + box.width / 2;
+  const y = box.y + 8;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let step = 1; step <= 60; step++) {
+    await page.mouse.move(x + step * 5, y + step * 2);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(null))));
+  }
+  await page.mouse.up();
+  const frames = await page.evaluate(() => {
+    const w = window as unknown as { __frames: number[]; __run: boolean };
+    w.__run = false;
+    return w.__frames;
+  });
+  for (let i = 1; i < frames.length; i++) gaps.push(frames[i] - frames[i - 1]);
+  return gaps;
+}
+
+async function main() {
+  const backend = await startShellBackend();
+  const site = await startShellSite();
+  const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  try {
+    const account = await createAccount(backend, "bench-lore");
+    const { data: project } = await account.client.from("projects").select("id").limit(1).single();
+    const projectId = (project as { id: string }).id;
+    const insert = async (name: string, diagram: string) => {
+      const { data, error } = await account.client.from("world_elements").insert({ project_id: projectId, type: "lore", name, description: "", attributes: { category: "Lore", diagram_data: diagram } }).select("id").single();
+      if (error) throw error;
+      return (data as { id: string }).id;
+    };
+    const big = await insert("Great Weave", bigDiagram());
+    const small = await insert("Small", '{"nodes":[],"edges":[]}');
+    const context = await openShellContext(browser, backend, { width: 1600, height: 1000 });
+    const page = await openSignedIn(context, site.origin, account, `/dashboard/lore?id=${small}`);
+    await page.locator(`[data-lore-detail="${small}"]`).waitFor();
+
+    const opens = await openTimes(page, big, small);
+    await page.locator(`[data-lore-detail="${big}"] [data-lore-diagram]`).scrollIntoViewIfNeeded();
+    const gaps: number[] = [];
+    const fps: number[] = [];
+    for (let i = 0; i < DRAGS; i++) {
+      const run = await dragFrames(page, `node_${i * 2}`);
+      gaps.push(...run);
+      const total = run.reduce((sum, gap) => sum + gap, 0);
+      fps.push((run.length / total) * 1000);
+    }
+    // The last dragged node's new place must reach the backend.
+    const moved = `node_${(DRAGS - 1) * 2}`;
+    let stored = false;
+    for (let i = 0; i < 60 && !stored; i++) {
+      const { data } = await account.client.from("world_elements").select("attributes").eq("id", big).single();
+      const diagram = JSON.parse((data as { attributes: { diagram_data: string } }).attributes.diagram_data) as { nodes: { id: string; position: { x: number } }[] };
+      const node = diagram.nodes.find((n) => n.id === moved);
+      stored = node !== undefined && node.position.x !== ((DRAGS - 1) * 2 % 25) * 220;
+      if (!stored) await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+
+    console.log(`Lore diagram, ${NODES} nodes and ${EDGES} edges`);
+    console.log(`  open (row click to all nodes drawn): median ${median(opens).toFixed(0)} ms, max ${Math.max(...opens).toFixed(0)} ms  (goal < ${GOAL_OPEN_MS} ms)`);
+    console.log(`  drag: median ${median(fps).toFixed(1)} fps, frame gap p50 ${percentile(gaps, 50).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms, max ${Math.max(...gaps).toFixed(1)} ms  (goal >= ${GOAL_FPS} fps)`);
+    console.log(`  dragged position saved: ${stored ? "yes" : "NO"}`);
+    await context.close();
+  } finally {
+    await browser.close();
+    await site.stop();
+    await backend.stop();
+  }
+}
+
+void main();

@@ -1,0 +1,190 @@
+"use client";
+
+import { Loader2, Plus, ScrollText } from "lucide-react";
+import { Suspense, useEffect, useMemo, useRef, useState } from "react";
+import { EditorServicesProvider } from "@/web/editor";
+import { mayWrite, useEntryDraft, useOpStatus, useShownSaveState } from "@/web/entry-kit";
+import type { WorldElement } from "@/web/foundation/data";
+import { useLanguage } from "@/web/foundation/language/LanguageProvider";
+import { cn } from "@/web/foundation/ui/cn";
+import { useDashboardWorkspace } from "@/web/foundation/workspace";
+import { PageHeader, PageShell, RingSpinner, SaveStatusPill } from "@/web/workspace";
+import { BIBLE_EDITOR_SERVICES } from "../shared/BibleRichText";
+import { EntryListPanel } from "../shared/EntryListPanel";
+import { useOpenId } from "../shared/useOpenId";
+import { useWiderThan } from "../shared/useWiderThan";
+import { LoreDetail } from "./LoreDetail";
+import { type LoreDraft, filterLore, loreUpdates, readLoreDraft, sameLoreDraft } from "./lore-model";
+
+const QUIET_MS = 1000;
+const SAVED_MS = 2500;
+/** Wider than this, a page with nothing open opens the first listed entry. */
+const AUTO_OPEN_WIDTH = 1024;
+
+export function LorePage() {
+  return (
+    <Suspense fallback={null}>
+      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
+        <LoreView />
+      </EditorServicesProvider>
+    </Suspense>
+  );
+}
+
+function LoreView() {
+  const { t } = useLanguage();
+  const workspace = useDashboardWorkspace();
+  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
+  const wide = useWiderThan(AUTO_OPEN_WIDTH);
+  const entries = useMemo(() => workspace.worldElements.filter((e) => e.type === "lore"), [workspace.worldElements]);
+  const [searchText, setSearchText] = useState("");
+  const listed = useMemo(() => filterLore(entries, searchText), [entries, searchText]);
+  const { openId, setOpen } = useOpenId("push");
+  // A search that hides the open entry closes it.
+  const open = listed.find((e) => e.id === openId) ?? null;
+
+  // Opening the first entry by itself replaces the address, so Back leaves the page instead of landing here again.
+  const firstListed = listed[0]?.id ?? null;
+  useEffect(() => {
+    if (open === null && firstListed !== null && wide) setOpen(firstListed, "replace");
+  }, [open, firstListed, wide, setOpen]);
+
+  const elements = useRef<WorldElement[]>(workspace.worldElements);
+  elements.current = workspace.worldElements;
+  const status = useOpStatus(workspace.error, SAVED_MS);
+  const stored = useMemo(() => (open ? readLoreDraft(open) : null), [open]);
+  const entry = useEntryDraft<LoreDraft>({
+    entryId: open?.id ?? null,
+    stored,
+    same: sameLoreDraft,
+    quietMs: QUIET_MS,
+    canWrite,
+    save: async (id, draft) => {
+      const fresh = elements.current.find((e) => e.id === id);
+      if (!fresh || fresh.type !== "lore") return;
+      const updates = loreUpdates(fresh, draft);
+      if (updates) await workspace.saveWorldElementRecord(id, updates);
+    },
+    onSaved: status.succeeded,
+    onError: (error) => status.failed(error, "Unable to save entry."),
+  });
+  const [creating, setCreating] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+
+  const create = async () => {
+    if (!canWrite || creating) return;
+    setCreating(true);
+    try {
+      await status.run(async () => {
+        await entry.flush();
+        const created = await workspace.createWorldElementRecord("lore");
+        setSearchText("");
+        setOpen(created.id);
+      }, "Unable to create entry.");
+    } finally {
+      setCreating(false);
+    }
+  };
+
+  const remove = async () => {
+    if (!canWrite || !open || deleting) return;
+    const id = open.id;
+    setDeleting(true);
+    try {
+      await status.run(async () => {
+        await workspace.deleteWorldElementRecord(id);
+        entry.discard(id);
+        setOpen(null);
+      }, "Unable to delete entry.");
+    } finally {
+      setDeleting(false);
+    }
+  };
+
+  const pill = <SaveStatusPill state={useShownSaveState(status.state(entry.saving || creating || deleting))} />;
+  const addButton = (small: boolean) =>
+    canWrite ? (
+      <button
+        type="button"
+        onClick={() => void create()}
+        disabled={creating}
+        className={cn(
+          "inline-flex items-center gap-1.5 rounded-full bg-[var(--primary)] font-extrabold text-white transition hover:opacity-90 disabled:opacity-40",
+          small ? "h-7 px-3 text-[0.7rem]" : "h-8 px-4 text-[0.74rem]",
+        )}
+      >
+        {creating ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Plus className="h-3.5 w-3.5" aria-hidden="true" />}
+        {t("lore.add")}
+      </button>
+    ) : null;
+
+  if (workspace.loading && entries.length === 0) {
+    return (
+      <PageShell padded={false}>
+        <div className="flex h-full items-center justify-center">
+          <RingSpinner />
+        </div>
+      </PageShell>
+    );
+  }
+
+  const title = t("lore.title");
+  const header = (
+    <PageHeader
+      icon={<ScrollText aria-hidden="true" />}
+      title={title}
+      description={t("lore.description")}
+      meta={open ? entry.draft?.name || open.name || "Untitled Entry" : `${listed.length}`}
+      actions={
+        <>
+          {pill}
+          {!open ? addButton(false) : null}
+        </>
+      }
+    />
+  );
+
+  return (
+    <PageShell header={header} padded={false}>
+      <div className="flex h-full min-h-0 w-full">
+        <EntryListPanel
+          rows={listed.map((e) => ({ id: e.id, title: e.name || "Untitled", subtitle: readLoreDraft(e).attributes.category }))}
+          icon={<ScrollText />}
+          openId={open?.id ?? null}
+          besideOpen
+          searchText={searchText}
+          searchPlaceholder={t("lore.searchPlaceholder")}
+          onSearch={setSearchText}
+          onOpen={(id) => setOpen(id)}
+          subtitleClassName="uppercase tracking-[0.08em] font-extrabold"
+          footer={
+            <div className="flex items-center justify-between border-t border-[var(--border-ui)] px-4 py-2 text-[0.72rem] font-bold text-[var(--text-tertiary)]">
+              <span data-lore-count="">{`${listed.length} ${title}`}</span>
+              {addButton(true)}
+            </div>
+          }
+        />
+        {open && entry.draft ? (
+          <LoreDetail
+            key={open.id}
+            entry={open}
+            draft={entry.draft}
+            dirty={entry.dirty}
+            canWrite={canWrite}
+            deleting={deleting}
+            banner={status.error ?? workspace.error}
+            onBack={() => setOpen(null)}
+            onDelete={() => void remove()}
+            onChange={entry.update}
+          />
+        ) : (
+          <div className="hidden flex-1 flex-col items-center justify-center gap-2 p-8 text-center lg:flex">
+            <ScrollText className="h-10 w-10 text-[var(--text-tertiary)]" aria-hidden="true" />
+            <p className="text-lg font-bold text-[var(--text-primary)]">{title}</p>
+            <p className="max-w-sm text-[0.85rem] text-[var(--text-tertiary)]">{t("lore.noSelection.title")}</p>
+          </div>
+        )}
+      </div>
+    </PageShell>
+  );
+}
