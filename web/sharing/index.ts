@@ -3,3 +3,5 @@ export { LoginPage } from "./LoginPage";
 export { OnboardingPage } from "./onboarding/OnboardingPage";
 export { signInTarget, DEFAULT_SIGN_IN_TARGET } from "./sign-in-target";
 export { PENDING_PROJECT_KEY } from "./onboarding/sign-up-flow";
+export { SettingsPage } from "./settings/SettingsPage";
+export { AccountDeletionPage } from "./account/AccountDeletionPage";

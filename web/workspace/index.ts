@@ -9,3 +9,5 @@ export { ModuleFrame } from "./ModuleFrame";
 export * from "./navigation";
 export type { DashboardMode } from "./layout-state";
 export * from "./page-kit";
+export { DashboardHomePage } from "./home/DashboardHomePage";
+export { ProjectsPage } from "./projects/ProjectsPage";
