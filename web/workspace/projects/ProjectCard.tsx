@@ -38,7 +38,7 @@ export function ProjectCard({ project, active, activating, canDelete, onActivate
           <h3 className="truncate text-base font-black text-[var(--text-primary)]" data-project-title="">
             {project.title}
           </h3>
-          <p className="truncate text-xs text-[var(--text-tertiary)]">{genreLabel(project.genre)}</p>
+          <p className="truncate text-xs capitalize text-[var(--text-tertiary)]">{genreLabel(project.genre)}</p>
         </div>
         {active ? (
           <span className="inline-flex items-center gap-1 rounded-full bg-[var(--primary)] px-2.5 py-1 text-[0.66rem] font-extrabold uppercase tracking-[0.1em] text-white">

@@ -38,10 +38,9 @@ export function deleteConfirmed(typed: string, title: string): boolean {
   return typed === title;
 }
 
-/** "science fiction" → "Science Fiction"; no genre gives the fixed text. */
+/** The genre, or the fixed text without one; the card shows it with capitalised first letters. */
 export function genreLabel(genre: string | null | undefined): string {
-  const text = (genre ?? "").trim() || "No genre specified";
-  return text.replace(/(^|\s)(\p{L})/gu, (_match, space: string, letter: string) => space + letter.toUpperCase());
+  return (genre ?? "").trim() || "No genre specified";
 }
 
 /** What the create dialog sends: the trimmed name and the trimmed genre, null when blank. */
