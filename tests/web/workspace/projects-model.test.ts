@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import type { ProjectRow } from "../../../web/foundation/data";
+import type { ProjectRow, ProjectSettings } from "../../../web/foundation/data";
 import {
   coverLetter,
   coverSource,
@@ -70,7 +70,8 @@ describe("cover", () => {
   it("is shown directly for http addresses and signed for stored paths", () => {
     assert.deepEqual(coverSource({ projectImage: "https://img.example/a.jpg" }), { kind: "address", url: "https://img.example/a.jpg" });
     assert.deepEqual(coverSource({ projectImage: "u/files/1-a.png" }), { kind: "stored", path: "u/files/1-a.png" });
-    for (const settings of [null, {}, { projectImage: "" }, { projectImage: 7 }]) assert.deepEqual(coverSource(settings), { kind: "none" });
+    const odd = [null, {}, { projectImage: "" }, { projectImage: 7 }] as unknown as (ProjectSettings | null)[];
+    for (const settings of odd) assert.deepEqual(coverSource(settings), { kind: "none" });
   });
 
   it("falls back to the title's first letter", () => {
