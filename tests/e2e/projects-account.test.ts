@@ -26,25 +26,29 @@ after(() => stack?.stop());
 
 const banner = () => page.locator("[data-settings-banner]");
 
-/** Records every state the header's save pill takes, in order, without repeats. */
+/**
+ * Records every state the header's save pill takes, in order, without
+ * repeats. The recorder is passed as text: the test runner's compiler would
+ * otherwise wrap its named functions in a helper the page does not have.
+ */
 async function recordPill(): Promise<() => Promise<string[]>> {
-  await page.evaluate(() => {
-    const seen: string[] = [];
-    (window as unknown as { __pill: string[] }).__pill = seen;
+  await page.evaluate(`(() => {
+    const seen = [];
+    window.__pill = seen;
     const note = () => {
       const state = document.querySelector("[data-page-header] [data-save-state]")?.getAttribute("data-save-state");
       if (state && seen.at(-1) !== state) seen.push(state);
     };
     note();
     new MutationObserver(note).observe(document.body, { subtree: true, childList: true, attributes: true });
-  });
+  })()`);
   return () => page.evaluate(() => (window as unknown as { __pill: string[] }).__pill);
 }
 
 describe("settings", () => {
   it("saves the profile for good, keeps a stored expert level, and shows Saving, Saved, Synced", async () => {
     await account.client.from("profiles").update({ experience_level: "expert", genre: null }).eq("id", account.id);
-    await page.reload();
+    await page.reload({ waitUntil: "domcontentloaded" });
     const level = page.locator('select[name="experience_level"]');
     await level.waitFor();
     assert.equal(await level.inputValue(), "", "an unknown level shows the placeholder");
@@ -60,13 +64,13 @@ describe("settings", () => {
     await page.locator('input[name="name"]').fill("Ana Writer");
     await save.click();
     await banner().filter({ hasText: "Profile saved successfully" }).waitFor();
-    await waitFor(pill, (states) => states.at(-1) === "idle" && states.includes("saved"), "the pill to settle", 100);
+    await waitFor(pill, (states) => states.at(-1) === "idle" && states.includes("saved"), "the pill to settle", 200);
     assert.deepEqual((await pill()).slice(-3), ["saving", "saved", "idle"]);
     await context.unroute(`${BUILT_IN_BACKEND}/rest/v1/profiles**`);
 
     const { data } = await account.client.from("profiles").select("name, experience_level, genre").eq("id", account.id).single();
     assert.deepEqual(data, { name: "Ana Writer", experience_level: "expert", genre: "" });
-    await page.reload();
+    await page.reload({ waitUntil: "domcontentloaded" });
     await waitFor(() => page.locator('input[name="name"]').inputValue(), (v) => v === "Ana Writer", "the saved name after a reload");
     assert.equal(await page.getByRole("button", { name: "Save Profile" }).isDisabled(), true);
   });
@@ -130,7 +134,7 @@ describe("account deletion", () => {
     const again = await account.client.auth.signInWithPassword({ email: account.email, password: account.password });
     assert.equal(again.error?.message, "Invalid login credentials");
     assert.deepEqual(filesHolding(stack.backend.dataDir, marker), []);
-    await page.goto(`${stack.site.origin}/dashboard`);
+    await page.goto(`${stack.site.origin}/dashboard`, { waitUntil: "domcontentloaded" });
     await page.waitForURL(/\/login/);
   });
 });

@@ -138,7 +138,7 @@ describe("projects page", () => {
     const { data: saved } = await account.client.from("projects").select("updated_at").eq("id", sagaId).single();
     const spanish = new Intl.DateTimeFormat("es-ES", { month: "short", day: "numeric", year: "numeric" }).format(new Date((saved as { updated_at: string }).updated_at));
     await page.evaluate(() => localStorage.setItem("tovik_language", "es"));
-    await page.reload();
+    await page.reload({ waitUntil: "domcontentloaded" });
     await waitFor(() => card("Saga").locator("[data-project-date]").textContent(), (t) => t === spanish, `the Spanish date ${spanish}`);
     await page.evaluate(() => localStorage.setItem("tovik_language", "en"));
   });
@@ -146,7 +146,7 @@ describe("projects page", () => {
 
 describe("dashboard home", () => {
   it("shows 12.3k words and nine of eleven images, placed the same way after a reload", async () => {
-    await page.goto(`${stack.site.origin}/dashboard`);
+    await page.goto(`${stack.site.origin}/dashboard`, { waitUntil: "domcontentloaded" });
     await waitFor(() => page.locator('[data-stat="words"] [data-stat-value]').textContent(), (t) => t === "12.3k", "12.3k words");
     assert.equal(await page.locator("[data-home-genre]").textContent(), "Workspace");
     const placement = async () => {
@@ -157,12 +157,12 @@ describe("dashboard home", () => {
     };
     const first = await placement();
     assert.ok(first.length > 9, "words and images are laid out");
-    await page.reload();
+    await page.reload({ waitUntil: "domcontentloaded" });
     assert.deepEqual(await placement(), first);
   });
 
   it("offers Create a Project once the last project is deleted", async () => {
-    await page.goto(`${stack.site.origin}/dashboard/projects`);
+    await page.goto(`${stack.site.origin}/dashboard/projects`, { waitUntil: "domcontentloaded" });
     await header().getByRole("button", { name: "Refresh" }).click();
     await waitFor(() => page.locator("[data-projects-count]").textContent(), (t) => t === "1 works", "1 works");
     await deleteThroughDialog("Saga");
