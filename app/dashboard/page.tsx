@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { DashboardHomePage } from "@/web/workspace";
 
 export default function DashboardPage() {
-  return <ModuleFrame module="dashboard" />;
+  return <DashboardHomePage />;
 }

@@ -2,6 +2,8 @@
 // token, no body, no publishable key) it removes everything of the account.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
 import { client, signUp, startBackend, type Backend } from './helpers.ts';
 
 let b: Backend;
@@ -58,4 +60,47 @@ test('without a session it answers {success: false, error}', async () => {
     assert.equal(body.success, false);
     assert.equal(typeof body.error, 'string');
   }
+});
+
+// Every regular file below the data folder whose bytes contain `marker`.
+function filesHolding(dir: string, marker: string): string[] {
+  const found: string[] = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (!entry.isFile()) continue;
+    const file = path.join(entry.parentPath, entry.name);
+    if (readFileSync(file).includes(marker)) found.push(file);
+  }
+  return found;
+}
+
+test('the bytes of every object of the account leave the data folder; a friend\'s stay', async () => {
+  const gone = await signUp(b.url, 'leaving-bytes');
+  const member = await signUp(b.url, 'member-bytes');
+  const own = await gone.client.from('projects').insert({ user_id: gone.id, title: 'Mine', invite_token_enabled: true, invite_token_role: 'editor' }).select('id, invite_token').single();
+  await member.client.rpc('accept_invite_link', { p_invite_token: own.data!.invite_token });
+  const marker = `gone-${Date.now()}`;
+  const kept = `kept-${Date.now()}`;
+  const uploads: [who: typeof gone, objectPath: string, bytes: string][] = [
+    [gone, `${gone.id}/files/1-library.txt`, `${marker} library`],
+    [gone, `${gone.id}/characters/${own.data!.id}/c1/2-portrait.png`, `${marker} portrait`],
+    [member, `${member.id}/files/3-into-the-leavers-project.txt`, `${marker} member upload`],
+    [member, `${member.id}/files/4-own.txt`, `${kept} member's own`],
+  ];
+  for (const [who, objectPath, bytes] of uploads) {
+    const up = await who.client.storage.from('user-uploads').upload(objectPath, new Blob([bytes]));
+    assert.equal(up.error, null, objectPath);
+  }
+  const memberFile = await member.client
+    .from('files')
+    .insert({ user_id: member.id, project_id: own.data!.id, file_name: 'into', file_path: uploads[2][1], file_size: 10 });
+  assert.equal(memberFile.error, null);
+  assert.equal(filesHolding(b.dataDir, marker).length, 3, 'the three objects are on disk before');
+
+  const res = await callDelete(gone.accessToken);
+  assert.deepEqual(await res.json(), { success: true, error: null });
+
+  assert.deepEqual(filesHolding(b.dataDir, marker), []);
+  assert.equal(filesHolding(b.dataDir, kept).length, 1);
+  const again = await client(b.url).auth.signInWithPassword({ email: gone.email, password: gone.password });
+  assert.equal(again.error?.message, 'Invalid login credentials');
 });

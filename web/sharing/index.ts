@@ -6,3 +6,5 @@ export { PENDING_PROJECT_KEY } from "./onboarding/sign-up-flow";
 export { CollaboratorsPage } from "./collaborators/CollaboratorsPage";
 export { InviteAcceptPage } from "./invite/InviteAcceptPage";
 export { PublicProjectPage } from "./public-project/PublicProjectPage";
+export { SettingsPage } from "./settings/SettingsPage";
+export { AccountDeletionPage } from "./account/AccountDeletionPage";

@@ -10,3 +10,5 @@ export { PresentationSlot } from "./PresentationSlot";
 export * from "./navigation";
 export type { DashboardMode } from "./layout-state";
 export * from "./page-kit";
+export { DashboardHomePage } from "./home/DashboardHomePage";
+export { ProjectsPage } from "./projects/ProjectsPage";

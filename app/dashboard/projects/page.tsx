@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { ProjectsPage } from "@/web/workspace";
 
-export default function ProjectsPage() {
-  return <ModuleFrame module="projects" />;
+export default function Page() {
+  return <ProjectsPage />;
 }

@@ -1,5 +1,5 @@
-import { ModuleFrame } from "@/web/workspace";
+import { SettingsPage } from "@/web/sharing";
 
-export default function SettingsPage() {
-  return <ModuleFrame module="settings" />;
+export default function Page() {
+  return <SettingsPage />;
 }

@@ -5,6 +5,7 @@ import {
   cacheWorkspaceSnapshot,
   configureOfflineStore,
   enqueueSyncAction,
+  forgetOfflineUser,
   getSyncStatus,
   openOfflineDatabase,
   processSyncQueue,
@@ -127,6 +128,17 @@ describe("the offline copy", () => {
   it("a public snapshot (no user) is never written", async () => {
     await cacheWorkspaceSnapshot({ ...snapshot("p", "x"), user: null } as never);
     assert.equal(host.calls.length, 0);
+  });
+
+  it("forgetting a user removes that user's copies and queued changes only", async () => {
+    await cacheWorkspaceSnapshot(snapshot("p1", "alice's") as never);
+    await cacheWorkspaceSnapshot({ ...snapshot("p9", "bob's"), user: { id: "bob" } } as never);
+    await enqueueSyncAction("delete_chapter", { id: "a" }, "alice");
+    await enqueueSyncAction("delete_chapter", { id: "b" }, "bob");
+    await forgetOfflineUser("alice");
+    assert.equal(await readCachedWorkspaceSnapshot("alice", "p1"), null);
+    assert.equal(((await readCachedWorkspaceSnapshot("bob", "p9")) as unknown as { marker: string }).marker, "bob's");
+    assert.deepEqual(queueRows().map((r) => r.user_id), ["bob"]);
   });
 });
 

@@ -55,3 +55,16 @@ export async function readCachedWorkspaceSnapshot(userId: string, projectId?: st
     return null;
   }
 }
+
+/**
+ * Removes everything this device keeps for a user: the workspace copies and
+ * the changes still waiting to be replayed (for an account that no longer
+ * exists they could never be). Outside the host there is nothing to remove.
+ */
+export async function forgetOfflineUser(userId: string): Promise<void> {
+  const deps = offlineDeps();
+  if (!deps.isDesktopHost() || !userId) return;
+  const db = await openOfflineDatabase();
+  await db.execute("DELETE FROM workspace_snapshots WHERE user_id = $1", [userId]);
+  await db.execute("DELETE FROM sync_queue WHERE user_id = $1", [userId]);
+}

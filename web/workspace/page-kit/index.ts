@@ -18,3 +18,4 @@ export {
 export { saveStatusText, iconButtonTitle, isCompactWidth, type SaveState, type SaveStatusLabels } from "./labels";
 export { RingSpinner } from "./Spinner";
 export { useCompact } from "./useCompact";
+export { useTimedMessage } from "./useTimedMessage";

@@ -1,0 +1,5 @@
+import { AccountDeletionPage } from "@/web/sharing";
+
+export default function Page() {
+  return <AccountDeletionPage />;
+}
