@@ -14,6 +14,9 @@
 //     services or the backend client; the pages that host it wire those in;
 //   - web/site (the public pages) imports neither the editor nor the
 //     workspace;
+//   - web/presentation (the read-only view) imports no feature: the
+//     workspace shell and the public project page mount it, and it reads
+//     every record from the workspace state;
 //   - app/ holds thin route files that import features through their index;
 //   - zustand is imported only by web/foundation/store/zustand.ts.
 //
@@ -71,11 +74,17 @@ const SITE_PAGES = {
   message: "The public site imports neither the editor nor the workspace.",
 };
 
+const PRESENTATION_VIEW = {
+  regex: "^@/web/(?!foundation(/|$))",
+  message: "The presentation imports no feature: the workspace shell and the public project page mount it (an import back would be a cycle), and it reads every record from the workspace state.",
+};
+
 /** The import rules of each area, for a file `depth` folders below the area's root. */
 const AREAS = {
   feature: { root: "web/*", patterns: (depth) => [leavesArea(depth), FEATURE_DEEP_IMPORT] },
   editor: { root: "web/editor", patterns: (depth) => [leavesArea(depth), FEATURE_DEEP_IMPORT, ...EDITOR_LIBRARY] },
   site: { root: "web/site", patterns: (depth) => [leavesArea(depth), FEATURE_DEEP_IMPORT, SITE_PAGES] },
+  presentation: { root: "web/presentation", patterns: (depth) => [leavesArea(depth), FEATURE_DEEP_IMPORT, PRESENTATION_VIEW] },
   foundation: { root: "web/foundation", patterns: (depth) => [leavesArea(depth), FOUNDATION_IMPORTS_FEATURE] },
   app: { root: "app", patterns: (depth) => [leavesArea(depth), FEATURE_DEEP_IMPORT] },
 };

@@ -86,7 +86,10 @@ rights access_rules::rights_on(const credential& who, const topic_info& topic) c
         }
         access::access_context ctx(conn, d, who.who);
         if (topic.what == topic_info::kind::presence) {
-            r.read = access::can_read_content(ctx.role_in(topic.id));
+            // Presence tells who works on a project and what they have open,
+            // which is the members' business: a public project's visitors
+            // read its content but may not watch its members.
+            r.read = access::is_member_or_owner(ctx.role_in(topic.id));
             return;
         }
         const rest::resource_def* table = rest::find_resource(topic.table);

@@ -5,7 +5,7 @@
 // | topic                          | join needs            | "message" broadcast needs |
 // |--------------------------------|-----------------------|---------------------------|
 // | collab-<table>-<record id>     | read access to the row| write access to the row   |
-// | presence-<project id>          | read access to project| (no "message" event)      |
+// | presence-<project id>          | owner or member       | (no "message" event)      |
 // | anything else                  | refused               | refused                   |
 //
 // Tables are an allow-list (chapters, world_elements); the row rules are

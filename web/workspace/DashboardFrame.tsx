@@ -3,9 +3,9 @@
 import { AnimatePresence, motion } from "motion/react";
 import type { MouseEvent as ReactMouseEvent, ReactNode } from "react";
 import { cn } from "@/web/foundation/ui/cn";
+import { PresentationView } from "@/web/presentation";
 import type { DashboardMode } from "./layout-state";
 import { MobileBottomNav } from "./MobileBottomNav";
-import { PresentationSlot } from "./PresentationSlot";
 import { WorkspaceSidebar } from "./sidebar/WorkspaceSidebar";
 
 export interface DashboardFrameProps {
@@ -40,7 +40,7 @@ export function DashboardFrame({
   isDesktopApp,
   children,
 }: DashboardFrameProps) {
-  const content = dashboardMode === "view" ? <PresentationSlot /> : children;
+  const content = dashboardMode === "view" ? <PresentationView /> : children;
   return (
     <div data-dashboard-frame="" className="flex h-[100dvh] w-full flex-col overflow-hidden md:flex-row">
       {/* Wide: the sidebar column and its resize handle or expand strip. */}

@@ -237,7 +237,6 @@ TEST_F(RealtimeSocket, JoinsFollowTheRowRules) {
         {"chapter id under the wrong table", "collab-world_elements-" + k_private_chapter, owner, false},
         {"owner, presence", "presence-" + k_private_project, owner, true},
         {"stranger, presence", "presence-" + k_private_project, stranger, false},
-        {"anonymous, public presence", "presence-" + k_public_project, "", true},
         {"expired token", "collab-chapters-" + k_private_chapter, token(k_owner, "s-owner", -1), false},
         {"session that does not exist", "collab-chapters-" + k_private_chapter, token(k_owner, "s-gone"), false},
         {"token signed by someone else", "collab-chapters-" + k_private_chapter,
@@ -407,12 +406,52 @@ TEST_F(RealtimeSocket, LosingAccessEndsJoinedChannelsAtOnce) {
     EXPECT_EQ(service_->topics.subscriber_count("realtime:" + public_chapter), 0u);
 }
 
+// Fault guarded: the presence of a public project admitted every visitor,
+// so anybody holding the link could watch who of its members worked on
+// what. Reading a project's content is not enough; only its owner and
+// members may join.
+TEST_F(RealtimeSocket, PresenceIsForOwnerAndMembersOnly) {
+    const std::string now = now_timestamp();
+    db_->transact(true, [&](db::connection& c) {
+        c.execute("INSERT INTO project_members (id, project_id, user_id, role, created_at, updated_at) VALUES "
+                  "('m1', ?, ?, 'viewer', ?, ?)",
+                  {k_private_project, k_stranger, now, now});
+    });
+    const std::string owner = token(k_owner, "s-owner"), member = token(k_stranger, "s-stranger");
+    struct row {
+        const char* name;
+        std::string project;
+        std::string token;
+        bool ok;
+    };
+    const row rows[] = {
+        {"owner, private project", k_private_project, owner, true},
+        {"viewer member, private project", k_private_project, member, true},
+        {"owner, public project", k_public_project, owner, true},
+        {"signed-in visitor who is no member, public project", k_public_project, member, false},
+        {"anonymous visitor, public project", k_public_project, "", false},
+        {"publishable key as token, public project", k_public_project, k_key, false},
+    };
+    client c(port_);
+    for (const auto& r : rows) {
+        json answer = c.join("presence-" + r.project, r.token);
+        ASSERT_TRUE(answer.is_object()) << r.name;
+        EXPECT_EQ(answer["status"] == "ok", r.ok) << r.name << ": " << answer.dump();
+    }
+}
+
 // Fault guarded: the presence key was whatever the client chose, so anyone
 // could show up as someone else.
 TEST_F(RealtimeSocket, PresenceIsKeyedByTheSignedInAccount) {
-    const std::string topic = "presence-" + k_public_project;
-    client owner(port_), watcher(port_), visitor(port_);
-    ASSERT_EQ(watcher.join(topic, "")["status"], "ok");
+    const std::string topic = "presence-" + k_private_project;
+    const std::string now = now_timestamp();
+    db_->transact(true, [&](db::connection& c) {
+        c.execute("INSERT INTO project_members (id, project_id, user_id, role, created_at, updated_at) VALUES "
+                  "('m1', ?, ?, 'viewer', ?, ?)",
+                  {k_private_project, k_stranger, now, now});
+    });
+    client owner(port_), watcher(port_);
+    ASSERT_EQ(watcher.join(topic, token(k_stranger, "s-stranger"))["status"], "ok");
     ASSERT_EQ(owner.join(topic, token(k_owner, "s-owner"), {{"presence", {{"key", k_stranger}}}})["status"], "ok");
     ASSERT_EQ(owner.presence(topic, {{"name", "Owner"}})["status"], "ok");
     bool seen = false;
@@ -424,8 +463,6 @@ TEST_F(RealtimeSocket, PresenceIsKeyedByTheSignedInAccount) {
         break;
     }
     EXPECT_TRUE(seen);
-    ASSERT_EQ(visitor.join(topic, "", {{"presence", {{"key", k_owner}}}})["status"], "ok");
-    EXPECT_EQ(visitor.presence(topic, {{"name", "Nobody"}})["status"], "error") << "anonymous visitors show no presence";
 }
 
 } // namespace

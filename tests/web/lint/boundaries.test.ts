@@ -71,6 +71,13 @@ describe("import boundaries", () => {
       ],
     ],
     [
+      /presentation imports no feature/,
+      [
+        ["web/presentation/PresentationView.tsx", "@/web/workspace"],
+        ["web/presentation/panels/LorePanel.tsx", "@/web/story-bible"],
+      ],
+    ],
+    [
       /one module that imports zustand/,
       [
         ["web/workspace/layout-store.ts", "zustand"],
@@ -99,6 +106,8 @@ describe("import boundaries", () => {
     ["app/dashboard/manuscript/page.tsx", "@/web/manuscript"],
     ["app/layout.tsx", "@/web/foundation/frame/RootDocument"],
     ["web/foundation/store/zustand.ts", "zustand/middleware"],
+    ["web/presentation/panels/MapsPanel.tsx", "@/web/foundation/data"],
+    ["web/workspace/DashboardFrame.tsx", "@/web/presentation"],
   ];
   for (const [file, specifier] of accepted) {
     it(`accepts ${specifier} in ${file}`, async () => {
