@@ -1,5 +1,7 @@
-import { StartPage } from "@/web/site";
+import { defaultMetadata, LandingPage } from "@/web/site";
+
+export const metadata = defaultMetadata("/");
 
 export default function HomePage() {
-  return <StartPage />;
+  return <LandingPage />;
 }

@@ -1,14 +1,17 @@
-import { LOCALES, DEFAULT_LOCALE } from "@/i18n/locales";
-import { StartPage } from "@/web/site";
+import { languageLandingMetadata, LandingPage, TWIN_LOCALES } from "@/web/site";
 
-// Every language but English has its own copy of the start page under its
+// Every language but English has its own copy of the landing page under its
 // code; English is the unprefixed "/".
 export const dynamicParams = false;
 
 export function generateStaticParams() {
-  return LOCALES.filter((locale) => locale.code !== DEFAULT_LOCALE).map((locale) => ({ locale: locale.code }));
+  return TWIN_LOCALES.map((locale) => ({ locale }));
+}
+
+export async function generateMetadata({ params }: { params: Promise<{ locale: string }> }) {
+  return languageLandingMetadata((await params).locale);
 }
 
 export default function LocalizedHomePage() {
-  return <StartPage />;
+  return <LandingPage />;
 }

@@ -82,6 +82,14 @@ private:
             const std::string uri = (target.starts_with("/") ? origin_ : std::string()) + target;
             tovik::context::AssetResponse asset =
                 tovik::context::serve_page_request(tovik::context::tovik_embedded_site, uri, origin_);
+            // The window's resolver types a web manifest as HTML, which the
+            // window never reads; browsers installing the public site need
+            // the registered type, so this server names it. Only when the
+            // manifest itself was found, not a fallback document.
+            const std::string key = tovik::context::lookup_key_for_uri(uri, origin_);
+            if (asset.status == 200 && key.ends_with(".webmanifest") &&
+                tovik::context::find_embedded_record(tovik::context::tovik_embedded_site, key) != nullptr)
+                asset.content_type = "application/manifest+json";
             response->result(static_cast<unsigned>(asset.status));
             response->set(http::field::content_type, asset.content_type);
             response->set(http::field::access_control_allow_origin, asset.allow_origin);

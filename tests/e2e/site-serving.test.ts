@@ -21,11 +21,13 @@ describe("site served to a browser", () => {
 
   it("resolves addresses the way the desktop window does", async () => {
     const cases: Array<{ path: string; type: string; marker?: string }> = [
-      { path: "/", type: "text/html", marker: 'id="open-dashboard"' },
+      { path: "/", type: "text/html", marker: "data-landing" },
       { path: "/dashboard?x=1#y", type: "text/html" },
       { path: "/dashboard/", type: "text/html" },
-      { path: "/no/such/page", type: "text/html", marker: 'id="open-dashboard"' },
+      { path: "/no/such/page", type: "text/html", marker: "data-landing" },
       { path: "/index.txt", type: "text/plain" },
+      // Browsers install the site only from a manifest of the registered type.
+      { path: "/manifest.webmanifest", type: "application/manifest+json" },
     ];
     const dashboard = await (await fetch(`${site.origin}/dashboard`)).text();
     for (const c of cases) {
@@ -41,12 +43,12 @@ describe("site served to a browser", () => {
     assert.equal(post.status, 405);
   });
 
-  it("follows a link to the dashboard without loading a new document", async () => {
+  it("follows the landing page's link to the sign-in page without loading a new document", async () => {
     const page = await browser.newPage();
     const errors = watchPageErrors(page);
     await page.goto(`${site.origin}/`);
     await page.click("#open-dashboard");
-    await page.waitForURL(`${site.origin}/dashboard`);
+    await page.waitForURL(`${site.origin}/login`);
     const loads = await page.evaluate(() => performance.getEntriesByType("navigation").map((e) => e.name));
     assert.deepEqual(loads, [`${site.origin}/`]);
     assert.deepEqual(errors, []);

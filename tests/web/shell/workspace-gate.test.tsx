@@ -14,6 +14,9 @@ after(() => reactPage.close());
 
 async function renderGate(state: Pick<DashboardWorkspaceValue, "workspace" | "loading" | "error">, language: string) {
   reactPage.page.localStorage.setItem("tovik_language", language);
+  // A language's texts arrive on demand; a real page stays hidden until
+  // they are here, so the simulated one starts with them loaded.
+  await (await import("../../../i18n/load")).loadTable(language);
   const { DashboardWorkspaceContext } = await import("../../../web/foundation/workspace/context");
   const { LanguageProvider } = await import("../../../web/foundation/language/LanguageProvider");
   const { WorkspaceGate } = await import("../../../web/workspace/WorkspaceGate");

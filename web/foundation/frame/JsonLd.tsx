@@ -1,8 +1,14 @@
 import config from "@/context/tovik.config.json";
 
-const SOFTWARE_APPLICATION = {
+/**
+ * The product as every document's head describes it. The landing page extends
+ * this same block (same identifier, systems, category and offer), so the
+ * site never gives two different accounts of one product.
+ */
+export const SOFTWARE_APPLICATION = {
   "@context": "https://schema.org",
   "@type": "SoftwareApplication",
+  "@id": `${config.website.replace(/\/+$/, "")}/#software`,
   name: config.productName,
   operatingSystem: "Web, Windows, macOS, Android",
   applicationCategory: "MultimediaApplication",

@@ -1,8 +1,8 @@
 "use client";
 
 import { usePathname } from "next/navigation";
-import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
-import { TRANSLATIONS } from "@/i18n";
+import { createContext, use, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { ENGLISH_TABLE, loadedTable, loadTable } from "@/i18n/load";
 import { isRtlLocale, isSupportedLocale, localeFromPath } from "@/i18n/locales";
 import { startupLanguage } from "./startup";
 import { translate, type TranslationParams } from "@/i18n/translate";
@@ -39,11 +39,20 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
   // rendered in Spanish from the start and every other page in English.
   const [language, setLanguageState] = useState<string>(() => localeFromPath(pathname));
   const [live, setLive] = useState(false);
+  // The language whose table the first render may wait for: the one the
+  // address names, which the pre-rendered document was rendered in.
+  const [addressLanguage] = useState(language);
+  const [, setTablesLoaded] = useState(0);
 
   useEffect(() => {
     const chosen = startupLanguage(window.location.pathname, readStoredLanguage(), navigator.language);
     if (chosen) setLanguageState(chosen);
-    setLive(true);
+    // The page stays hidden until the chosen language's texts are here, so
+    // the start never shows English first; a table that cannot be loaded
+    // leaves the English texts.
+    void loadTable(chosen ?? language).then(() => setLive(true));
+    // Only on mount: later changes are the route effect's and setLanguage's.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   // A locale segment in a new route (including "en") switches the language;
@@ -64,14 +73,33 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
     storeLanguage(code);
   }, []);
 
-  const value = useMemo<LanguageContextValue>(() => {
-    const current = (TRANSLATIONS as Record<string, typeof TRANSLATIONS.en>)[language];
-    return {
+  // A language chosen later (the switcher, a stored choice) shows English
+  // until its table arrives, then re-renders.
+  useEffect(() => {
+    if (loadedTable(language)) return;
+    let current = true;
+    void loadTable(language).then((table) => {
+      if (table && current) setTablesLoaded((count) => count + 1);
+    });
+    return () => {
+      current = false;
+    };
+  }, [language]);
+
+  // The language of the address is known when the page is exported: the
+  // document is rendered with its texts, and the first render in the browser
+  // waits for the same table so that hydration meets the same text instead of
+  // English.
+  const table = loadedTable(language) ?? (language === addressLanguage ? use(loadTable(language)) : undefined);
+
+  const value = useMemo<LanguageContextValue>(
+    () => ({
       language,
       setLanguage,
-      t: (key, params) => translate(current, TRANSLATIONS.en, key, params, language),
-    };
-  }, [language, setLanguage]);
+      t: (key, params) => translate(table, ENGLISH_TABLE, key, params, language),
+    }),
+    [language, setLanguage, table],
+  );
 
   // Until the start-up choice is made the content stays invisible, so text in
   // the wrong language never flashes. The wrapper keeps the same element

@@ -1,0 +1,7 @@
+import { docsIndexMetadata, DocsIndexPage } from "@/web/site";
+
+export const metadata = docsIndexMetadata("en");
+
+export default function Page() {
+  return <DocsIndexPage />;
+}
