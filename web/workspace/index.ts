@@ -6,7 +6,6 @@ export { WorkspaceGate } from "./WorkspaceGate";
 export { MobileBottomNav } from "./MobileBottomNav";
 export { WorkspaceSidebar, type WorkspaceSidebarProps } from "./sidebar/WorkspaceSidebar";
 export { ModuleFrame } from "./ModuleFrame";
-export { PresentationSlot } from "./PresentationSlot";
 export * from "./navigation";
 export type { DashboardMode } from "./layout-state";
 export * from "./page-kit";

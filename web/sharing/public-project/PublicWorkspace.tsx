@@ -5,7 +5,8 @@ import { AnimatePresence, motion } from "motion/react";
 import { useEffect, useState } from "react";
 import { useUiStore } from "@/web/foundation/store/ui-store";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { MobileBottomNav, PresentationSlot, WorkspaceSidebar, type DashboardMode } from "@/web/workspace";
+import { PresentationView } from "@/web/presentation";
+import { MobileBottomNav, WorkspaceSidebar, type DashboardMode } from "@/web/workspace";
 import { FullScreenSpinner } from "./FullScreenSpinner";
 import { publicModulePage } from "./public-modules";
 import { PUBLIC_TEXTS, publicDisplayMode } from "./public-view";
@@ -79,7 +80,7 @@ export function PublicWorkspace({ module }: { module: string | null }) {
             <Menu className="h-4 w-4" aria-hidden="true" />
           </button>
         ) : null}
-        {mode === "view" ? <PresentationSlot /> : <Page />}
+        {mode === "view" ? <PresentationView /> : <Page />}
       </main>
 
       <MobileBottomNav />
