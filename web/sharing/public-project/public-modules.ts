@@ -7,17 +7,22 @@
 // listed.
 import type { ComponentType } from "react";
 import { ManuscriptPage } from "@/web/manuscript";
-import { ArcsPage, CalendarPage, IdeasPage, RelationshipsPage, TimelinesPage } from "@/web/planning";
-import { CharactersPage, EncyclopediaPage, ItemsPage, ResearchPage } from "@/web/story-bible";
-import { DashboardHome } from "./DashboardHome";
+import { FilesPage } from "@/web/files";
+import { ArcsPage, AtlasPage, CalendarPage, IdeasPage, RelationshipsPage, TimelinesPage } from "@/web/planning";
+import { CharactersPage, EncyclopediaPage, ItemsPage, LocationsPage, LorePage, ResearchPage } from "@/web/story-bible";
+import { DashboardHomePage } from "@/web/workspace";
 import { pageFor } from "./public-view";
 import type { DashboardModule } from "@/web/workspace";
 
 export const PUBLIC_MODULE_PAGES: Partial<Record<DashboardModule, ComponentType>> = {
   manuscript: ManuscriptPage,
   characters: CharactersPage,
+  locations: LocationsPage,
+  lore: LorePage,
   items: ItemsPage,
   ideas: IdeasPage,
+  maps: AtlasPage,
+  files: FilesPage,
   timelines: TimelinesPage,
   calendar: CalendarPage,
   relationships: RelationshipsPage,
@@ -28,5 +33,5 @@ export const PUBLIC_MODULE_PAGES: Partial<Record<DashboardModule, ComponentType>
 
 /** The page of `module`, or the home page for an absent or unlisted one. */
 export function publicModulePage(module: string | null | undefined): ComponentType {
-  return pageFor(PUBLIC_MODULE_PAGES, module, DashboardHome);
+  return pageFor(PUBLIC_MODULE_PAGES, module, DashboardHomePage);
 }
