@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import type { BrowserContext, Page } from "playwright-core";
 import { waitFor } from "./planning-support";
-import { type Account, createAccount, openShellContext, openSignedIn, startShellStack, visibleSidebar, type ShellStack } from "./shell-support";
+import { type Account, createAccount, openShellContext, openSignedIn, startShellStack, type ShellStack } from "./shell-support";
 
 let stack: ShellStack;
 let account: Account;
@@ -162,12 +162,15 @@ describe("dashboard home", () => {
   });
 
   it("offers Create a Project once the last project is deleted", async () => {
-    await page.goto(`${stack.site.origin}/dashboard/projects`, { waitUntil: "domcontentloaded" });
-    await header().getByRole("button", { name: "Refresh" }).click();
+    // Only in-app navigation keeps the state without projects: a new page
+    // load would bootstrap a first project again.
+    await page.goto(`${stack.site.origin}/dashboard`, { waitUntil: "domcontentloaded" });
+    await page.locator("[data-home]").getByRole("link", { name: "Manage projects" }).first().click();
+    await page.waitForURL(`${stack.site.origin}/dashboard/projects`);
     await waitFor(() => page.locator("[data-projects-count]").textContent(), (t) => t === "1 works", "1 works");
     await deleteThroughDialog("Saga");
     await page.locator("[data-projects-empty]").waitFor();
-    await visibleSidebar(page).locator('[data-module-row="dashboard"] button').first().click();
+    await page.goBack();
     const link = page.locator("[data-home-empty]").getByRole("link", { name: "Create a Project" });
     await link.waitFor();
     assert.equal(await link.getAttribute("href"), "/dashboard/projects");
