@@ -51,9 +51,18 @@ async function heading(page: Page): Promise<string> {
   return (await page.locator("[data-view-header] h1").textContent()) ?? "";
 }
 
-async function show(page: Page, path: string, module: string): Promise<void> {
-  await page.goto(`${stack.site.origin}${path}`);
+/** Opens a module through the sidebar, as the user would: the route changes without a reload. */
+async function show(page: Page, module: string): Promise<void> {
+  await page.locator(`[data-sidebar-column] [data-module-row="${module}"] [role="link"]`).click();
   await page.locator(`[data-presentation-view][data-view-module="${module}"]`).waitFor();
+}
+
+/** A context for one user in view mode; generous waits, as the site loads a large bundle on a busy machine. */
+async function viewContext(): Promise<BrowserContext> {
+  const context = await openShellContext(stack.browser, stack.backend, { width: 1400, height: 900, storage: viewStorage() });
+  context.setDefaultTimeout(90_000);
+  context.setDefaultNavigationTimeout(90_000);
+  return context;
 }
 
 before(async () => {
@@ -90,15 +99,16 @@ after(async () => {
 
 describe("presentation view", () => {
   it("shows the module the address names, the panels' numbers and the detail dialog", async () => {
-    const context = await openShellContext(stack.browser, stack.backend, { width: 1400, height: 900, storage: viewStorage() });
+    const context = await viewContext();
     const page = await openSignedIn(context, stack.site.origin, owner, "/dashboard/collaborators");
     await page.locator("[data-presentation-view]").waitFor();
     assert.equal(await heading(page), "Project Overview");
 
-    await show(page, "/dashboard/lore?module=maps", "maps");
+    await page.goto(`${stack.site.origin}/dashboard/lore?module=maps`);
+    await page.locator('[data-presentation-view][data-view-module="maps"]').waitFor();
     assert.equal(await heading(page), "Map Gallery");
 
-    await show(page, "/dashboard/manuscript", "manuscript");
+    await show(page, "manuscript");
     await page.locator(`[data-view-item="${ids.chapter}"]`).click();
     const dialog = page.getByRole("dialog");
     assert.equal((await dialog.locator("[data-detail-kicker]").textContent())?.trim(), "Chapter Reader / 3 words");
@@ -106,7 +116,7 @@ describe("presentation view", () => {
     await dialog.getByRole("button", { name: "Close" }).click();
     await dialog.waitFor({ state: "detached" });
 
-    await show(page, "/dashboard/characters", "characters");
+    await show(page, "characters");
     await page.locator("[data-portrait-caption]").first().getByText("Exiled").waitFor();
     await page.locator(`[data-view-item="${ids.character}"]`).first().click();
     const tiles = await page.getByRole("dialog").locator("[data-attribute-tile] > div:last-child").allTextContents();
@@ -115,13 +125,13 @@ describe("presentation view", () => {
     await page.keyboard.press("Escape");
     await page.getByRole("dialog").waitFor({ state: "detached" });
 
-    await show(page, "/dashboard/timelines", "timelines");
+    await show(page, "timelines");
     assert.equal(await page.locator(`[data-view-item="${ids.timeline}"] [data-timeline-event]`).count(), 8);
 
-    await show(page, "/dashboard/files", "files");
+    await show(page, "files");
     assert.match((await page.locator("[data-file-facts]").first().textContent()) ?? "", /application\/pdf \/ 1,500 KB/);
 
-    await show(page, "/dashboard/calendar", "calendar");
+    await show(page, "calendar");
     const days = await page.locator(`[data-view-item="${ids.calendar}"] [data-calendar-cell]`).evaluateAll((cells) =>
       cells.map((cell) => cell.textContent ?? "").filter((text) => text !== ""),
     );
@@ -138,7 +148,7 @@ describe("presentation view", () => {
 
     const sessions = await Promise.all(
       [owner, member].map(async (account) => {
-        const context = await openShellContext(stack.browser, stack.backend, { width: 1280, height: 900, storage: viewStorage() });
+        const context = await viewContext();
         await bridgeRealtime(context);
         const page = await openSignedIn(context, stack.site.origin, account, "/dashboard/lore");
         await page.locator(`[data-view-module="lore"] [data-view-item="${ids.lore}"]`).waitFor();
