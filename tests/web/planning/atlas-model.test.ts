@@ -17,11 +17,11 @@ describe("pin lists", () => {
       ["not a list", '{"id":"a"}', []],
       ["empty", "", []],
       ["non-objects dropped", '[1, "x", null, [], {"id":"a","x":1,"y":2,"name":"A","notes":"n"}]', [{ id: "a", x: 1, y: 2, name: "A", notes: "n" }]],
-      ["defaults", "[{}]", [{ id: "new-id", x: 0, y: 0, name: "Waypoint", notes: "" }]],
+      ["defaults", "[{}]", [{ id: "point-0", x: 0, y: 0, name: "Waypoint", notes: "" }]],
       ["empty optionals absent", '[{"id":"a","icon_type":"","color_accent":"","locationId":""}]', [{ id: "a", x: 0, y: 0, name: "Waypoint", notes: "" }]],
       ["location pin keeps its note", '[{"id":"l","x":5.5,"y":6,"note":"by the gate"}]', [{ id: "l", x: 5.5, y: 6, name: "Waypoint", notes: "", kept: { note: "by the gate" } }]],
     ];
-    for (const [what, text, pins] of cases) assert.deepEqual(readWaypoints(text, fixedId), pins, what);
+    for (const [what, text, pins] of cases) assert.deepEqual(readWaypoints(text), pins, what);
   });
 
   it("write the atlas fields in order, leave absent ones out and put kept fields back", () => {

@@ -3,7 +3,7 @@
 // pins ({id, x, y, note}), so the reader keeps every stored field it does not
 // know and the writer puts them back: rewriting the list from the atlas
 // never loses a location pin's `note` or any other field.
-import { readObjectList } from "@/web/entry-kit";
+import { readMapPoints } from "@/web/entry-kit";
 
 export const PIN_ICONS = ["default", "city", "castle", "port", "dungeon", "ruin", "settlement"] as const;
 export type PinIcon = (typeof PIN_ICONS)[number];
@@ -35,11 +35,6 @@ function newId(): string {
   return globalThis.crypto.randomUUID();
 }
 
-function asNumber(value: unknown): number {
-  const n = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : NaN;
-  return Number.isFinite(n) ? n : 0;
-}
-
 function asText(value: unknown): string | undefined {
   if (typeof value === "string") return value;
   if (typeof value === "number" || typeof value === "boolean") return String(value);
@@ -52,18 +47,19 @@ function optionalText(value: unknown): string | undefined {
 }
 
 /**
- * The pins of a stored list. Text that is not a JSON list gives none,
- * entries that are not objects are dropped; a missing id gets a new one,
- * missing coordinates are 0 and a missing name reads "Waypoint".
+ * The pins of a stored list, read by the same rules as the location page's
+ * (text that is not a JSON list gives none, entries that are not objects are
+ * dropped, an entry without an id gets the same "point-" id the location page
+ * gives it); missing coordinates are 0 and a missing name reads "Waypoint".
  */
-export function readWaypoints(value: unknown, makeId: () => string = newId): AtlasWaypoint[] {
-  return readObjectList(value).map((entry) => {
+export function readWaypoints(value: unknown): AtlasWaypoint[] {
+  return readMapPoints(value).map((entry) => {
     const kept: Record<string, unknown> = {};
     for (const [key, field] of Object.entries(entry)) if (!ATLAS_FIELDS.has(key)) kept[key] = field;
     const pin: AtlasWaypoint = {
-      id: optionalText(entry.id) ?? makeId(),
-      x: asNumber(entry.x),
-      y: asNumber(entry.y),
+      id: entry.id,
+      x: entry.x,
+      y: entry.y,
       name: asText(entry.name) ?? UNNAMED_WAYPOINT,
       notes: asText(entry.notes) ?? "",
     };
