@@ -68,22 +68,21 @@ function percentile(values: number[], p: number): number {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
-/** Resolves at the end of the first frame after `ready()` holds in the page. */
-async function frameWhen(page: Page, ready: string): Promise<number> {
-  return page.evaluate(
-    (condition) =>
-      new Promise<number>((resolve) => {
-        const check = () => {
-          if (new Function(`return (${condition})`)()) {
-            const channel = new MessageChannel();
-            channel.port1.onmessage = () => resolve(performance.now());
-            requestAnimationFrame(() => channel.port2.postMessage(0));
-          } else requestAnimationFrame(check);
-        };
-        check();
-      }),
-    ready,
-  );
+// Scripts run in the page are passed as text: the TypeScript loader would
+// wrap named inner functions in a helper the page does not have.
+
+/** Resolves at the end of the first frame after `condition` holds in the page. */
+async function frameWhen(page: Page, condition: string): Promise<number> {
+  return page.evaluate(`new Promise((resolve) => {
+    function check() {
+      if (${condition}) {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve(performance.now());
+        requestAnimationFrame(() => channel.port2.postMessage(0));
+      } else requestAnimationFrame(check);
+    }
+    check();
+  })`) as Promise<number>;
 }
 
 async function openTimes(page: Page, big: string, small: string): Promise<number[]> {
@@ -92,7 +91,7 @@ async function openTimes(page: Page, big: string, small: string): Promise<number
     await page.locator(`[data-entry-row="${small}"]`).click();
     await page.locator(`[data-lore-detail="${small}"] [data-lore-diagram]`).waitFor();
     await page.waitForTimeout(300);
-    const start = await page.evaluate(() => performance.now());
+    const start = (await page.evaluate("performance.now()")) as number;
     const done = frameWhen(page, `document.querySelectorAll('[data-lore-detail="${big}"] .react-flow__node').length >= ${NODES}`);
     await page.locator(`[data-entry-row="${big}"]`).click();
     times.push((await done) - start);
@@ -103,30 +102,25 @@ async function openTimes(page: Page, big: string, small: string): Promise<number
 async function dragFrames(page: Page, id: string): Promise<number[]> {
   const box = (await page.locator(`.react-flow__node[data-id="${id}"]`).boundingBox())!;
   const gaps: number[] = [];
-  await page.evaluate(() => {
-    const w = window as unknown as { __frames: number[]; __run: boolean };
-    w.__frames = [];
-    w.__run = true;
-    const tick = (t: number) => {
-      w.__frames.push(t);
-      if (w.__run) requestAnimationFrame(tick);
-    };
+  await page.evaluate(`(() => {
+    window.__frames = [];
+    window.__run = true;
+    function tick(t) {
+      window.__frames.push(t);
+      if (window.__run) requestAnimationFrame(tick);
+    }
     requestAnimationFrame(tick);
-  });
+  })()`);
   const x = box.x + box.width / 2;
   const y = box.y + 8;
   await page.mouse.move(x, y);
   await page.mouse.down();
   for (let step = 1; step <= 60; step++) {
     await page.mouse.move(x + step * 5, y + step * 2);
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(null))));
+    await page.evaluate("new Promise((resolve) => requestAnimationFrame(() => resolve(null)))");
   }
   await page.mouse.up();
-  const frames = await page.evaluate(() => {
-    const w = window as unknown as { __frames: number[]; __run: boolean };
-    w.__run = false;
-    return w.__frames;
-  });
+  const frames = (await page.evaluate("(() => { window.__run = false; return window.__frames; })()")) as number[];
   for (let i = 1; i < frames.length; i++) gaps.push(frames[i] - frames[i - 1]);
   return gaps;
 }
@@ -137,6 +131,9 @@ async function main() {
   const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
   try {
     const account = await createAccount(backend, "bench-lore");
+    const context = await openShellContext(browser, backend, { width: 1600, height: 1000 });
+    // The first workspace load makes the account's first project.
+    const page = await openSignedIn(context, site.origin, account, "/dashboard");
     const { data: project } = await account.client.from("projects").select("id").limit(1).single();
     const projectId = (project as { id: string }).id;
     const insert = async (name: string, diagram: string) => {
@@ -146,8 +143,7 @@ async function main() {
     };
     const big = await insert("Great Weave", bigDiagram());
     const small = await insert("Small", '{"nodes":[],"edges":[]}');
-    const context = await openShellContext(browser, backend, { width: 1600, height: 1000 });
-    const page = await openSignedIn(context, site.origin, account, `/dashboard/lore?id=${small}`);
+    await page.goto(`${site.origin}/dashboard/lore?id=${small}`);
     await page.locator(`[data-lore-detail="${small}"]`).waitFor();
 
     const opens = await openTimes(page, big, small);

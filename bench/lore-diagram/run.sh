@@ -13,6 +13,8 @@ case "${1:-}" in
   *) build=$(cd "$1" && pwd); shift ;;
 esac
 for bin in tovik-backend tovik-web; do
+  # TOVIK_BACKEND_BIN names a backend built elsewhere.
+  if [ "$bin" = tovik-backend ] && [ -n "${TOVIK_BACKEND_BIN:-}" ]; then continue; fi
   if [ ! -x "$build/$bin" ]; then
     echo "no $build/$bin; build it first: cmake --build $build --target $bin" >&2
     exit 1

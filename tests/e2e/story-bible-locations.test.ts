@@ -69,12 +69,20 @@ describe("locations", () => {
     await s.page.waitForTimeout(1700);
     assert.equal(patches.length, 0, "opening writes nothing");
 
-    // A click in the middle of the frame.
+    // A click in the middle of the frame (the view given 800 px: a frame of 800 × 450).
+    await detail.locator("[data-map-view]").evaluate((view) => {
+      (view as HTMLElement).style.width = "800px";
+    });
+    await frame.scrollIntoViewIfNeeded();
     const box = (await frame.boundingBox())!;
-    await frame.click({ position: { x: box.width / 2, y: box.height / 2 } });
+    await s.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     const placed = await waitFor(() => elementOf(s.account.client, harbor), (row) => pinsOf(row).length === 2, "the new pin");
     const pin = pinsOf(placed)[1];
-    assert.deepEqual([pin.x, pin.y, pin.note], [50, 50, "New Waypoint"]);
+    // The browser reports the pointer on whole pixels while the frame may sit
+    // on a fraction of one, so the middle is 50 to within one pixel (the
+    // arithmetic itself is pinned by the model's unit test).
+    assert.ok(Math.abs(pin.x - 50) < 0.2 && Math.abs(pin.y - 50) < 0.25, `${pin.x}, ${pin.y}`);
+    assert.equal(pin.note, "New Waypoint");
     assert.deepEqual(pinsOf(placed)[0], atlasEntry, "the atlas entry is written back as it was");
     const note = detail.locator('[data-pin-editor="card"] [data-pin-note]');
     await note.fill("Old well");
