@@ -55,7 +55,7 @@ done
 config="$base/haproxy.cfg"
 cat > "$config" <<EOF
 global
-    maxconn 20000
+    maxconn 4000
 defaults
     mode http
     option http-server-close
