@@ -85,6 +85,7 @@ void postgres_relay::enqueue(json envelope, bool droppable) {
 }
 
 void postgres_relay::broadcast(const realtime::broadcast_message& message) {
+    if (others_.load() == 0) return;
     const bool binary = message.encoding() == realtime::payload_encoding::binary;
     enqueue(json{{"k", "b"},
                  {"t", message.topic()},
@@ -203,6 +204,7 @@ void postgres_relay::receive(const std::string& payload, PGconn* conn) {
     }
     auto& remote = remotes_[from];
     remote.last_heard = clock::now();
+    others_.store(remotes_.size());
     if (kind == "b") {
         const bool binary = env.at("n").get<int>() == 0;
         std::string bytes = env.at("p").get<std::string>();
@@ -242,6 +244,7 @@ void postgres_relay::forget(const std::string& instance) {
     if (it == remotes_.end()) return;
     auto presences = std::move(it->second.presences);
     remotes_.erase(it);
+    others_.store(remotes_.size());
     for (const auto& [key, owner] : presences) hub_.untrack_from_elsewhere(key.first, owner);
 }
 

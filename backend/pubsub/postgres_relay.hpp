@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -92,6 +93,10 @@ private:
 
     // Used by the listening thread only.
     std::map<std::string, remote_instance> remotes_;
+    // How many other instances were heard from lately: broadcasts are sent
+    // only while there is somebody to hear them (an instance that starts
+    // asks for the presences it missed; broadcasts are not kept anyway).
+    std::atomic<std::size_t> others_{0};
     std::uint64_t next_owner_ = realtime::hub::k_first_remote_owner;
     std::uint64_t rights_seen_ = 0;
 

@@ -91,6 +91,16 @@ struct resource_def {
     // JSON rows.
     std::vector<std::string> read_rule_columns;
 
+    // The read rule as a condition over this table's columns that the
+    // engine evaluates, so a list read fetches only rows the actor may read
+    // and takes its limit in the statement: a project with a million rows is
+    // not read to answer a request for twenty. It must admit exactly the
+    // rows authorize(read) admits (the rule still decides each row fetched;
+    // a condition admitting too few would hide rows). Appends its values to
+    // `params` and names them by their place there. Empty: none.
+    std::function<std::string(const access::actor&, const db::dialect&, std::vector<db::value>& params)>
+        read_condition;
+
     // Hooks around writes (all optional).
     std::function<void(write_context&, json& row)> before_insert;
     std::function<void(write_context&, const json& old, json& next)> before_update;

@@ -39,11 +39,22 @@ public:
     table_response run(db::connection& conn, const db::dialect& d, const table_request& req) {
         const query& q = req.q;
         refuse_hidden_conditions(access_, conn, d, res_, q);
-        const auto where = build_where(d, res_, q.filters);
+        auto where = build_where(d, res_, q.filters);
         const auto order = build_order(d, res_, q.order);
         const bool head = req.method == "HEAD";
         const std::size_t first = static_cast<std::size_t>(q.offset.value_or(0));
         const std::size_t last = q.limit ? first + static_cast<std::size_t>(*q.limit) : SIZE_MAX;
+        std::string sql;
+        if (res_.read_condition) {
+            // Only readable rows come back, so the statement may stop after
+            // the last one shown, unless the answer counts them all.
+            const std::string readable = res_.read_condition(access_.who(), d, where.params);
+            where.sql = where.sql.empty() ? "(" + readable + ")" : where.sql + " AND (" + readable + ")";
+            sql = select_sql(d, res_, where.sql, order);
+            if (q.limit && !req.prefer.count_exact) sql += " LIMIT " + std::to_string(last);
+        } else {
+            sql = select_sql(d, res_, where.sql, order);
+        }
         std::size_t total = 0, shown = 0;
         table_response resp;
         std::string& body = resp.body;
@@ -56,7 +67,7 @@ public:
             body.reserve(size_hint);
             body += '[';
         }
-        conn.each_row(select_sql(d, res_, where.sql, order), where.params, [&](const db::row_view& row) {
+        conn.each_row(sql, where.params, [&](const db::row_view& row) {
             const decision& dec = decide(row);
             if (!dec.readable) return;
             const std::size_t index = total++;

@@ -3,7 +3,9 @@
 # per second and the 99th percentile, with nginx serving the same bytes as a
 # static file where the file asks for the comparison. A file may start the
 # backend with extra options (backend_args); it is then restarted on the
-# same data folder, so the seeded account and its token stay valid.
+# same data folder, so the seeded account and its token stay valid. With
+# TOVIK_BENCH_DATABASE (a postgresql:// address) the data is kept there
+# instead (bench/backend/postgres.sh).
 # Usage: run.sh [path/to/tovik-backend]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +29,7 @@ running_args=""
 start_backend() { # extra options
   if [ -n "$backend" ]; then kill "$backend" 2>/dev/null || true; wait "$backend" 2>/dev/null || true; fi
   # shellcheck disable=SC2086 # the options are words
-  "$bin" $1 --listen "127.0.0.1:$port" --data-dir "$work/data" 2>>"$work/backend.log" &
+  "$bin" $1 ${TOVIK_BENCH_DATABASE:+--database "$TOVIK_BENCH_DATABASE"} --listen "127.0.0.1:$port" --data-dir "$work/data" 2>>"$work/backend.log" &
   backend=$!
   running_args=$1
   for _ in $(seq 100); do curl -sf "$url/auth/v1/health" >/dev/null 2>&1 && break; sleep 0.05; done

@@ -115,6 +115,9 @@ public:
             PQfinish(conn_);
             throw std::runtime_error("cannot connect to the database: " + msg);
         }
+        // The server's notices ("already exists, skipping" while the schema
+        // is checked) are not faults; libpq would print them to stderr.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         // Stored times are text in one fixed form and text compares byte by
         // byte in the schema, so only the encoding needs pinning here.
         run("SET client_encoding = 'UTF8'");

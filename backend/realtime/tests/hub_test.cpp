@@ -84,5 +84,46 @@ TEST(RealtimeHub, PresenceStateAndDiffs) {
     EXPECT_EQ(b->diffs.size(), 2u);
 }
 
+// What goes to the other instances: this instance's own broadcasts and
+// presence changes, once each; nothing that came from elsewhere (it would
+// echo between instances for ever). Remote presences join the state a
+// local joiner sees and leave with diffs like local ones.
+TEST(RealtimeHub, RelaysOwnChangesAndMergesRemotePresence) {
+    struct log_relay final : relay {
+        std::vector<std::string> calls;
+        void broadcast(const broadcast_message& m) override { calls.push_back("broadcast " + m.event()); }
+        void tracked(const std::string& topic, std::uint64_t owner, const std::string& key, const json& meta) override {
+            EXPECT_FALSE(meta.contains("phx_ref"));
+            calls.push_back("track " + topic + " " + std::to_string(owner) + " " + key);
+        }
+        void untracked(const std::string& topic, std::uint64_t owner) override {
+            calls.push_back("untrack " + topic + " " + std::to_string(owner));
+        }
+    };
+    hub h;
+    auto r = std::make_shared<log_relay>();
+    h.set_relay(r);
+    auto a = std::make_shared<recorder>();
+    const std::uint64_t remote = hub::k_first_remote_owner + 7;
+
+    h.track_from_elsewhere("p", remote, "bob", {{"name", "Bob"}, {"phx_ref", "9"}});
+    const json state = h.subscribe("p", 1, a);
+    ASSERT_TRUE(state.contains("bob")) << state.dump();
+    EXPECT_EQ(state["bob"]["metas"][0]["name"], "Bob");
+    h.track("p", 1, "alice", {{"name", "Alice"}});
+    h.publish(message("p", "message"), 1);
+    h.publish_from_elsewhere(message("p", "remote"));
+    EXPECT_EQ(a->broadcasts, (std::vector<std::pair<std::string, bool>>{{"message", true}, {"remote", false}}));
+
+    ASSERT_EQ(h.local_presences().size(), 1u) << "only this instance's entries are announced";
+    EXPECT_EQ(h.local_presences()[0].key, "alice");
+
+    h.untrack_from_elsewhere("p", remote);
+    ASSERT_EQ(a->diffs.size(), 2u);
+    EXPECT_TRUE(a->diffs[1]["leaves"].contains("bob"));
+    h.unsubscribe("p", 1);
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"track p 1 alice", "broadcast message", "untrack p 1"}));
+}
+
 } // namespace
 } // namespace tovik::realtime

@@ -28,6 +28,20 @@ bool authorize_content(access::access_context& ctx, access::action act, const js
     return false;
 }
 
+// The read rule of content in SQL: the project is public, the actor's own,
+// or one the actor is a member of (any role), as role_in() decides.
+std::string readable_content(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+    std::string projects = "SELECT id FROM projects WHERE is_public <> 0";
+    std::string cond;
+    if (who.user_id) {
+        params.emplace_back(*who.user_id);
+        const std::string me = d.placeholder(static_cast<int>(params.size()));
+        projects += " OR user_id = " + me;
+        cond = " OR project_id IN (SELECT project_id FROM project_members WHERE user_id = " + me + ")";
+    }
+    return "project_id IN (" + projects + ")" + cond;
+}
+
 resource_def content_resource(const std::string& name, const char* name_column, std::vector<column_def> middle) {
     resource_def r;
     r.name = name;
@@ -40,6 +54,7 @@ resource_def content_resource(const std::string& name, const char* name_column, 
     r.relations = {{"projects", "project_id"}};
     r.authorize = authorize_content;
     r.read_rule_columns = {"project_id"};
+    r.read_condition = readable_content;
     r.after_write = [name, name_column](write_context& ctx, access::action act, const json* old, const json* next) {
         record_version(ctx, name, name_column, act, old, next);
     };
