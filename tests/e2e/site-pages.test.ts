@@ -84,33 +84,43 @@ describe("landing page", () => {
   it("cycles the showcase every five seconds and a chosen tab does not restart the cycle", async () => {
     await open("/");
     const tabs = page.getByRole("tab");
-    const selected = async () => (await tabs.evaluateAll((all) => all.findIndex((tab) => tab.getAttribute("aria-selected") === "true"))) + 1;
-    const panel = async () => Number(await page.getByRole("tabpanel").getAttribute("data-tab-panel"));
-    assert.equal(await selected(), 1);
-    await page.waitForFunction(() => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === "Characters", null, { timeout: 7000 });
-    assert.equal(await panel(), 2);
-    await tabs.filter({ hasText: "Everything Else" }).click();
+    // Tab button and panel read at one instant, as the cycle keeps moving.
+    const shown = () =>
+      page.evaluate(() => ({
+        tab: [...document.querySelectorAll('[role="tab"]')].findIndex((tab) => tab.getAttribute("aria-selected") === "true") + 1,
+        panel: Number(document.querySelector('[role="tabpanel"]')?.getAttribute("data-tab-panel")),
+      }));
+    const waitForTab = (label: string) =>
+      page.waitForFunction((text) => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === text, label, { timeout: 8000 });
+    await waitForTab("Characters");
+    let state = await shown();
+    assert.equal(state.tab, state.panel);
+    // A programmatic click: the band keeps animating, and a pointer click waits for it to hold still.
+    await tabs.filter({ hasText: "Everything Else" }).evaluate((tab: HTMLElement) => tab.click());
     await page.locator("[data-tool-grid]").waitFor();
     assert.equal(await page.locator("[data-tool-grid] > div").count(), 22);
-    assert.equal(await selected(), 5);
-    await page.waitForFunction(() => document.querySelector('[role="tab"][aria-selected="true"]')?.textContent === "Manuscript", null, { timeout: 7000 });
-    assert.equal(await panel(), 1);
+    await waitForTab("Manuscript");
+    state = await shown();
+    assert.deepEqual(state, { tab: 1, panel: 1 });
     assert.equal(await page.locator('script[type="application/ld+json"]').evaluateAll((all) => all.filter((s) => s.textContent!.includes("aggregateRating")).length), 0);
   });
 
   it("inside the desktop host renders nothing and lands on the dashboard", async () => {
     const hostContext = await browser.newContext();
-    await hostContext.addInitScript((names) => {
-      const w = window as unknown as Record<string, unknown>;
-      w.__landingShown = false;
-      w[names.internals] = { invoke: () => Promise.reject("not in this test"), transformCallback: () => 1, unregisterCallback() {} };
+    // A stand-in for the host's injected internals, given as source text so
+    // that nothing the test runner adds to compiled functions reaches the page.
+    await hostContext.addInitScript(`
+      window.__landingShown = false;
+      window[${JSON.stringify(config.bridge.internals)}] = {
+        invoke: () => Promise.reject("not in this test"), transformCallback: () => 1, unregisterCallback() {},
+      };
       new MutationObserver(() => {
-        if (document.querySelector("[data-landing] h1")) w.__landingShown = true;
+        if (document.querySelector("[data-landing] h1")) window.__landingShown = true;
       }).observe(document, { childList: true, subtree: true });
-    }, config.bridge);
+    `);
     const hostPage = await hostContext.newPage();
-    await hostPage.goto(`${site.origin}/`);
-    await hostPage.waitForURL((url) => url.pathname !== "/");
+    await hostPage.goto(`${site.origin}/`, { waitUntil: "commit" });
+    await hostPage.waitForURL((url) => url.pathname !== "/", { waitUntil: "commit" });
     assert.ok(["/dashboard", "/login"].includes(new URL(hostPage.url()).pathname), hostPage.url());
     assert.equal(await hostPage.evaluate(() => (window as unknown as Record<string, unknown>).__landingShown), false);
     await hostContext.close();

@@ -118,6 +118,12 @@ function HeaderBar() {
 /** The floating top bar of the public site; the application's own pages go without it. */
 export function Header() {
   const pathname = usePathname();
-  if (headerHidden(pathname)) return null;
+  // The server answers an address it has no page for with the landing
+  // document, which was rendered for "/": the header decides only once the
+  // page is live, so hydration never meets a header the address would hide.
+  // The language gate keeps the page invisible until then anyway.
+  const [live, setLive] = useState(false);
+  useEffect(() => setLive(true), []);
+  if (!live || headerHidden(pathname)) return null;
   return <HeaderBar />;
 }
