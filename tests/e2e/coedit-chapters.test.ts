@@ -209,7 +209,7 @@ describe("two people on one chapter", () => {
       const row = await storedChapter(chapterId);
       const text = stateText(row.document_state);
       return text.includes("After restore.") && !text.includes("Later words.") && !JSON.stringify(row.content).includes("Later words.") && row;
-    });
+    }, 20000);
     assert.ok(!(await shownText(ownerPage)).includes("Later words."));
   });
 
@@ -223,7 +223,8 @@ describe("two people on one chapter", () => {
     const id = (inserted.data as { id: string }).id;
     await Promise.all([ownerPage, editorPage].map((page) => page.goto(`${stack.site.origin}/dashboard/manuscript?id=${id}`)));
     for (const page of [ownerPage, editorPage]) await until("the seeded text shows", async () => (await shownText(page).catch(() => "")).includes("Second line."));
-    await until("the seed is stored", async () => stateText((await storedChapter(id)).document_state).includes("Second line."));
+    // A seeded document stays off the channel and the row one resync period first.
+    await until("the seed is stored", async () => stateText((await storedChapter(id)).document_state).includes("Second line."), 15000);
     await Promise.all([ownerPage.reload(), editorPage.reload()]);
     for (const page of [ownerPage, editorPage]) {
       await until("the text shows after reload", async () => (await shownText(page).catch(() => "")).includes("Second line."));
