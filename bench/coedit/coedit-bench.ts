@@ -21,6 +21,9 @@ const WORDS = Number(args.get("words") ?? 100_000);
 const EDITS = Number(args.get("edits") ?? 10_000);
 const GAP_MS = Number(args.get("gap-ms") ?? 4);
 
+// A marker is "\u0001", the edit's number, "\u0002": characters no text holds.
+const MARKER = new RegExp(`${String.fromCharCode(1)}(\\d+)${String.fromCharCode(2)}`, "g");
+
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 function chapterHtml(words: number): string {
@@ -89,7 +92,7 @@ async function main() {
         if (origin !== provider) return;
         const now = performance.now();
         const text = Buffer.from(update).toString("latin1");
-        for (const match of text.matchAll(/\u0001(\d+)\u0002/g)) {
+        for (const match of text.matchAll(MARKER)) {
           const started = sentAt.get(match[1]);
           if (started !== undefined) {
             delivered.push(now - started);

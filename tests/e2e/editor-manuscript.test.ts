@@ -169,7 +169,9 @@ describe("drafts and forced saves", () => {
   function countSaves(page: Page) {
     const saves: { at: number; body: string }[] = [];
     page.on("request", (request) => {
-      if (request.method() === "PATCH" && request.url().includes("/rest/v1/chapters")) saves.push({ at: Date.now(), body: request.postData() ?? "" });
+      // Writes of the co-edited shared state go to the same table; they are not saves of the chapter.
+      const body = request.postData() ?? "";
+      if (request.method() === "PATCH" && request.url().includes("/rest/v1/chapters") && !body.startsWith('{"document_state"')) saves.push({ at: Date.now(), body });
     });
     return saves;
   }

@@ -118,8 +118,10 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
     };
   }, [whenClientReady]);
 
-  // The text the record held when the editor was made seeds its shared document.
-  const fallbackRef = useRef(props.collaborationFallback ?? props.value ?? "");
+  // The text the record held when its editor was made seeds its shared
+  // document; another record takes the text it arrives with.
+  const fallbackRef = useRef({ id: props.collaborationId, text: props.collaborationFallback ?? props.value ?? "" });
+  if (fallbackRef.current.id !== props.collaborationId) fallbackRef.current = { id: props.collaborationId, text: props.collaborationFallback ?? props.value ?? "" };
   const coEditing = Boolean(props.collaborationId) && client !== "none";
   if (coEditing && !client) return <ConnectingCanvas variant={props.variant} minHeight={props.minHeight} />;
   const sharedClient = coEditing && typeof client === "object" ? client : null;
@@ -130,7 +132,7 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
           client: sharedClient,
           table: props.collaborationTable ?? "chapters",
           id: props.collaborationId,
-          fallback: props.collaborationFallback ?? fallbackRef.current,
+          fallback: props.collaborationFallback ?? fallbackRef.current.text,
           draft: props.collaborationDraft ?? null,
           canWrite: !props.readOnly,
           shown: props.value,

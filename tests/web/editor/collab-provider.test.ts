@@ -223,6 +223,21 @@ describe("co-editing provider", () => {
     assert.equal(server.state, null);
   });
 
+  it("after seeding a cleared record stays off the channel and the row for the quiet time, keeping what is typed", async () => {
+    const server = new FakeServer();
+    const a = provider(server, { seed: () => seedOf("<p>Restored.</p>"), quietAfterSeedMs: 1000 }, 10_000);
+    assert.equal(await a.loaded, "seeded");
+    const paragraph = a.doc.getXmlFragment(SHARED_FIELD).get(0) as Y.XmlElement;
+    (paragraph.get(0) as Y.XmlText).insert(0, "Typed. ");
+    await sleep(60);
+    assert.equal(server.channels.length, 0);
+    assert.equal(server.writes.length, 0);
+    await until("joined and written", () => server.channels.length === 1 && server.state !== null);
+    const stored = new Y.Doc();
+    Y.applyUpdate(stored, fromByteArray(server.state)!);
+    assert.match(stored.getXmlFragment(SHARED_FIELD).toString(), /Typed\. Restored\./);
+  });
+
   it("joins nothing when destroyed while reading, and ignores payloads that are not byte lists", async () => {
     const server = new FakeServer();
     server.readDelay = 30;

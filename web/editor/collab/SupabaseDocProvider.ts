@@ -84,6 +84,16 @@ export interface SupabaseDocProviderOptions {
    * again, from its stored text. The provider stops writing.
    */
   onReset?: () => void;
+  /**
+   * Milliseconds to stay off the channel and the row after seeding a record
+   * whose stored state was empty. An empty state may have just been cleared
+   * by another writer while editors elsewhere still hold the replaced text;
+   * each of them notices within one resync period (see `onReset`). Joining
+   * earlier would mix the replaced text into this fresh document. Local
+   * edits meanwhile are kept and go out when the wait ends.
+   * @default 0
+   */
+  quietAfterSeedMs?: number;
   /** Where failures are written; every line begins with the class name. */
   log?: Pick<Console, "error" | "warn">;
 }
@@ -140,6 +150,7 @@ export class SupabaseDocProvider {
   private stateStored = false;
   private reset = false;
   private resetCheckRunning = false;
+  private quietUntil = 0;
   private writeInFlight = false;
   private writePending = false;
   private localSaveTimer: ReturnType<typeof setTimeout> | null = null;
@@ -223,6 +234,8 @@ export class SupabaseDocProvider {
       if (this.fragmentEmpty() && !local) {
         const seed = this.options.seed?.() ?? null;
         if (seed && seed.length > 0) {
+          // The seed is a local change; it waits for the quiet time like any other.
+          if (this.stateRead && (this.options.quietAfterSeedMs ?? 0) > 0) this.quietUntil = Number.POSITIVE_INFINITY;
           try {
             Y.applyUpdate(this.doc, seed, "seed");
             outcome = this.stateRead ? "seeded" : "unread";
@@ -234,6 +247,13 @@ export class SupabaseDocProvider {
       this.resolveLoaded(outcome);
       this.options.onLoaded?.(outcome);
 
+      const quiet = outcome === "seeded" ? this.options.quietAfterSeedMs ?? 0 : 0;
+      if (quiet > 0) {
+        this.quietUntil = Date.now() + quiet;
+        await new Promise((resolve) => setTimeout(resolve, quiet));
+        if (this.isDestroyed) return;
+      }
+      this.quietUntil = 0;
       await this.join();
       if (this.isDestroyed) return;
       const interval = this.config.resyncInterval || DEFAULT_RESYNC_INTERVAL_MS;
@@ -361,7 +381,7 @@ export class SupabaseDocProvider {
    */
   private writeState(): void {
     if (this.isDestroyed || this.reset || this.writeInFlight || !this.writePending) return;
-    if (!this.stateRead) {
+    if (!this.stateRead || this.quietUntil > 0) {
       this.scheduleLocalSave();
       return;
     }

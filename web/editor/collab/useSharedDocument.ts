@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../extensions";
 import { applyHtmlAsEdit, refreshImageAddresses, seedUpdate } from "./seed";
-import { SupabaseDocProvider, type CollabClient, type LoadOutcome } from "./SupabaseDocProvider";
+import { DEFAULT_RESYNC_INTERVAL_MS, SupabaseDocProvider, type CollabClient, type LoadOutcome } from "./SupabaseDocProvider";
 
 /** Tables whose records have a shared document. */
 export type CollaborationTable = "chapters" | "world_elements";
@@ -33,6 +33,13 @@ export interface SharedDocument {
   doc: Y.Doc;
   provider: SupabaseDocProvider;
 }
+
+/**
+ * After seeding from a cleared state, a fresh document stays off the channel
+ * one resync period and a second: long enough for editors still holding the
+ * replaced text to notice the clearing and open the record again.
+ */
+const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
 
 let schema: Schema | null = null;
 function contentSchema(): Schema {
@@ -93,6 +100,7 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
       { channel: collaborationChannel(table, id), tableName: table, columnName: "document_state", id },
       {
         seed: () => seedUpdate(contentSchema(), fallback),
+        quietAfterSeedMs: QUIET_AFTER_SEED_MS,
         canWrite: () => canWriteRef.current,
         // Another writer replaced the text (a restore, an import): open the
         // record again from what it stores now. Everyone who does so seeds
