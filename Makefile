@@ -9,7 +9,10 @@ SHELL := /bin/bash
 BUILD := build
 export NEXT_TELEMETRY_DISABLED := 1
 
-WEB_SOURCES := $(shell find app web i18n content public -type f 2>/dev/null) \
+# Make cannot name files with blanks ("characters dash.png"); their folders
+# stand in for them, so adding or removing one still re-exports.
+WEB_SOURCES := $(shell find app web i18n content public -type f ! -name '* *' 2>/dev/null) \
+	$(shell find app web i18n content public -type f -name '* *' -printf '%h\n' 2>/dev/null | sort -u) \
 	context/tovik.config.json next.config.ts tsconfig.json package-lock.json \
 	$(wildcard postcss.config.*)
 
