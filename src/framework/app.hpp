@@ -136,7 +136,7 @@ public:
     // A page started a download (on the main thread). Returns true when the
     // plugin takes it: it then saves or cancels it, now or later. The first
     // plugin that takes it decides.
-    virtual bool on_download(App&, std::shared_ptr<Download>) { return false; }
+    virtual bool on_download(App&, const std::shared_ptr<Download>&) { return false; }
     // Script injected into every page after the bridge (link opener, dialog
     // and notification replacements); empty for none.
     virtual std::string page_script() const { return {}; }

@@ -229,7 +229,7 @@ Result<void> GtkApp::run() {
     register_page_scheme(web_context_.get(), ctx_);
     // A download goes to the first plugin that takes it (the dialog plugin
     // asks where to save it); one that nobody takes is cancelled.
-    watch_downloads(web_context_.get(), [this](std::shared_ptr<Download> download) {
+    watch_downloads(web_context_.get(), [this](const std::shared_ptr<Download>& download) {
         for (auto& p : plugins_)
             if (p->on_download(*this, download)) return true;
         return false;

@@ -200,7 +200,7 @@ public:
     // user cancels; a failed write is told in a message, never swallowed.
     // The chosen path does not join the file-system scope: the engine writes
     // the file, not the page.
-    bool on_download(fw::App& app, std::shared_ptr<fw::Download> download) override {
+    bool on_download(fw::App& app, const std::shared_ptr<fw::Download>& download) override {
         FileRequest request;
         request.save = true;
         request.default_path = download_file_name(download->suggested_name());
@@ -209,7 +209,7 @@ public:
                     [this, &app, kept = std::move(kept), download](std::optional<std::vector<std::string>> picks) {
                         const nlohmann::json chosen = picks ? accept_picks(nullptr, kept, *picks) : nlohmann::json(nullptr);
                         if (!chosen.is_string()) return download->cancel();
-                        download->save_to(chosen.get<std::string>(), [this, &app](fw::Result<void> outcome) {
+                        download->save_to(chosen.get<std::string>(), [this, &app](const fw::Result<void>& outcome) {
                             if (outcome) return;
                             MessageRequest message;
                             message.kind = MessageKind::message;
