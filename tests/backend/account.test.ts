@@ -4,7 +4,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { client, signUp, startBackend, type Backend } from './helpers.ts';
+import { client, psqlValue, signUp, startBackend, type Backend } from './helpers.ts';
 
 let b: Backend;
 before(async () => {
@@ -62,18 +62,21 @@ test('without a session it answers {success: false, error}', async () => {
   }
 });
 
-// Every regular file below the data folder whose bytes contain `marker`.
-function filesHolding(dir: string, marker: string): string[] {
-  const found: string[] = [];
-  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
-    if (!entry.isFile()) continue;
-    const file = path.join(entry.parentPath, entry.name);
-    if (readFileSync(file).includes(marker)) found.push(file);
+// How many stored copies of `marker` the service holds: files below its data
+// folder on SQLite, chunks of stored objects in the database on PostgreSQL.
+function storedCopies(marker: string): number {
+  if (b.database) {
+    const hex = Buffer.from(marker).toString('hex');
+    return Number(psqlValue(b.database, `SELECT count(*) FROM storage_blob_chunks WHERE position('\\x${hex}'::bytea IN data) > 0`));
+  }
+  let found = 0;
+  for (const entry of readdirSync(b.dataDir, { withFileTypes: true, recursive: true })) {
+    if (entry.isFile() && readFileSync(path.join(entry.parentPath, entry.name)).includes(marker)) found += 1;
   }
   return found;
 }
 
-test('the bytes of every object of the account leave the data folder; a friend\'s stay', async () => {
+test('the bytes of every object of the account leave the service\'s storage; a friend\'s stay', async () => {
   const gone = await signUp(b.url, 'leaving-bytes');
   const member = await signUp(b.url, 'member-bytes');
   const own = await gone.client.from('projects').insert({ user_id: gone.id, title: 'Mine', invite_token_enabled: true, invite_token_role: 'editor' }).select('id, invite_token').single();
@@ -94,13 +97,13 @@ test('the bytes of every object of the account leave the data folder; a friend\'
     .from('files')
     .insert({ user_id: member.id, project_id: own.data!.id, file_name: 'into', file_path: uploads[2][1], file_size: 10 });
   assert.equal(memberFile.error, null);
-  assert.equal(filesHolding(b.dataDir, marker).length, 3, 'the three objects are on disk before');
+  assert.equal(storedCopies(marker), 3, 'the three objects are stored before');
 
   const res = await callDelete(gone.accessToken);
   assert.deepEqual(await res.json(), { success: true, error: null });
 
-  assert.deepEqual(filesHolding(b.dataDir, marker), []);
-  assert.equal(filesHolding(b.dataDir, kept).length, 1);
+  assert.equal(storedCopies(marker), 0);
+  assert.equal(storedCopies(kept), 1);
   const again = await client(b.url).auth.signInWithPassword({ email: gone.email, password: gone.password });
   assert.equal(again.error?.message, 'Invalid login credentials');
 });
