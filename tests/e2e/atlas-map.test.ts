@@ -48,11 +48,16 @@ describe("atlas", () => {
     await image.waitFor();
     await page.waitForFunction(() => (document.querySelector("[data-atlas-image]") as HTMLImageElement | null)?.complete === true);
     const box = (await image.boundingBox())!;
-    // A click is an event at a pointer position; one dispatched at a
-    // fractional position shows the rounding exactly.
+    // The browser hands the page whole pixels, so the stored point is the
+    // click's pixel in per cent, kept to three decimals (the exact rounding of
+    // 12.34567 % is the map view's unit test).
     await image.dispatchEvent("click", { clientX: box.x + box.width * 0.1234567, clientY: box.y + box.height / 2, button: 0 });
     const first = await waitFor(() => pinsOf(ids.map), (pins) => pins.length === 1, "the first pin to be stored");
-    assert.deepEqual({ x: first[0].x, y: first[0].y, name: first[0].name }, { x: 12.346, y: 50, name: "Untitled Point 1" });
+    assert.equal(first[0].name, "Untitled Point 1");
+    for (const [value, expected, size] of [[first[0].x, 12.34567, box.width], [first[0].y, 50, box.height]] as const) {
+      assert.ok(Math.abs(value - expected) <= 100 / size, `${value} lies within a pixel of ${expected}`);
+      assert.equal(Math.round(value * 1000) / 1000, value, `${value} has at most three decimals`);
+    }
 
     const scale = page.locator("[data-atlas-scale]");
     const press = async (label: string, times: number) => {
