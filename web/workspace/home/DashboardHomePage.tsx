@@ -193,7 +193,7 @@ export function DashboardHomePage() {
             data-home-genre=""
           >
             <Compass className="h-3.5 w-3.5" aria-hidden="true" />
-            {project.genre || "Workspace"}
+            {project.genre || t("dashboard.workspace")}
           </motion.span>
           <motion.h1 {...fadeIn(0.1)} className="mt-5 text-[3rem] font-black leading-[0.95] tracking-tight text-[var(--text-primary)] md:text-[4.4rem] lg:text-[5.6rem]">
             {project.title}
