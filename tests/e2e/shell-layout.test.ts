@@ -93,9 +93,9 @@ describe("dashboard mode", () => {
     assert.equal(await page.evaluate(() => localStorage.getItem("tovik-dashboard-mode")), "view");
     await page.reload();
     await page.locator("[data-presentation-view]").waitFor({ state: "attached" });
-    assert.equal(await page.locator('[data-module="lore"]').count(), 0);
+    assert.equal(await page.locator("[data-lore-count]").count(), 0);
     await page.locator("[data-sidebar-column]").getByRole("button", { name: "Editor", exact: true }).click();
-    await page.locator('[data-module="lore"]').waitFor({ state: "attached" });
+    await page.locator("[data-lore-count]").waitFor({ state: "attached" });
     await context.close();
   });
 });
