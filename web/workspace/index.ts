@@ -5,7 +5,6 @@ export { DashboardFrame, type DashboardFrameProps } from "./DashboardFrame";
 export { WorkspaceGate } from "./WorkspaceGate";
 export { MobileBottomNav } from "./MobileBottomNav";
 export { WorkspaceSidebar, type WorkspaceSidebarProps } from "./sidebar/WorkspaceSidebar";
-export { ModuleFrame } from "./ModuleFrame";
 export * from "./navigation";
 export type { DashboardMode } from "./layout-state";
 export * from "./page-kit";
