@@ -95,3 +95,32 @@ export function loadTable(code: string): Promise<TranslationMap | undefined> {
   }
   return promise;
 }
+
+type TrackedTable = Promise<TranslationMap | undefined> & { status?: "fulfilled"; value?: TranslationMap | undefined };
+const tracked = new Map<string, TrackedTable>();
+
+/**
+ * The same promise as `loadTable` for every call with `code`, marked as
+ * fulfilled (with its value) once it has settled. React's `use` reads that
+ * mark, so a component that waits on a table it already has does not
+ * suspend again, and one waiting during hydration resumes when it arrives.
+ */
+export function tableWhenLoaded(code: string): TrackedTable {
+  let promise = tracked.get(code);
+  if (!promise) {
+    const settled: TrackedTable = loadTable(code);
+    const ready = loaded.get(code);
+    if (ready || !isSupportedLocale(code) || code === "en") {
+      settled.status = "fulfilled";
+      settled.value = ready;
+    } else {
+      void settled.then((table) => {
+        settled.status = "fulfilled";
+        settled.value = table;
+      });
+    }
+    promise = settled;
+    tracked.set(code, promise);
+  }
+  return promise;
+}

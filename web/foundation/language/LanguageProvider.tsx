@@ -1,8 +1,8 @@
 "use client";
 
 import { usePathname } from "next/navigation";
-import { createContext, use, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
-import { ENGLISH_TABLE, loadedTable, loadTable } from "@/i18n/load";
+import { createContext, Suspense, use, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from "react";
+import { ENGLISH_TABLE, loadedTable, loadTable, tableWhenLoaded } from "@/i18n/load";
 import { isRtlLocale, isSupportedLocale, localeFromPath } from "@/i18n/locales";
 import { startupLanguage } from "./startup";
 import { translate, type TranslationParams } from "@/i18n/translate";
@@ -86,11 +86,7 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
     };
   }, [language]);
 
-  // The language of the address is known when the page is exported: the
-  // document is rendered with its texts, and the first render in the browser
-  // waits for the same table so that hydration meets the same text instead of
-  // English.
-  const table = loadedTable(language) ?? (language === addressLanguage ? use(loadTable(language)) : undefined);
+  const table = loadedTable(language);
 
   const value = useMemo<LanguageContextValue>(
     () => ({
@@ -108,10 +104,30 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
   return (
     <LanguageContext.Provider value={value}>
       <div data-language-gate="" style={live ? { display: "contents" } : { display: "contents", visibility: "hidden" }}>
-        {children}
+        <Suspense fallback={null}>
+          <AddressLanguageTexts code={addressLanguage}>{children}</AddressLanguageTexts>
+        </Suspense>
       </div>
     </LanguageContext.Provider>
   );
+}
+
+/**
+ * The language of the address is known when the page is exported: the
+ * document is rendered with its texts, and in the browser this boundary waits
+ * for the same table before it hydrates, so hydration meets the same text
+ * instead of English. It stays in place for the page's life (its own
+ * language's texts are already here after the first wait), so nothing below
+ * it is mounted twice.
+ */
+function AddressLanguageTexts({ code, children }: { code: string; children: ReactNode }) {
+  const outer = useContext(LanguageContext)!;
+  const table = use(tableWhenLoaded(code));
+  const value = useMemo<LanguageContextValue>(
+    () => (outer.language === code && table ? { ...outer, t: (key, params) => translate(table, ENGLISH_TABLE, key, params, code) } : outer),
+    [outer, code, table],
+  );
+  return <LanguageContext.Provider value={value}>{children}</LanguageContext.Provider>;
 }
 
 export function useLanguage(): LanguageContextValue {
