@@ -126,12 +126,13 @@ describe("locations", () => {
     await detail.getByRole("button", { name: "Unlink" }).click();
     await waitFor(() => elementOf(s.account.client, northMap), (row) => pinsOf(row)[0]?.locationId === "", "the point to be unlinked");
 
-    // A description edit sends only the description.
+    // A description edit sends only the description (beside the shared
+    // document's own state writes of the co-edited description).
     patches.length = 0;
     await detail.locator(".ProseMirror").click();
     await s.page.keyboard.type("Salt air.");
     await waitFor(() => elementOf(s.account.client, harbor), (row) => row.description.includes("Salt air."), "the description");
-    const bodies = patches.map((body) => Object.keys(JSON.parse(body)).sort().join(","));
+    const bodies = patches.map((body) => Object.keys(JSON.parse(body)).sort().join(",")).filter((keys) => keys !== "document_state");
     assert.deepEqual([...new Set(bodies)], ["description,updated_at"]);
 
     // Declining "Delete this entry?" deletes nothing.

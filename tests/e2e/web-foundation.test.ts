@@ -125,7 +125,7 @@ describe("theme before first paint", () => {
         new MutationObserver(() => window.__rootClasses.push(document.documentElement.className))
           .observe(document, { subtree: true, attributes: true, attributeFilter: ["class"] });`,
     });
-    await page.goto(`${site.origin}/`);
+    await page.goto(`${site.origin}/login`);
     await page.getByRole("button", { name: "Dark" }).waitFor();
     await page.waitForTimeout(300);
     const seen = await page.evaluate(() => (window as unknown as { __rootClasses: string[] }).__rootClasses);
@@ -136,7 +136,7 @@ describe("theme before first paint", () => {
 
   it("a system choice follows the system scheme without a reload", async () => {
     const { context, page } = await openPage({ storage: { theme: "system" }, colorScheme: "dark" });
-    await page.goto(`${site.origin}/`);
+    await page.goto(`${site.origin}/login`);
     await page.waitForFunction(() => document.documentElement.style.colorScheme === "dark");
     await page.emulateMedia({ colorScheme: "light" });
     await page.waitForFunction(() => document.documentElement.classList.contains("light"));
@@ -154,7 +154,7 @@ describe("theme before first paint", () => {
 describe("theme toggle", () => {
   it("shows the system's mode as active for a system choice, and a click stores the new choice", async () => {
     const { context, page } = await openPage({ storage: { theme: "system" }, colorScheme: "dark" });
-    await page.goto(`${site.origin}/`);
+    await page.goto(`${site.origin}/login`);
     const dark = page.getByRole("button", { name: "Dark" });
     const light = page.getByRole("button", { name: "Light" });
     await dark.waitFor();
