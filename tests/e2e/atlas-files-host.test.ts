@@ -34,7 +34,9 @@ describe("saving files in the desktop host", () => {
     backend = await startConfiguredBackend();
     if (!backend) return;
     account = await createAccount(backend, "files-host");
-    const { data } = await account.client.from("projects").select("id").limit(1).single();
+    // A new account has no project until its first sign-in; this one gets it now.
+    const { data, error } = await account.client.from("projects").insert({ user_id: account.id, title: "Host Files" }).select("id").single();
+    assert.equal(error, null);
     const objectPath = `${account.id}/files/${Date.now()}-notes.txt`;
     const bytes = Buffer.from("Saved from the host.");
     assert.equal((await account.client.storage.from("user-uploads").upload(objectPath, bytes, { contentType: "text/plain" })).error, null);
