@@ -263,10 +263,10 @@ describe("inside the desktop host (injected bridge)", () => {
 
   it("a full load of another route stays there", async () => {
     const { context, page } = await openPage({ host: BASE_HOST });
-    await page.goto(`${site.origin}/fr`);
+    await page.goto(`${site.origin}/fr/docs`);
     await page.waitForFunction(() => document.body.classList.contains("host-app"));
     await page.waitForTimeout(300);
-    assert.equal(new URL(page.url()).pathname, "/fr");
+    assert.equal(new URL(page.url()).pathname, "/fr/docs");
     await context.close();
   });
 
