@@ -11,6 +11,6 @@ while IFS= read -r file; do
   if grep -qE 'automation|startConfiguredBackend|WebDriver' "$file"; then host+=("$file"); else browser+=("$file"); fi
 done < <(find tests/e2e -name '*.test.ts' | sort)
 status=0
-node --import tsx --test --test-concurrency="${TOVIK_E2E_JOBS:-3}" "${browser[@]}" || status=1
+node --import tsx --test --test-concurrency="${TOVIK_E2E_JOBS:-4}" "${browser[@]}" || status=1
 node --import tsx --test --test-concurrency=1 "${host[@]}" || status=1
 exit $status
