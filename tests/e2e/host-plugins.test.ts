@@ -32,9 +32,15 @@ describe("host plugins", () => {
 
   it("opens web links with target _blank outside the window and leaves other links to the page", async () => {
     const r = await host.run<{ before: string; after: string; confirm: unknown }>(`
-      // Inside the host the start page moves on to the dashboard by itself.
-      for (let i = 0; i < 100 && location.pathname === "/"; i++) await new Promise((r) => setTimeout(r, 100));
-      await new Promise((r) => setTimeout(r, 800));
+      // Inside the host the start page moves on to the dashboard by itself,
+      // and without a session the dashboard moves on to the sign-in page:
+      // wait until the address has held still for a second.
+      let seen = location.href;
+      for (let still = 0, i = 0; still < 10 && i < 150; i++) {
+        await new Promise((r) => setTimeout(r, 100));
+        still = location.href === seen && location.pathname !== "/" ? still + 1 : 0;
+        seen = location.href;
+      }
       const before = location.href;
       const add = (href, target, inner) => {
         const a = document.createElement("a");
