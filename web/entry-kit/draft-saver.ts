@@ -3,9 +3,19 @@
  * quiet period, one save per entry is in flight, and a draft changed while a
  * save runs is saved right after it with its latest content. `flush` saves at
  * once what is pending (leaving the entry, switching, closing), so nothing
- * typed is lost. A failed save keeps the draft; the next change or flush
- * tries again.
+ * typed is lost. A failed save keeps the draft and is tried again on its own
+ * after a growing wait (2 s, 4 s, … up to 30 s; `MAX_AUTOMATIC_RETRIES` in a
+ * row), or sooner by the next change or flush, also after the page that
+ * owned the saver has gone: a writer who stops typing or leaves while the
+ * backend is away still has the text stored once it is back.
  */
+
+export const MAX_AUTOMATIC_RETRIES = 10;
+
+/** How long after the n-th failure in a row an entry's save is tried again. */
+export function retryAfterMs(failures: number): number {
+  return Math.min(30_000, 2000 * 2 ** Math.max(0, failures - 1));
+}
 
 export interface Timers {
   setTimeout: (run: () => void, ms: number) => unknown;
@@ -41,6 +51,8 @@ export class DraftSaver<D> {
   private readonly inFlight = new Map<string, Promise<void>>();
   /** Entries whose draft changed again while their save ran. */
   private readonly queued = new Map<string, D>();
+  /** Failures in a row per entry, for the retry wait. */
+  private readonly failures = new Map<string, number>();
   private disposed = false;
 
   constructor(options: DraftSaverOptions<D>) {
@@ -83,13 +95,14 @@ export class DraftSaver<D> {
     if (waiting && waiting.timer !== null) this.timers.clearTimeout(waiting.timer);
     this.pending.delete(entryId);
     this.queued.delete(entryId);
+    this.failures.delete(entryId);
   }
 
   /** Stops the timers; what was waiting is saved at once (the component is going away). */
   dispose(): void {
     if (this.disposed) return;
-    void this.flush();
     this.disposed = true;
+    void this.flush();
   }
 
   private saveNow(entryId: string): Promise<void> {
@@ -110,11 +123,18 @@ export class DraftSaver<D> {
     const attempt = (async () => {
       try {
         await this.options.save(entryId, draft);
+        this.failures.delete(entryId);
         this.options.onSaved?.(entryId);
       } catch (error) {
-        // Kept as waiting (without a timer) so that the next change or a
-        // flush tries again; a newer draft already waiting wins.
-        if (!this.pending.has(entryId) && !this.queued.has(entryId)) this.pending.set(entryId, { draft, timer: null });
+        // Kept as waiting, with a retry timer, so that the text reaches the
+        // backend even if nobody types again; a newer draft already waiting
+        // wins (it has its own timer).
+        const failures = (this.failures.get(entryId) ?? 0) + 1;
+        this.failures.set(entryId, failures);
+        if (!this.pending.has(entryId) && !this.queued.has(entryId)) {
+          const timer = failures > MAX_AUTOMATIC_RETRIES ? null : this.timers.setTimeout(() => void this.saveNow(entryId), retryAfterMs(failures));
+          this.pending.set(entryId, { draft, timer });
+        }
         this.options.onError?.(entryId, error);
       }
     })();

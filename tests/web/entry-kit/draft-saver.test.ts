@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { DraftSaver, type Timers } from "../../../web/entry-kit/draft-saver";
+import { DraftSaver, MAX_AUTOMATIC_RETRIES, retryAfterMs, type Timers } from "../../../web/entry-kit/draft-saver";
 
 /** Timers that run only when the test advances the clock. */
 function manualTimers() {
@@ -122,6 +122,36 @@ describe("draft saver", () => {
     await second;
     assert.deepEqual(calls, [["a", "text"], ["a", "text"]]);
     assert.equal(stored.get("a"), "text");
+  });
+
+  it("a failed save is tried again on its own, waiting longer each time, also after dispose", async () => {
+    const stored = new Map([["a", ""]]);
+    const { saver, advance, calls, gates } = setup(stored);
+    saver.change("a", "typed while the backend was away");
+    saver.dispose();
+    gates[0].reject(new Error("Failed to fetch"));
+    await settle();
+    await advance(1999);
+    assert.equal(calls.length, 1);
+    await advance(1);
+    assert.equal(calls.length, 2);
+    gates[1].reject(new Error("Failed to fetch"));
+    await settle();
+    await advance(3999);
+    assert.equal(calls.length, 2);
+    await advance(1);
+    assert.equal(calls.length, 3);
+    gates[2].resolve();
+    await settle();
+    assert.equal(stored.get("a"), "typed while the backend was away");
+    assert.equal(saver.hasPending("a"), false);
+    await advance(60_000);
+    assert.equal(calls.length, 3);
+  });
+
+  it("retry waits grow to half a minute and stop after the last automatic try", () => {
+    assert.deepEqual([1, 2, 3, 4, 5, 6, 20].map(retryAfterMs), [2000, 4000, 8000, 16000, 30000, 30000, 30000]);
+    assert.ok(MAX_AUTOMATIC_RETRIES >= 5);
   });
 
   it("dispose saves what was waiting", async () => {
