@@ -89,6 +89,26 @@ try {
   ]) {
     await shoot(wide, route, file);
   }
+
+  // The sidebar's quick-idea dialog with a thought being captured.
+  await wide.goto(new URL("/dashboard", wide.url()).toString());
+  await wide.locator("[data-dashboard-frame]").waitFor();
+  await wide.getByTitle("Quick idea").click();
+  await wide.getByPlaceholder("Capture that thought before it slips away…").fill("What if the lighthouse keeper is Mara's missing sister?");
+  await wide.waitForTimeout(600);
+  await wide.screenshot({ path: path.join(publicDir, "quick-idea.png") });
+  console.log("wrote public/quick-idea.png");
+  await wide.keyboard.press("Escape");
+
+  // The studio as a reader sees it: the presentation mode of the workspace.
+  await wide.getByTitle("View", { exact: true }).click();
+  await wide.waitForTimeout(1500);
+  await wide.screenshot({ path: path.join(publicDir, "studio.png") });
+  console.log("wrote public/studio.png");
+
+  // The studio on a phone.
+  const phone = await openSignedIn(await openShellContext(stack.browser, stack.backend, { width: 390, height: 844, storage: { theme: "dark" } }), stack.site.origin, account);
+  await shoot(phone, "/dashboard/manuscript", "studio-demo.png");
 } finally {
   await stack.stop();
 }
