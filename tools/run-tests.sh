@@ -9,10 +9,12 @@ status=0
 run_suite() {
   local name=$1; shift
   echo "=== $name"
+  local started=$SECONDS
   if ! "$@"; then
     echo "=== $name FAILED"
     status=1
   fi
+  echo "=== $name: $((SECONDS - started)) s"
 }
 
 # ESLint also holds the web folders' import boundaries (eslint.config.mjs);
