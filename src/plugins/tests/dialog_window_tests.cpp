@@ -135,7 +135,6 @@ TEST_F(DialogWindowTest, CancelledChooserGivesNothing) {
     std::optional<std::optional<std::vector<std::string>>> result;
     tovik::fw::FileRequest request;
     request.directory = true;
-    request.recursive = true;
     ui->choose(request, [&](tovik::fw::PickedPaths picks) { result = std::move(picks); });
     GtkFileChooserDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; });
