@@ -12,9 +12,6 @@
 //   tovik-host-driver undo           undo and redo keys in plain fields
 #include "framework/gtk/gtk_app.hpp"
 #include "lib/app_lib.hpp"
-#include "plugins/dialog/plugin.hpp"
-#include "plugins/notification/plugin.hpp"
-#include "plugins/shell/plugin.hpp"
 #include "page_script.hpp"
 
 #include "tovik/context/embedded_site.hpp"
