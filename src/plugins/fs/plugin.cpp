@@ -51,13 +51,12 @@
 // null).
 #include "plugins/fs/plugin.hpp"
 
+#include "framework/gtk/gobject.hpp"
 #include "plugins/fs/files.hpp"
 #include "plugins/fs/request.hpp"
 #include "plugins/fs/scope.hpp"
 #include "plugins/fs/watcher.hpp"
 #include "plugins/plugins.hpp"
-
-#include "framework/gtk/gobject.hpp"
 
 #include <gio/gio.h>
 #include <glib.h>
