@@ -6,7 +6,11 @@
 // Nothing here exposes toolkit types; framework/gtk implements it.
 #pragma once
 
+#include "dialogs.hpp"
+#include "file_watcher.hpp"
+#include "launcher.hpp"
 #include "menu.hpp"
+#include "notifier.hpp"
 #include "result.hpp"
 #include "runtime.hpp"
 #include "window.hpp"
@@ -168,6 +172,21 @@ public:
     virtual std::string cache_dir() const = 0;
     virtual std::string local_data_dir() const = 0;
     virtual std::string log_dir() const = 0;
+    // The desktop's services: message boxes and file choosers, the handler
+    // that opens addresses, notifications and file watches.
+    virtual Dialogs& dialogs() = 0;
+    virtual Launcher& launcher() = 0;
+    virtual Notifier& notifier() = 0;
+    virtual FileWatcher& file_watcher() = 0;
+};
+
+// Stand-ins for desktop services, for tests that must not open a browser,
+// show a notification or wait for a person at a dialog. The ones left empty
+// are the desktop's own.
+struct DesktopServices {
+    std::shared_ptr<Dialogs> dialogs;
+    std::shared_ptr<Launcher> launcher;
+    std::shared_ptr<Notifier> notifier;
 };
 
 using SetupHook = std::function<Result<void>(App&)>;
@@ -187,6 +206,8 @@ public:
     Builder& allow_automation(bool allowed);
     // Tests only: answers the pages' confirmation dialogs instead of a person.
     Builder& confirm_responder(std::function<bool(const std::string& message)> responder);
+    // Tests only: replaces desktop services.
+    Builder& desktop(DesktopServices services);
 
     // Builds the application over the context and runs the event loop until
     // the application quits. Errors: the toolkit cannot start, or a window
@@ -201,6 +222,7 @@ private:
     MenuEventHandler menu_handler_;
     InvokeHandler invoke_handler_;
     std::function<bool(const std::string&)> confirm_responder_;
+    DesktopServices desktop_;
     bool automation_ = false;
 };
 

@@ -74,22 +74,18 @@ fw::Result<void> setup_with(fw::App& app,
 void run() { run_with(context::tovik_embedded_site, {}); }
 
 void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks) {
-    auto plugin = [&hooks](std::string_view name, std::unique_ptr<fw::Plugin> (*make)()) {
-        if (hooks.plugin_override)
-            if (auto replaced = hooks.plugin_override(name)) return replaced;
-        return make();
-    };
     fw::Builder builder;
-    builder.plugin(plugin("fs", plugins::make_fs_plugin))
-        .plugin(plugin("dialog", plugins::make_dialog_plugin))
-        .plugin(plugin("shell", plugins::make_shell_plugin))
-        .plugin(plugin("notification", plugins::make_notification_plugin))
-        .plugin(plugin("window-state", plugins::make_window_state_plugin))
-        .plugin(plugin("updater", plugins::make_updater_plugin))
+    builder.plugin(plugins::make_fs_plugin())
+        .plugin(plugins::make_dialog_plugin())
+        .plugin(plugins::make_shell_plugin())
+        .plugin(plugins::make_notification_plugin())
+        .plugin(plugins::make_window_state_plugin())
+        .plugin(plugins::make_updater_plugin())
         // The offline copy's database and the restart after an update; they
         // come after the six so that those keep their order.
-        .plugin(plugin("sql", plugins::make_sql_plugin))
-        .plugin(plugin("process", plugins::make_process_plugin));
+        .plugin(plugins::make_sql_plugin())
+        .plugin(plugins::make_process_plugin())
+        .desktop(hooks.desktop);
 
     builder
         .setup([&hooks](fw::App& app) -> fw::Result<void> {

@@ -19,10 +19,10 @@ struct StartupHooks {
     std::function<fw::Result<void>(fw::App&, fw::Window&)> install_menu;
     // Called after the setup hook succeeded (tests drive the window from here).
     std::function<void(fw::App&)> after_setup;
-    // Replaces one of the plugins by name ("shell", "dialog"), so that tests
-    // can record what would be opened and answer dialogs; nullptr keeps the
-    // real one.
-    std::function<std::unique_ptr<fw::Plugin>(std::string_view name)> plugin_override;
+    // Stand-ins for the desktop's dialogs, launcher and notifications, so
+    // that tests can record what would be opened and answer dialogs; the
+    // ones left empty are the desktop's own.
+    fw::DesktopServices desktop;
     // Lets WebKit's WebDriver drive the window (the automation test build).
     bool automation = false;
     // Answers the pages' confirmation dialogs instead of a person.

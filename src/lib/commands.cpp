@@ -4,6 +4,7 @@
 #include "commands.hpp"
 
 #include "app_lib.hpp"
+#include "framework/gtk/gobject.hpp"
 
 #include "tovik/config.gen.hpp"
 
@@ -89,9 +90,8 @@ json api_config() {
 json system_preferences(const char* lang) {
     std::string value = lang && g_utf8_validate(lang, -1, nullptr) ? lang : "";
     if (auto underscore = value.find('_'); underscore != std::string::npos) value.resize(underscore);
-    gchar* lowered = g_utf8_strdown(value.c_str(), -1);
-    std::string lower = lowered ? lowered : "";
-    g_free(lowered);
+    const fw::gtk::GCharPtr lowered(g_utf8_strdown(value.c_str(), -1));
+    std::string lower = lowered ? lowered.get() : "";
     // The first two characters, counted as characters, not bytes.
     const glong length = g_utf8_strlen(lower.c_str(), -1);
     const gchar* end = g_utf8_offset_to_pointer(lower.c_str(), std::min<glong>(length, 2));

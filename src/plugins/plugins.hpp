@@ -22,12 +22,6 @@ std::unique_ptr<fw::Plugin> make_updater_plugin();
 std::unique_ptr<fw::Plugin> make_sql_plugin();
 std::unique_ptr<fw::Plugin> make_process_plugin();
 
-// Shows a desktop notification with the title and the body through the
-// desktop's notification service (what the notification plugin's default
-// sender does). Blocks for at most a few seconds; call it
-// from a command task. Fails with a readable text when no service runs.
-fw::Result<void> show_notification(std::string_view title, std::string_view body);
-
 // "plugin:resources|close" for resources of the file-system plugin (open
 // files and line readers). Fails when the application has no such resource.
 fw::Result<void> close_fs_resource(fw::App& app, std::uint32_t rid);

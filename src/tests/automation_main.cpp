@@ -4,14 +4,12 @@
 // switches below.
 //
 //   --automation            let the WebDriver drive the window
-//   --record-opens FILE     the shell plugin appends each address it would
-//                           open to FILE instead of starting a program
+//   --record-opens FILE     each address the host would open is appended to
+//                           FILE instead of starting a program
 //   --pick PATH             file dialogs pick PATH (open and save alike);
 //                           message boxes are accepted
 //   --confirm yes|no        the answer to every window.confirm()
 #include "lib/app_lib.hpp"
-#include "plugins/dialog/plugin.hpp"
-#include "plugins/shell/plugin.hpp"
 
 #include "tovik/context/embedded_site.hpp"
 
@@ -21,25 +19,33 @@
 
 namespace {
 
-namespace dialog = tovik::plugins::dialog;
-
 // Answers every dialog at once, as a person who always says yes would.
-class ScriptedUi final : public dialog::Ui {
+class ScriptedDialogs final : public tovik::fw::Dialogs {
 public:
-    explicit ScriptedUi(std::string pick) : pick_(std::move(pick)) {}
+    explicit ScriptedDialogs(std::string pick) : pick_(std::move(pick)) {}
 
-    void show_message(tovik::fw::App&, dialog::MessageRequest, std::function<void(bool)> answered) override {
-        answered(true);
-    }
+    void show_message(tovik::fw::MessageRequest, std::function<void(bool)> answered) override { answered(true); }
 
-    void choose(tovik::fw::App&, dialog::FileRequest,
-                std::function<void(std::optional<std::vector<std::string>>)> chosen) override {
+    void choose(tovik::fw::FileRequest, std::function<void(tovik::fw::PickedPaths)> chosen) override {
         if (pick_.empty()) return chosen(std::nullopt);
         chosen(std::vector<std::string>{pick_});
     }
 
 private:
     std::string pick_;
+};
+
+// Writes each address to the file instead of opening it.
+class RecordingLauncher final : public tovik::fw::Launcher {
+public:
+    explicit RecordingLauncher(std::string file) : file_(std::move(file)) {}
+    tovik::fw::Result<void> open_uri(const std::string& uri) override {
+        std::ofstream(file_, std::ios::app) << uri << "\n";
+        return {};
+    }
+
+private:
+    std::string file_;
 };
 
 }  // namespace
@@ -54,16 +60,8 @@ int main(int argc, char** argv) {
         else if (arg == "--pick" && i + 1 < argc) pick = argv[++i];
         else if (arg == "--confirm" && i + 1 < argc) confirm = argv[++i];
     }
-    hooks.plugin_override = [=](std::string_view name) -> std::unique_ptr<tovik::fw::Plugin> {
-        if (name == "shell" && !record_opens.empty()) {
-            return tovik::plugins::shell::make_plugin([record_opens](const std::string& uri) {
-                std::ofstream(record_opens, std::ios::app) << uri << "\n";
-                return tovik::fw::Result<void>();
-            });
-        }
-        if (name == "dialog" && !pick.empty()) return dialog::make_plugin(std::make_unique<ScriptedUi>(pick));
-        return nullptr;
-    };
+    if (!record_opens.empty()) hooks.desktop.launcher = std::make_shared<RecordingLauncher>(record_opens);
+    if (!pick.empty()) hooks.desktop.dialogs = std::make_shared<ScriptedDialogs>(pick);
     if (!confirm.empty()) hooks.confirm_responder = [confirm](const std::string&) { return confirm == "yes"; };
     tovik::app::run_with(tovik::context::tovik_embedded_site, std::move(hooks));
     return 0;

@@ -12,9 +12,6 @@
 //   tovik-host-driver undo           undo and redo keys in plain fields
 #include "framework/gtk/gtk_app.hpp"
 #include "lib/app_lib.hpp"
-#include "plugins/dialog/plugin.hpp"
-#include "plugins/notification/plugin.hpp"
-#include "plugins/shell/plugin.hpp"
 #include "page_script.hpp"
 
 #include "tovik/context/embedded_site.hpp"
@@ -246,16 +243,14 @@ struct Recorded {
     }
 };
 
-class RecordingUi final : public tovik::plugins::dialog::Ui {
+class RecordingDialogs final : public tovik::fw::Dialogs {
 public:
-    explicit RecordingUi(Recorded& recorded) : recorded_(recorded) {}
-    void show_message(tovik::fw::App&, tovik::plugins::dialog::MessageRequest request,
-                      std::function<void(bool)> answered) override {
+    explicit RecordingDialogs(Recorded& recorded) : recorded_(recorded) {}
+    void show_message(tovik::fw::MessageRequest request, std::function<void(bool)> answered) override {
         recorded_.add(recorded_.messages, request.message);
         answered(true);
     }
-    void choose(tovik::fw::App&, tovik::plugins::dialog::FileRequest,
-                std::function<void(std::optional<std::vector<std::string>>)> chosen) override {
+    void choose(tovik::fw::FileRequest, std::function<void(tovik::fw::PickedPaths)> chosen) override {
         chosen(std::nullopt);
     }
 
@@ -263,21 +258,33 @@ private:
     Recorded& recorded_;
 };
 
-std::function<std::unique_ptr<tovik::fw::Plugin>(std::string_view)> recording_plugins(Recorded& recorded) {
-    return [&recorded](std::string_view name) -> std::unique_ptr<tovik::fw::Plugin> {
-        if (name == "shell")
-            return tovik::plugins::shell::make_plugin([&recorded](const std::string& uri) {
-                recorded.add(recorded.opened, uri);
-                return tovik::fw::Result<void>();
-            });
-        if (name == "notification")
-            return tovik::plugins::notification::make_plugin([&recorded](const tovik::plugins::notification::Notice& n) {
-                recorded.add(recorded.notified, n.title + "|" + n.body);
-                return tovik::fw::Result<void>();
-            });
-        if (name == "dialog") return tovik::plugins::dialog::make_plugin(std::make_unique<RecordingUi>(recorded));
-        return nullptr;
-    };
+class RecordingLauncher final : public tovik::fw::Launcher {
+public:
+    explicit RecordingLauncher(Recorded& recorded) : recorded_(recorded) {}
+    tovik::fw::Result<void> open_uri(const std::string& uri) override {
+        recorded_.add(recorded_.opened, uri);
+        return {};
+    }
+
+private:
+    Recorded& recorded_;
+};
+
+class RecordingNotifier final : public tovik::fw::Notifier {
+public:
+    explicit RecordingNotifier(Recorded& recorded) : recorded_(recorded) {}
+    tovik::fw::Result<void> notify(const tovik::fw::Notification& n) override {
+        recorded_.add(recorded_.notified, n.title + "|" + n.body);
+        return {};
+    }
+
+private:
+    Recorded& recorded_;
+};
+
+tovik::fw::DesktopServices recording_desktop(Recorded& recorded) {
+    return {std::make_shared<RecordingDialogs>(recorded), std::make_shared<RecordingLauncher>(recorded),
+            std::make_shared<RecordingNotifier>(recorded)};
 }
 
 std::string menu_label(GtkWidget* item) {
@@ -687,7 +694,7 @@ int main(int argc, char** argv) {
     } else if (scenario == "menu") {
         hooks.after_setup = [&menu_probe](tovik::fw::App& app) { menu_probe.start(app); };
     } else if (scenario == "actions") {
-        hooks.plugin_override = recording_plugins(recorded);
+        hooks.desktop = recording_desktop(recorded);
         hooks.after_setup = [&](tovik::fw::App& app) { actions.start(app, recorded); };
     } else if (scenario == "startup") {
         hooks.build_context = [&startup](const tovik::context::EmbeddedFileTable& table) { return startup.build(table); };

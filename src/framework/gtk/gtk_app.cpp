@@ -52,6 +52,11 @@ Builder& Builder::confirm_responder(std::function<bool(const std::string&)> resp
     return *this;
 }
 
+Builder& Builder::desktop(DesktopServices services) {
+    desktop_ = std::move(services);
+    return *this;
+}
+
 std::vector<std::string> Builder::plugin_names() const {
     std::vector<std::string> names;
     for (const auto& p : plugins_) names.emplace_back(p->name());
@@ -61,7 +66,7 @@ std::vector<std::string> Builder::plugin_names() const {
 Result<void> Builder::run(context::AppContext ctx) {
     if (!gtk_init_check(nullptr, nullptr)) return make_error("toolkit", "cannot open the display");
     gtk::GtkApp app(std::move(ctx), std::move(plugins_), std::move(setup_), std::move(menu_handler_),
-                    std::move(invoke_handler_), std::move(confirm_responder_), automation_);
+                    std::move(invoke_handler_), std::move(confirm_responder_), std::move(desktop_), automation_);
     return app.run();
 }
 
@@ -79,14 +84,19 @@ GtkApp* running_app() { return g_running; }
 
 GtkApp::GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
                MenuEventHandler menu_handler, InvokeHandler invoke_handler,
-               std::function<bool(const std::string&)> confirm_responder, bool automation)
+               std::function<bool(const std::string&)> confirm_responder, DesktopServices desktop,
+               bool automation)
     : ctx_(std::move(ctx)),
       plugins_(std::move(plugins)),
       setup_(std::move(setup)),
       menu_handler_(std::move(menu_handler)),
       invoke_handler_(std::move(invoke_handler)),
       confirm_responder_(std::move(confirm_responder)),
-      automation_(automation) {}
+      automation_(automation),
+      dialogs_(desktop.dialogs ? std::move(desktop.dialogs) : std::shared_ptr<Dialogs>(make_dialogs())),
+      launcher_(desktop.launcher ? std::move(desktop.launcher) : std::shared_ptr<Launcher>(make_launcher())),
+      notifier_(desktop.notifier ? std::move(desktop.notifier) : std::shared_ptr<Notifier>(make_notifier())),
+      file_watcher_(make_file_watcher()) {}
 
 GtkApp::~GtkApp() {
     runtime_.shutdown();

@@ -5,6 +5,7 @@
 
 #include "../app.hpp"
 #include "../core_commands.hpp"
+#include "desktop.hpp"
 #include "gtk_window.hpp"
 #include "ipc.hpp"
 
@@ -25,7 +26,8 @@ class GtkApp final : public App {
 public:
     GtkApp(context::AppContext ctx, std::vector<std::unique_ptr<Plugin>> plugins, SetupHook setup,
            MenuEventHandler menu_handler, InvokeHandler invoke_handler,
-           std::function<bool(const std::string&)> confirm_responder = {}, bool automation = false);
+           std::function<bool(const std::string&)> confirm_responder = {}, DesktopServices desktop = {},
+           bool automation = false);
     ~GtkApp() override;
 
     Result<void> run();
@@ -43,6 +45,10 @@ public:
     void run_page_callback(std::string_view window_label, std::uint32_t id, const nlohmann::json& payload) override;
     Plugin* plugin(std::string_view name) override;
     bool release_resource(std::uint32_t rid) override;
+    Dialogs& dialogs() override { return *dialogs_; }
+    Launcher& launcher() override { return *launcher_; }
+    Notifier& notifier() override { return *notifier_; }
+    FileWatcher& file_watcher() override { return *file_watcher_; }
 
     // Hands an allowed page call to the application's command handler;
     // false when it does not know the command.
@@ -72,6 +78,11 @@ private:
     InvokeHandler invoke_handler_;
     std::function<bool(const std::string&)> confirm_responder_;
     bool automation_ = false;
+    // Before the runtime, so that they outlive the command tasks using them.
+    std::shared_ptr<Dialogs> dialogs_;
+    std::shared_ptr<Launcher> launcher_;
+    std::shared_ptr<Notifier> notifier_;
+    std::unique_ptr<FileWatcher> file_watcher_;
     AsyncRuntime runtime_;
     GObjectPtr<WebKitWebContext> web_context_;
     GObjectPtr<WebKitUserContentManager> content_;

@@ -53,11 +53,11 @@ fw::Result<MessageRequest> parse_message(MessageKind kind, const json& args, std
     request.kind = kind;
     request.message = message->get<std::string>();
     request.title = optional_text(args, {"title"}).value_or(std::string(default_title));
-    request.level = kind == MessageKind::message ? Level::info : Level::question;
+    request.level = kind == MessageKind::message ? MessageLevel::info : MessageLevel::question;
     if (auto level = optional_text(args, {"kind"})) {
-        if (*level == "info") request.level = Level::info;
-        else if (*level == "warning") request.level = Level::warning;
-        else if (*level == "error") request.level = Level::error;
+        if (*level == "info") request.level = MessageLevel::info;
+        else if (*level == "warning") request.level = MessageLevel::warning;
+        else if (*level == "error") request.level = MessageLevel::error;
         else return fw::make_error("argument", "invalid args `kind`: expected \"info\", \"warning\" or \"error\"");
     }
     switch (kind) {
@@ -93,7 +93,7 @@ fw::Result<FileRequest> parse_file_request(bool save, const json& args) {
             auto extensions = f.is_object() ? f.find("extensions") : f.end();
             if (!f.is_object() || extensions == f.end() || !extensions->is_array())
                 return fw::make_error("argument", "invalid args `filters`: each needs a list of `extensions`");
-            Filter filter;
+            fw::FileFilter filter;
             filter.name = optional_text(f, {"name"}).value_or("");
             for (const auto& e : *extensions) {
                 if (!e.is_string()) return fw::make_error("argument", "invalid args `filters`: extensions are texts");
@@ -149,8 +149,6 @@ namespace {
 
 class DialogPlugin final : public fw::Plugin {
 public:
-    explicit DialogPlugin(std::unique_ptr<Ui> ui) : ui_(std::move(ui)) {}
-
     std::string_view name() const override { return "dialog"; }
 
     bool handle_command(fw::App& app, fw::Invoke&& call) override {
@@ -165,8 +163,8 @@ public:
                 return true;
             }
             // Dialogs belong to the event loop's thread.
-            app.run_on_main([this, &app, kind, request = std::move(request.value()), reply = call.reply]() mutable {
-                ui_->show_message(app, std::move(request), [kind, reply](bool accepted) {
+            app.run_on_main([&app, kind, request = std::move(request.value()), reply = call.reply]() mutable {
+                app.dialogs().show_message(std::move(request), [kind, reply](bool accepted) {
                     if (kind == MessageKind::message)
                         reply.resolve(nullptr);
                     else
@@ -181,14 +179,12 @@ public:
                 call.reply.reject(request.error().message);
                 return true;
             }
-            app.run_on_main([this, &app, request = std::move(request.value()), reply = call.reply]() mutable {
-                FileRequest kept = request;
-                ui_->choose(app, std::move(request),
-                            [&app, kept = std::move(kept), reply](std::optional<std::vector<std::string>> picks) {
-                                if (!picks) return reply.resolve(nullptr);
-                                // The picks join the scope before the page can use them.
-                                reply.resolve(accept_picks(fs::scope_of(app), kept, *picks));
-                            });
+            app.run_on_main([&app, request = std::move(request.value()), reply = call.reply]() {
+                app.dialogs().choose(request, [&app, request, reply](const fw::PickedPaths& picks) {
+                    if (!picks) return reply.resolve(nullptr);
+                    // The picks join the scope before the page can use them.
+                    reply.resolve(accept_picks(fs::scope_of(app), request, *picks));
+                });
             });
             return true;
         }
@@ -204,35 +200,30 @@ public:
         FileRequest request;
         request.save = true;
         request.default_path = download_file_name(download->suggested_name());
-        FileRequest kept = request;
-        ui_->choose(app, std::move(request),
-                    [this, &app, kept = std::move(kept), download](std::optional<std::vector<std::string>> picks) {
-                        const nlohmann::json chosen = picks ? accept_picks(nullptr, kept, *picks) : nlohmann::json(nullptr);
-                        if (!chosen.is_string()) return download->cancel();
-                        download->save_to(chosen.get<std::string>(), [this, &app](const fw::Result<void>& outcome) {
-                            if (outcome) return;
-                            MessageRequest message;
-                            message.kind = MessageKind::message;
-                            message.title = app.context().product_name;
-                            message.message = "The download could not be saved: " + outcome.error().message;
-                            message.level = Level::error;
-                            message.accept_label = "OK";
-                            ui_->show_message(app, std::move(message), [](bool) {});
-                        });
-                    });
+        app.dialogs().choose(request, [&app, request, download](const fw::PickedPaths& picks) {
+            const nlohmann::json chosen = picks ? accept_picks(nullptr, request, *picks) : nlohmann::json(nullptr);
+            if (!chosen.is_string()) return download->cancel();
+            download->save_to(chosen.get<std::string>(), [&app](const fw::Result<void>& outcome) {
+                if (outcome) return;
+                MessageRequest message;
+                message.kind = MessageKind::message;
+                message.title = app.context().product_name;
+                message.message = "The download could not be saved: " + outcome.error().message;
+                message.level = MessageLevel::error;
+                message.accept_label = "OK";
+                app.dialogs().show_message(std::move(message), [](bool) {});
+            });
+        });
         return true;
     }
-
-private:
-    std::unique_ptr<Ui> ui_;
 };
 
 }  // namespace
 
-std::unique_ptr<fw::Plugin> make_plugin(std::unique_ptr<Ui> ui) { return std::make_unique<DialogPlugin>(std::move(ui)); }
+std::unique_ptr<fw::Plugin> make_plugin() { return std::make_unique<DialogPlugin>(); }
 
 }  // namespace dialog
 
-std::unique_ptr<fw::Plugin> make_dialog_plugin() { return dialog::make_plugin(dialog::make_gtk_ui()); }
+std::unique_ptr<fw::Plugin> make_dialog_plugin() { return dialog::make_plugin(); }
 
 }  // namespace tovik::plugins

@@ -51,6 +51,7 @@
 // null).
 #include "plugins/fs/plugin.hpp"
 
+#include "framework/gtk/gobject.hpp"
 #include "plugins/fs/files.hpp"
 #include "plugins/fs/request.hpp"
 #include "plugins/fs/scope.hpp"
@@ -223,10 +224,9 @@ private:
         if (!raw) return raw.error();
         std::string path = raw.value();
         if (path.rfind("file://", 0) == 0) {
-            gchar* local = g_filename_from_uri(path.c_str(), nullptr, nullptr);
+            const fw::gtk::GCharPtr local(g_filename_from_uri(path.c_str(), nullptr, nullptr));
             if (!local) return bad_argument("not a local file address: " + path);
-            path = local;
-            g_free(local);
+            path = local.get();
         }
         const json& options = options_of(args);
         auto base = options.find(base_key);
@@ -319,15 +319,13 @@ private:
         if (existed && ::access(target.c_str(), W_OK) != 0) return os_error("cannot write", target, errno);
         // A new file goes beside the old one and is renamed over it, so that a
         // full disk or a crash never leaves a half-written file in its place.
-        GError* error = nullptr;
-        if (!g_file_set_contents_full(target.c_str(), data.value().data(), static_cast<gssize>(data.value().size()),
-                                      G_FILE_SET_CONTENTS_CONSISTENT,
-                                      existed ? static_cast<int>(st.st_mode & 07777) : static_cast<int>(mode.value()),
-                                      &error)) {
-            std::string message = "cannot write " + utf8(target) + ": " + utf8(error ? error->message : "unknown error");
-            if (error) g_error_free(error);
-            return fw::make_error("io", message);
-        }
+        GError* raw_error = nullptr;
+        const bool written = g_file_set_contents_full(
+            target.c_str(), data.value().data(), static_cast<gssize>(data.value().size()), G_FILE_SET_CONTENTS_CONSISTENT,
+            existed ? static_cast<int>(st.st_mode & 07777) : static_cast<int>(mode.value()), &raw_error);
+        const fw::gtk::GErrorPtr error(raw_error);
+        if (!written)
+            return fw::make_error("io", "cannot write " + utf8(target) + ": " + utf8(error ? error->message : "unknown error"));
         return value(nullptr);
     }
 
@@ -337,16 +335,15 @@ private:
     fw::Result<Output> read_dir(const Request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
-        GError* error = nullptr;
-        GDir* dir = g_dir_open(path.value().c_str(), 0, &error);
-        if (!dir) {
-            std::string message =
-                "cannot list " + utf8(path.value()) + ": " + utf8(error ? error->message : "unknown error");
-            if (error) g_error_free(error);
-            return fw::make_error("io", message);
-        }
+        GError* raw_error = nullptr;
+        const std::unique_ptr<GDir, decltype(&g_dir_close)> dir(g_dir_open(path.value().c_str(), 0, &raw_error),
+                                                               &g_dir_close);
+        const fw::gtk::GErrorPtr error(raw_error);
+        if (!dir)
+            return fw::make_error("io", "cannot list " + utf8(path.value()) + ": " +
+                                            utf8(error ? error->message : "unknown error"));
         json entries = json::array();
-        while (const gchar* name = g_dir_read_name(dir)) {
+        while (const gchar* name = g_dir_read_name(dir.get())) {
             const std::string full = path.value() + "/" + name;
             struct stat st {};
             const bool known = ::lstat(full.c_str(), &st) == 0;
@@ -355,7 +352,6 @@ private:
                                {"isFile", known && S_ISREG(st.st_mode)},
                                {"isSymlink", known && S_ISLNK(st.st_mode)}});
         }
-        g_dir_close(dir);
         return value(std::move(entries));
     }
 
@@ -462,19 +458,16 @@ private:
         if (!from) return from.error();
         auto to = allowed_path(r.args, "toPath", "toPathBaseDir");
         if (!to) return to.error();
-        GFile* source = g_file_new_for_path(from.value().c_str());
-        GFile* destination = g_file_new_for_path(to.value().c_str());
-        GError* error = nullptr;
-        const gboolean copied = g_file_copy(source, destination,
-                                            static_cast<GFileCopyFlags>(G_FILE_COPY_OVERWRITE | G_FILE_COPY_NOFOLLOW_SYMLINKS),
-                                            nullptr, nullptr, nullptr, &error);
-        g_object_unref(source);
-        g_object_unref(destination);
-        if (!copied) {
-            std::string message = "cannot copy " + utf8(from.value()) + ": " + utf8(error ? error->message : "unknown error");
-            if (error) g_error_free(error);
-            return fw::make_error("io", message);
-        }
+        const fw::gtk::GObjectPtr<GFile> source(g_file_new_for_path(from.value().c_str()));
+        const fw::gtk::GObjectPtr<GFile> destination(g_file_new_for_path(to.value().c_str()));
+        GError* raw_error = nullptr;
+        const bool copied = g_file_copy(source.get(), destination.get(),
+                                        static_cast<GFileCopyFlags>(G_FILE_COPY_OVERWRITE | G_FILE_COPY_NOFOLLOW_SYMLINKS),
+                                        nullptr, nullptr, nullptr, &raw_error);
+        const fw::gtk::GErrorPtr error(raw_error);
+        if (!copied)
+            return fw::make_error("io", "cannot copy " + utf8(from.value()) + ": " +
+                                            utf8(error ? error->message : "unknown error"));
         return value(nullptr);
     }
 

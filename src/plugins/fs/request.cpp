@@ -45,11 +45,9 @@ namespace {
 fw::Result<std::string> percent_decoded(const std::string& text) {
     // NULL also for an encoded NUL byte, which could otherwise cut a path
     // short without anybody noticing.
-    gchar* decoded = g_uri_unescape_string(text.c_str(), nullptr);
+    const fw::gtk::GCharPtr decoded(g_uri_unescape_string(text.c_str(), nullptr));
     if (!decoded) return bad_argument("a header value is not valid percent-encoding");
-    std::string out(decoded);
-    g_free(decoded);
-    return out;
+    return std::string(decoded.get());
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "plugins/fs/watcher.hpp"
 
-#include "framework/gtk/gobject.hpp"
 #include "plugins/fs/request.hpp"
 
-#include <gio/gio.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace tovik::plugins::fs {
@@ -14,9 +13,21 @@ namespace {
 // stops adding folders there rather than exhausting the system's watches.
 constexpr std::size_t max_watched_folders = 1024;
 
-std::string path_of(GFile* file) {
-    const fw::gtk::GCharPtr path(file ? g_file_get_path(file) : nullptr);
-    return path ? path.get() : "";
+// Links are not followed: their targets were not picked.
+bool is_folder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const char* change_type(fw::FileChangeKind kind) {
+    switch (kind) {
+        case fw::FileChangeKind::created: return "create";
+        case fw::FileChangeKind::modified: return "modify";
+        case fw::FileChangeKind::attributes: return "attributes";
+        case fw::FileChangeKind::removed: return "remove";
+        case fw::FileChangeKind::renamed: return "rename";
+    }
+    return "modify";
 }
 
 }  // namespace
@@ -24,71 +35,38 @@ std::string path_of(GFile* file) {
 Watcher::Watcher(fw::App& app, const PathScope& scope, std::string window, std::uint32_t channel, bool recursive)
     : app_(app), scope_(scope), window_(std::move(window)), channel_(channel), recursive_(recursive) {}
 
-Watcher::~Watcher() {
-    // Signal handlers are disconnected before the monitors go, so that no
-    // change arrives for a watcher that no longer exists.
-    for (auto& [path, monitor] : monitors_) {
-        g_signal_handlers_disconnect_by_data(monitor, this);
-        g_file_monitor_cancel(monitor);
-        g_object_unref(monitor);
-    }
-}
-
 fw::Result<void> Watcher::add(const std::string& path) {
-    if (monitors_.size() >= max_watched_folders || monitors_.count(path)) return {};
-    const fw::gtk::GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
-    GError* raw_error = nullptr;
-    GFileMonitor* monitor = g_file_monitor(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &raw_error);
-    const fw::gtk::GErrorPtr error(raw_error);
-    if (!monitor) return fw::make_error("io", "cannot watch " + utf8(path) + ": " + utf8(error ? error->message : "unknown error"));
-    g_signal_connect(monitor, "changed", G_CALLBACK(on_changed), this);
-    monitors_.emplace(path, monitor);
-    if (recursive_ && g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) add_children(path);
+    if (watches_.size() >= max_watched_folders || watches_.count(path)) return {};
+    auto watch = app_.file_watcher().watch(path, [this](const fw::FileChange& change) { on_changed(change); });
+    if (!watch) return fw::make_error("io", "cannot watch " + utf8(path) + ": " + watch.error().message);
+    watches_.emplace(path, std::move(watch).value());
+    if (recursive_ && is_folder(path)) add_children(path);
     return {};
 }
 
 void Watcher::add_children(const std::string& folder) {
-    GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
-    if (!dir) return;
-    while (const gchar* name = g_dir_read_name(dir)) {
-        const std::string child = folder + "/" + name;
-        struct stat st {};
-        // Links are not followed: their targets were not picked.
-        if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && scope_.is_allowed(child)) (void)add(child);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string child = it->path().string();
+        if (is_folder(child) && scope_.is_allowed(child)) (void)add(child);
     }
-    g_dir_close(dir);
 }
 
-void Watcher::on_changed(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent event, gpointer data) {
-    auto* self = static_cast<Watcher*>(data);
-    const char* type = nullptr;
-    switch (event) {
-        case G_FILE_MONITOR_EVENT_CREATED:
-        case G_FILE_MONITOR_EVENT_MOVED_IN: type = "create"; break;
-        case G_FILE_MONITOR_EVENT_CHANGED: type = "modify"; break;
-        case G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED: type = "attributes"; break;
-        case G_FILE_MONITOR_EVENT_DELETED:
-        case G_FILE_MONITOR_EVENT_MOVED_OUT: type = "remove"; break;
-        case G_FILE_MONITOR_EVENT_RENAMED: type = "rename"; break;
-        default: return;  // change hints and unmounts carry nothing new
-    }
+void Watcher::on_changed(const fw::FileChange& change) {
     json paths = json::array();
-    for (const std::string& path : {path_of(file), path_of(other)}) {
+    for (const std::string& path : {change.path, change.other}) {
         if (path.empty()) continue;
-        if (!self->scope_.is_allowed(path)) return;
+        if (!scope_.is_allowed(path)) return;
         paths.push_back(utf8(path));
     }
     if (paths.empty()) return;
-    if (self->recursive_ && (event == G_FILE_MONITOR_EVENT_CREATED || event == G_FILE_MONITOR_EVENT_MOVED_IN ||
-                             event == G_FILE_MONITOR_EVENT_RENAMED)) {
-        const std::string created = path_of(event == G_FILE_MONITOR_EVENT_RENAMED ? other : file);
-        struct stat st {};
-        if (::lstat(created.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) (void)self->add(created);
+    if (recursive_ && (change.kind == fw::FileChangeKind::created || change.kind == fw::FileChangeKind::renamed)) {
+        const std::string& created = change.kind == fw::FileChangeKind::renamed ? change.other : change.path;
+        if (is_folder(created)) (void)add(created);
     }
-    self->app_.run_page_callback(self->window_, self->channel_, json{{"type", type}, {"paths", paths}});
+    app_.run_page_callback(window_, channel_, json{{"type", change_type(change.kind)}, {"paths", paths}});
 }
 
-// Watchers are destroyed where they were made: on the main thread.
 void destroy_on_main(std::shared_ptr<Watcher> watcher) {
     if (!watcher) return;
     fw::App& app = watcher->app();

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "framework/app.hpp"
+#include "framework/file_watcher.hpp"
 #include "plugins/fs/scope.hpp"
-
-#include <gio/gio.h>
 
 #include <cstdint>
 #include <map>
@@ -13,18 +12,14 @@
 
 namespace tovik::plugins::fs {
 
-// Follows paths for a page and reports each change to the page callback it
-// named. Created, fed by the system's file monitors and destroyed on the
+// Follows paths for a page through the App's file watcher and reports each
+// change to the page callback it named. Created, fed and destroyed on the
 // main thread. Changes are reported only for paths inside the scope, so a
 // recursive watch of a folder picked without recursion does not reveal the
 // names below it.
 class Watcher {
 public:
     Watcher(fw::App& app, const PathScope& scope, std::string window, std::uint32_t channel, bool recursive);
-    // Disconnects from every monitor, then cancels and releases it.
-    ~Watcher();
-    Watcher(const Watcher&) = delete;
-    Watcher& operator=(const Watcher&) = delete;
 
     fw::App& app() { return app_; }
 
@@ -34,14 +29,15 @@ public:
 
 private:
     void add_children(const std::string& folder);
-    static void on_changed(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent event, gpointer data);
+    void on_changed(const fw::FileChange& change);
 
     fw::App& app_;
     const PathScope& scope_;
     std::string window_;
     std::uint32_t channel_;
     bool recursive_;
-    std::map<std::string, GFileMonitor*> monitors_;
+    // Destroying a watch stops its reports at once.
+    std::map<std::string, std::unique_ptr<fw::FileWatch>> watches_;
 };
 
 // Watchers are destroyed where they were made: on the main thread.

@@ -1,5 +1,7 @@
 #include "plugins/testing/fake_app.hpp"
 
+#include "framework/gtk/desktop.hpp"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -9,6 +11,22 @@
 #include <sys/stat.h>
 
 namespace tovik::plugins::testing {
+
+namespace {
+
+class RefusingDialogs final : public fw::Dialogs {
+public:
+    void show_message(fw::MessageRequest, std::function<void(bool)> answered) override { answered(false); }
+    void choose(fw::FileRequest, std::function<void(fw::PickedPaths)> chosen) override { chosen(std::nullopt); }
+};
+
+fw::Result<void> nothing_opens(const std::string&) { return fw::make_error("launch", "nothing opens in tests"); }
+
+fw::Result<void> nothing_shows(const fw::Notification&) {
+    return fw::make_error("notification", "desktop notifications are unavailable: tests");
+}
+
+}  // namespace
 
 TempDir::TempDir() {
     GError* error = nullptr;
@@ -25,7 +43,13 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-FakeApp::FakeApp(std::string root, context::AppContext ctx) : root_(std::move(root)), ctx_(std::move(ctx)), runtime_(2) {
+FakeApp::FakeApp(std::string root, context::AppContext ctx)
+    : root_(std::move(root)),
+      ctx_(std::move(ctx)),
+      desktop_{std::make_shared<RefusingDialogs>(), std::make_shared<CallbackLauncher>(nothing_opens),
+               std::make_shared<CallbackNotifier>(nothing_shows)},
+      file_watcher_(fw::gtk::make_file_watcher()),
+      runtime_(2) {
     if (ctx_.product_name.empty()) ctx_.product_name = "Tovik";
     if (ctx_.identifier.empty()) ctx_.identifier = "com.vaskoro.tovik";
     if (ctx_.package.version.empty()) ctx_.package.version = "0.1.3";
@@ -37,6 +61,12 @@ FakeApp::FakeApp(std::string root, context::AppContext ctx) : root_(std::move(ro
 }
 
 FakeApp::~FakeApp() { runtime_.shutdown(); }
+
+void FakeApp::use(fw::DesktopServices services) {
+    if (services.dialogs) desktop_.dialogs = std::move(services.dialogs);
+    if (services.launcher) desktop_.launcher = std::move(services.launcher);
+    if (services.notifier) desktop_.notifier = std::move(services.notifier);
+}
 
 fw::Plugin& FakeApp::add(std::unique_ptr<fw::Plugin> plugin) {
     plugins_.push_back(std::move(plugin));

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,31 @@ private:
     std::string path_;
 };
 
+// A launcher and a notifier that hand each call to the test's function.
+class CallbackLauncher final : public fw::Launcher {
+public:
+    using Fn = std::function<fw::Result<void>(const std::string& uri)>;
+    explicit CallbackLauncher(Fn fn) : fn_(std::move(fn)) {}
+    fw::Result<void> open_uri(const std::string& uri) override { return fn_(uri); }
+
+private:
+    Fn fn_;
+};
+
+class CallbackNotifier final : public fw::Notifier {
+public:
+    using Fn = std::function<fw::Result<void>(const fw::Notification&)>;
+    explicit CallbackNotifier(Fn fn) : fn_(std::move(fn)) {}
+    fw::Result<void> notify(const fw::Notification& notification) override { return fn_(notification); }
+
+private:
+    Fn fn_;
+};
+
+// Desktop services in tests: nothing opens, nothing is shown, every dialog
+// is refused or cancelled, unless the test says otherwise with `use`. File
+// watches are the system's own, reporting when the test iterates GLib's
+// main context.
 class FakeApp final : public fw::App {
 public:
     // The application's folders go below `root`. A context without windows
@@ -69,6 +95,12 @@ public:
     std::string cache_dir() const override { return root_ + "/cache/com.vaskoro.tovik"; }
     std::string local_data_dir() const override { return data_dir(); }
     std::string log_dir() const override { return data_dir() + "/logs"; }
+    fw::Dialogs& dialogs() override { return *desktop_.dialogs; }
+    fw::Launcher& launcher() override { return *desktop_.launcher; }
+    fw::Notifier& notifier() override { return *desktop_.notifier; }
+    fw::FileWatcher& file_watcher() override { return *file_watcher_; }
+    // Replaces the services the test gives; the others stay.
+    void use(fw::DesktopServices services);
 
 private:
     std::string root_;
@@ -77,6 +109,8 @@ private:
     std::atomic<bool> exited_ = false;
     std::mutex callbacks_mutex_;
     std::vector<PageCallback> callbacks_;
+    fw::DesktopServices desktop_;
+    std::unique_ptr<fw::FileWatcher> file_watcher_;
     // Declared before the runtime so that the runtime's workers are joined
     // before any plugin they may still be using goes away.
     std::vector<std::unique_ptr<fw::Plugin>> plugins_;

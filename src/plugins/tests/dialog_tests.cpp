@@ -1,6 +1,6 @@
 // The dialog plugin without a person in front of it: argument reading, the
 // answers that reach the page, and the file-system scope widening after a
-// pick, with a scripted UI in place of GTK.
+// pick, with scripted dialogs in place of GTK.
 #include "plugins/testing/fake_app.hpp"
 #include "plugins/dialog/plugin.hpp"
 #include "plugins/fs/plugin.hpp"
@@ -18,17 +18,17 @@ using nlohmann::json;
 
 // Answers each dialog with the next scripted answer and remembers what it
 // was asked to show.
-class ScriptedUi final : public dialog::Ui {
+class ScriptedDialogs final : public tovik::fw::Dialogs {
 public:
     struct State {
         std::deque<bool> message_answers;
         std::deque<std::optional<std::vector<std::string>>> picks;
         std::vector<dialog::MessageRequest> messages;
-        std::vector<dialog::FileRequest> choosers;
+        std::vector<tovik::fw::FileRequest> choosers;
     };
-    explicit ScriptedUi(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    explicit ScriptedDialogs(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-    void show_message(tovik::fw::App&, dialog::MessageRequest request, std::function<void(bool)> answered) override {
+    void show_message(dialog::MessageRequest request, std::function<void(bool)> answered) override {
         state_->messages.push_back(request);
         bool answer = false;  // no scripted answer: the dialog was closed
         if (!state_->message_answers.empty()) {
@@ -37,8 +37,7 @@ public:
         }
         answered(answer);
     }
-    void choose(tovik::fw::App&, dialog::FileRequest request,
-                std::function<void(std::optional<std::vector<std::string>>)> chosen) override {
+    void choose(tovik::fw::FileRequest request, std::function<void(tovik::fw::PickedPaths)> chosen) override {
         state_->choosers.push_back(request);
         std::optional<std::vector<std::string>> pick;
         if (!state_->picks.empty()) {
@@ -57,7 +56,8 @@ protected:
     void SetUp() override {
         app = std::make_unique<FakeApp>(root.path());
         fs_plugin = &app->add(fs::make_plugin(fs::ScopeConfig{fs::default_global_patterns(), {}}));
-        dialog_plugin = &app->add(dialog::make_plugin(std::make_unique<ScriptedUi>(ui)));
+        app->use({std::make_shared<ScriptedDialogs>(ui), nullptr, nullptr});
+        dialog_plugin = &app->add(dialog::make_plugin());
         make_dirs(root / "docs/Backup/media");
         make_dirs(root / "docs/Flat/sub");
     }
@@ -67,7 +67,7 @@ protected:
     Outcome fs_call(std::string command, json args) { return invoke(*app, *fs_plugin, {std::move(command), std::move(args)}); }
 
     TempDir root;
-    std::shared_ptr<ScriptedUi::State> ui = std::make_shared<ScriptedUi::State>();
+    std::shared_ptr<ScriptedDialogs::State> ui = std::make_shared<ScriptedDialogs::State>();
     std::unique_ptr<FakeApp> app;
     tovik::fw::Plugin* fs_plugin = nullptr;
     tovik::fw::Plugin* dialog_plugin = nullptr;
@@ -115,7 +115,7 @@ TEST(DialogArgs, MessageArgumentsTable) {
                                           "Tovik");
     ASSERT_TRUE(labelled.ok());
     EXPECT_EQ(labelled.value().title, "T");
-    EXPECT_EQ(labelled.value().level, dialog::Level::error);
+    EXPECT_EQ(labelled.value().level, dialog::MessageLevel::error);
     EXPECT_EQ(labelled.value().accept_label, "Delete");
     EXPECT_EQ(labelled.value().refuse_label, "Keep");
     EXPECT_EQ(labelled.value().message, "m");
@@ -292,7 +292,7 @@ TEST_F(DialogTest, DownloadGoesWhereTheSaveDialogPointsAndAFailureIsTold) {
     download->finished(tovik::fw::make_error("download", "No space left on device"));
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].message, "The download could not be saved: No space left on device");
-    EXPECT_EQ(ui->messages[0].level, dialog::Level::error);
+    EXPECT_EQ(ui->messages[0].level, dialog::MessageLevel::error);
 }
 
 TEST_F(DialogTest, CancelledOrUnusableDownloadPickCancelsTheDownload) {

@@ -2,8 +2,8 @@
 // answer arrives only after the response, a dialog that goes away unanswered
 // counts as refused, the page's text is never read as markup, and a chooser
 // hands back what was picked. Needs a display (run under Xvfb).
+#include "framework/gtk/desktop.hpp"
 #include "plugins/testing/fake_app.hpp"
-#include "plugins/dialog/plugin.hpp"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 
 namespace {
 
-using namespace tovik::plugins;
 using namespace tovik::plugins::testing;
 
 void pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
@@ -48,20 +47,19 @@ protected:
         ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
     }
     TempDir root;
-    FakeApp app{root.path()};
-    std::unique_ptr<dialog::Ui> ui = dialog::make_gtk_ui();
+    std::unique_ptr<tovik::fw::Dialogs> ui = tovik::fw::gtk::make_dialogs();
 };
 
 TEST_F(DialogWindowTest, ConfirmAnswersOnlyAfterTheUserAnswers) {
     std::optional<bool> answer;
-    dialog::MessageRequest request;
-    request.kind = dialog::MessageKind::confirm;
+    tovik::fw::MessageRequest request;
+    request.kind = tovik::fw::MessageKind::confirm;
     request.title = "Tovik";
     request.message = "<b>Delete</b> %s 3 files?";
-    request.level = dialog::Level::question;
+    request.level = tovik::fw::MessageLevel::question;
     request.accept_label = "OK";
     request.refuse_label = "Cancel";
-    ui->show_message(app, request, [&](bool accepted) { answer = accepted; });
+    ui->show_message(request, [&](bool accepted) { answer = accepted; });
 
     GtkMessageDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
@@ -90,12 +88,12 @@ TEST_F(DialogWindowTest, ConfirmAnswersOnlyAfterTheUserAnswers) {
 TEST_F(DialogWindowTest, RefusedOrDestroyedUnansweredIsFalse) {
     for (int way = 0; way < 3; ++way) {
         std::optional<bool> answer;
-        dialog::MessageRequest request;
-        request.kind = dialog::MessageKind::ask;
+        tovik::fw::MessageRequest request;
+        request.kind = tovik::fw::MessageKind::ask;
         request.message = "Discard?";
         request.accept_label = "Yes";
         request.refuse_label = "No";
-        ui->show_message(app, request, [&](bool accepted) { answer = accepted; });
+        ui->show_message(request, [&](bool accepted) { answer = accepted; });
         GtkMessageDialog* shown = nullptr;
         pump_until([&] { return (shown = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
         ASSERT_NE(shown, nullptr);
@@ -110,11 +108,11 @@ TEST_F(DialogWindowTest, RefusedOrDestroyedUnansweredIsFalse) {
 
 TEST_F(DialogWindowTest, SaveChooserSuggestsTheNameAndReturnsThePick) {
     std::optional<std::optional<std::vector<std::string>>> result;
-    dialog::FileRequest request;
+    tovik::fw::FileRequest request;
     request.save = true;
     request.default_path = "My Novel.docx";
     request.filters = {{"Word", {"docx"}}};
-    ui->choose(app, request, [&](std::optional<std::vector<std::string>> picks) { result = std::move(picks); });
+    ui->choose(request, [&](tovik::fw::PickedPaths picks) { result = std::move(picks); });
 
     GtkFileChooserDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; });
@@ -135,10 +133,9 @@ TEST_F(DialogWindowTest, SaveChooserSuggestsTheNameAndReturnsThePick) {
 
 TEST_F(DialogWindowTest, CancelledChooserGivesNothing) {
     std::optional<std::optional<std::vector<std::string>>> result;
-    dialog::FileRequest request;
+    tovik::fw::FileRequest request;
     request.directory = true;
-    request.recursive = true;
-    ui->choose(app, request, [&](std::optional<std::vector<std::string>> picks) { result = std::move(picks); });
+    ui->choose(request, [&](tovik::fw::PickedPaths picks) { result = std::move(picks); });
     GtkFileChooserDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; });
     ASSERT_NE(shown, nullptr);

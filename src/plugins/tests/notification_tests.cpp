@@ -1,9 +1,9 @@
 // Notifications: the page's arguments, the plugin's answers, and delivery to
 // a notification service on a private session bus (a dbus-daemon started
 // for the test, with a fake service in this process).
+#include "framework/gtk/desktop.hpp"
 #include "plugins/testing/fake_app.hpp"
 #include "plugins/notification/plugin.hpp"
-#include "plugins/plugins.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,10 @@ namespace {
 using namespace tovik::plugins;
 using namespace tovik::plugins::testing;
 using nlohmann::json;
+
+tovik::fw::Result<void> show_notification(std::string title, std::string body) {
+    return tovik::fw::gtk::make_notifier()->notify({std::move(title), std::move(body)});
+}
 
 TEST(NotificationArgs, Table) {
     struct Case {
@@ -51,12 +55,15 @@ class NotificationPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app = std::make_unique<FakeApp>(root.path());
-        plugin = &app->add(notification::make_plugin([this](const notification::Notice& n) -> tovik::fw::Result<void> {
-            std::lock_guard lock(mutex);
-            if (fail) return tovik::fw::make_error("notification", "desktop notifications are unavailable: test");
-            sent.push_back(n);
-            return {};
-        }));
+        app->use({nullptr, nullptr,
+                  std::make_shared<CallbackNotifier>([this](const notification::Notice& n) -> tovik::fw::Result<void> {
+                      std::lock_guard lock(mutex);
+                      if (fail)
+                          return tovik::fw::make_error("notification", "desktop notifications are unavailable: test");
+                      sent.push_back(n);
+                      return {};
+                  })});
+        plugin = &app->add(notification::make_plugin());
     }
     Outcome call(std::string command, json args = json::object()) {
         return invoke(*app, *plugin, {std::move(command), std::move(args)});

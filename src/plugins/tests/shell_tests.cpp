@@ -45,10 +45,11 @@ TEST(ShellOpen, SchemeTable) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> launched;
-        auto result = shell::open_with(c.url, [&](const std::string& uri) -> tovik::fw::Result<void> {
+        CallbackLauncher launcher([&](const std::string& uri) -> tovik::fw::Result<void> {
             launched.push_back(uri);
             return {};
         });
+        auto result = shell::open_with(c.url, launcher);
         EXPECT_EQ(result.ok(), c.opened) << c.name << ": " << (result.ok() ? "" : result.error().message);
         if (c.opened) {
             ASSERT_EQ(launched.size(), 1u) << c.name;
@@ -63,8 +64,11 @@ TEST(ShellOpen, SchemeTable) {
 TEST(ShellOpen, LauncherFailureIsTheReplyText) {
     TempDir root;
     FakeApp app(root.path());
-    auto& plugin = app.add(shell::make_plugin(
-        [](const std::string&) -> tovik::fw::Result<void> { return tovik::fw::make_error("launch", "no browser"); }));
+    app.use({nullptr, std::make_shared<CallbackLauncher>([](const std::string&) -> tovik::fw::Result<void> {
+                 return tovik::fw::make_error("launch", "no browser");
+             }),
+             nullptr});
+    auto& plugin = app.add(shell::make_plugin());
     auto outcome = invoke(app, plugin, {"open", {{"path", "https://tovik.app"}}});
     ASSERT_TRUE(outcome.handled);
     EXPECT_EQ(outcome.error(), "no browser");
@@ -74,10 +78,12 @@ TEST(ShellPlugin, OnlyOpenExistsAndItNeverRunsAProgram) {
     TempDir root;
     FakeApp app(root.path());
     std::vector<std::string> launched;
-    auto& plugin = app.add(shell::make_plugin([&](const std::string& uri) -> tovik::fw::Result<void> {
-        launched.push_back(uri);
-        return {};
-    }));
+    app.use({nullptr, std::make_shared<CallbackLauncher>([&](const std::string& uri) -> tovik::fw::Result<void> {
+                 launched.push_back(uri);
+                 return {};
+             }),
+             nullptr});
+    auto& plugin = app.add(shell::make_plugin());
     auto opened = invoke(app, plugin, {"open", {{"path", "https://tovik.app"}}});
     ASSERT_TRUE(opened.ok) << opened.error();
     EXPECT_EQ(opened.json(), nullptr);

@@ -1,11 +1,11 @@
 #include "plugins/window_state/plugin.hpp"
 
+#include "framework/gtk/gobject.hpp"
 #include "framework/screen.hpp"
 #include "plugins/plugins.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <glib.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 
@@ -86,8 +86,8 @@ public:
         gchar* contents = nullptr;
         gsize length = 0;
         if (g_file_get_contents(path_.c_str(), &contents, &length, nullptr)) {
+            const fw::gtk::GCharPtr owned(contents);
             states_ = window_state::parse(std::string_view(contents, length));
-            g_free(contents);
         }
     }
 
@@ -190,15 +190,14 @@ private:
 
     fw::Result<void> save() {
         const std::string text = window_state::serialize(states_);
-        gchar* folder = g_path_get_dirname(path_.c_str());
-        g_mkdir_with_parents(folder, 0700);
-        g_free(folder);
-        GError* error = nullptr;
+        g_mkdir_with_parents(fw::gtk::GCharPtr(g_path_get_dirname(path_.c_str())).get(), 0700);
+        GError* raw_error = nullptr;
         // Written to a temporary file and renamed over the old one.
-        if (!g_file_set_contents(path_.c_str(), text.c_str(), static_cast<gssize>(text.size()), &error)) {
+        const bool written = g_file_set_contents(path_.c_str(), text.c_str(), static_cast<gssize>(text.size()), &raw_error);
+        const fw::gtk::GErrorPtr error(raw_error);
+        if (!written) {
             std::string message = std::string("window state not saved: ") + (error ? error->message : "unknown error");
             std::fprintf(stderr, "%s\n", message.c_str());
-            if (error) g_error_free(error);
             if (!g_utf8_validate(message.c_str(), -1, nullptr)) message = "window state not saved";
             return fw::make_error("io", message);
         }

@@ -1,14 +1,16 @@
-// The dialogs themselves, over GTK. Every dialog is shown without a nested
-// main loop: it is modal for the window `main`, its answer arrives through
-// the "response" signal, and the event loop keeps serving the page (and
-// other calls) meanwhile.
-#include "plugins/dialog/plugin.hpp"
+// The dialogs over GTK. Every dialog is shown without a nested main loop:
+// it is modal for the window `main`, its answer arrives through the
+// "response" signal, and the event loop keeps serving the page (and other
+// calls) meanwhile.
+#include "desktop.hpp"
+
+#include "gobject.hpp"
 
 #include <gtk/gtk.h>
 
 #include <utility>
 
-namespace tovik::plugins::dialog {
+namespace tovik::fw::gtk {
 
 namespace {
 
@@ -16,8 +18,7 @@ constexpr const char* answer_key = "tovik-dialog-answer";
 
 // The window `main`: the framework marks each of its windows with its label
 // as the window role.
-GtkWindow* main_window(fw::App& app) {
-    if (!app.get_webview_window("main")) return nullptr;
+GtkWindow* main_window() {
     GtkWindow* found = nullptr;
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* item = toplevels; item; item = item->next) {
@@ -45,10 +46,8 @@ std::string literal_label(const std::string& label) {
 
 std::string valid_utf8(const std::string& text) {
     if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-    gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string out(fixed);
-    g_free(fixed);
-    return out;
+    const GCharPtr fixed(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    return fixed.get();
 }
 
 // Owned by the dialog widget. Whatever ends the dialog, the caller hears
@@ -63,8 +62,8 @@ struct MessageAnswer {
 };
 
 struct ChooserAnswer {
-    std::function<void(std::optional<std::vector<std::string>>)> chosen;
-    void finish(std::optional<std::vector<std::string>> picks) {
+    std::function<void(PickedPaths)> chosen;
+    void finish(PickedPaths picks) {
         if (auto fn = std::exchange(chosen, nullptr)) fn(std::move(picks));
     }
     ~ChooserAnswer() { finish(std::nullopt); }
@@ -77,15 +76,12 @@ void on_message_response(GtkDialog* dialog, gint response, gpointer) {
 }
 
 void on_chooser_response(GtkNativeDialog* native, gint response, gpointer) {
-    std::optional<std::vector<std::string>> picks;
+    PickedPaths picks;
     if (response == GTK_RESPONSE_ACCEPT) {
         picks.emplace();
         GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
-        for (GSList* item = names; item; item = item->next) {
-            picks->emplace_back(static_cast<const char*>(item->data));
-            g_free(item->data);
-        }
-        g_slist_free(names);
+        for (GSList* item = names; item; item = item->next) picks->emplace_back(static_cast<const char*>(item->data));
+        g_slist_free_full(names, g_free);
         if (picks->empty()) picks.reset();
     }
     if (auto* answer = static_cast<ChooserAnswer*>(g_object_get_data(G_OBJECT(native), answer_key)))
@@ -101,12 +97,12 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer) {
         native);
 }
 
-GtkMessageType message_type(Level level) {
+GtkMessageType message_type(MessageLevel level) {
     switch (level) {
-        case Level::warning: return GTK_MESSAGE_WARNING;
-        case Level::error: return GTK_MESSAGE_ERROR;
-        case Level::question: return GTK_MESSAGE_QUESTION;
-        case Level::info: break;
+        case MessageLevel::warning: return GTK_MESSAGE_WARNING;
+        case MessageLevel::error: return GTK_MESSAGE_ERROR;
+        case MessageLevel::question: return GTK_MESSAGE_QUESTION;
+        case MessageLevel::info: break;
     }
     return GTK_MESSAGE_INFO;
 }
@@ -142,22 +138,20 @@ void apply_default_path(GtkFileChooser* chooser, const FileRequest& request) {
         gtk_file_chooser_set_current_folder(chooser, path.c_str());
         return;
     }
-    gchar* folder = g_path_get_dirname(path.c_str());
-    gchar* name = g_path_get_basename(path.c_str());
-    const bool folder_usable = g_path_is_absolute(path.c_str()) && g_file_test(folder, G_FILE_TEST_IS_DIR);
-    gtk_file_chooser_set_current_folder(chooser, folder_usable ? folder : fallback_folder.c_str());
+    const GCharPtr folder(g_path_get_dirname(path.c_str()));
+    const GCharPtr name(g_path_get_basename(path.c_str()));
+    const bool folder_usable = g_path_is_absolute(path.c_str()) && g_file_test(folder.get(), G_FILE_TEST_IS_DIR);
+    gtk_file_chooser_set_current_folder(chooser, folder_usable ? folder.get() : fallback_folder.c_str());
     if (request.save)
-        gtk_file_chooser_set_current_name(chooser, valid_utf8(name).c_str());
+        gtk_file_chooser_set_current_name(chooser, valid_utf8(name.get()).c_str());
     else if (folder_usable && g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
         gtk_file_chooser_set_filename(chooser, path.c_str());
-    g_free(folder);
-    g_free(name);
 }
 
-class GtkUi final : public Ui {
+class GtkDialogs final : public Dialogs {
 public:
-    void show_message(fw::App& app, MessageRequest request, std::function<void(bool)> answered) override {
-        GtkWindow* parent = main_window(app);
+    void show_message(MessageRequest request, std::function<void(bool)> answered) override {
+        GtkWindow* parent = main_window();
         // "%s": the page's text is shown literally, never read as a format
         // or as markup.
         GtkWidget* dialog = gtk_message_dialog_new(
@@ -176,15 +170,14 @@ public:
         gtk_window_present(GTK_WINDOW(dialog));
     }
 
-    void choose(fw::App& app, FileRequest request,
-                std::function<void(std::optional<std::vector<std::string>>)> chosen) override {
+    void choose(FileRequest request, std::function<void(PickedPaths)> chosen) override {
         const GtkFileChooserAction action = request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                             : request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                 : GTK_FILE_CHOOSER_ACTION_OPEN;
         std::string title = valid_utf8(request.title);
         if (title.empty()) title = request.save ? "Save File" : request.directory ? "Select Folder" : "Open File";
         GtkFileChooserNative* native = gtk_file_chooser_native_new(
-            title.c_str(), main_window(app), action,
+            title.c_str(), main_window(), action,
             request.save ? "_Save" : request.directory ? "_Select" : "_Open", "_Cancel");
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
         gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
@@ -214,6 +207,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Ui> make_gtk_ui() { return std::make_unique<GtkUi>(); }
+std::unique_ptr<Dialogs> make_dialogs() { return std::make_unique<GtkDialogs>(); }
 
-}  // namespace tovik::plugins::dialog
+}  // namespace tovik::fw::gtk
