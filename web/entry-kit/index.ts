@@ -16,6 +16,7 @@ export { useWindowWidth } from "./useWindowWidth";
 export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
 export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";
+export { EntryPageLoading } from "./EntryPageLoading";
 export { useWorldEntryPage, useWorldEntryEditing, type WorldEntryPageOptions, type WorldEntryEditingOptions } from "./useWorldEntryPage";
 export {
   MAP_IMAGE_KEY,

@@ -2,15 +2,13 @@
 
 import { Map as MapIcon } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider, type MentionItem } from "@/web/editor";
-import { deleteQuestion, moduleAddress, useConfirm, useEntrySelection, useImageAddress, useWindowWidth, useWorldEntryEditing } from "@/web/entry-kit";
-import { getSupabase } from "@/web/foundation/backend/supabase";
-import { createCharacterImageSignedUrl } from "@/web/foundation/data";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { deleteQuestion, EntryPageLoading, moduleAddress, useConfirm, useEntrySelection, useImageAddress, useWindowWidth, useWorldEntryEditing } from "@/web/entry-kit";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
-import { LoadingState, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
+import { MediaPickerDialog } from "@/web/manuscript";
+import { BiblePage, useBibleMentionItems } from "@/web/story-bible";
+import { PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
 import { type AtlasDraft, atlasEntries, atlasUpdates, filterEntries, newMapAttributes, readAtlasDraft, sameAtlasDraft } from "./atlas-model";
 import { MapStage } from "./MapStage";
 import { type AtlasWaypoint, newWaypoint, readWaypoints, writeWaypoints } from "./waypoints";
@@ -19,16 +17,12 @@ const QUIET_MS = 900;
 const SAVED_MS = 3000;
 /** From this width the browser and the details are columns; below it drawers. */
 const WIDE = 1024;
-const MENTION_KINDS = new Set(["character", "location", "item", "lore"]);
-const EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
 
 export function AtlasPage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={EDITOR_SERVICES}>
-        <AtlasView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <AtlasView />
+    </BiblePage>
   );
 }
 
@@ -121,10 +115,7 @@ function AtlasView() {
   const selectedPin = pins.find((p) => p.id === selectedPinId) ?? null;
   const image = useImageAddress(draft?.attributes.map_url ?? "", false);
 
-  const mentionItems: MentionItem[] = useMemo(() => {
-    const labels = { currentProjectId: chosen?.project_id, currentFolderLabel: t("common.current_project"), sharedFolderLabel: t("common.shared_projects") };
-    return workspace.worldElements.filter((e) => MENTION_KINDS.has(e.type)).map((e) => toMentionItem(e, labels));
-  }, [workspace.worldElements, chosen?.project_id, t]);
+  const mentionItems = useBibleMentionItems(workspace.worldElements, chosen?.project_id);
 
   const updatePins = useCallback(
     (change: (pins: AtlasWaypoint[]) => AtlasWaypoint[]) =>
@@ -157,11 +148,7 @@ function AtlasView() {
 
 
   if (workspace.loading && workspace.worldElements.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const header = (

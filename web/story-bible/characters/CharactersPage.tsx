@@ -2,12 +2,11 @@
 
 import { Users, Plus, Loader2 } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider } from "@/web/editor";
-import { addressWithId, useShownSaveState, useWorldEntryEditing } from "@/web/entry-kit";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { addressWithId, EntryPageLoading, useShownSaveState, useWorldEntryEditing } from "@/web/entry-kit";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { LoadingState, PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
-import { BIBLE_EDITOR_SERVICES } from "../shared/BibleRichText";
+import { PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
+import { BiblePage } from "../shared/BibleRichText";
 import { CharacterDetail } from "./CharacterDetail";
 import { CharacterList } from "./CharacterList";
 import { type CharacterDraft, characterAttributes, filterCharacters, readCharacterDraft, sameCharacterDraft } from "./character-model";
@@ -29,11 +28,9 @@ function overlayOpen(): boolean {
 
 export function CharactersPage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
-        <CharactersView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <CharactersView />
+    </BiblePage>
   );
 }
 
@@ -138,11 +135,7 @@ function CharactersView() {
   }, []);
 
   if (workspace.loading && characters.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const header = (

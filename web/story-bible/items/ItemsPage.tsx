@@ -1,18 +1,18 @@
 "use client";
 
-import { ArrowLeft, Box, ImagePlus, Loader2, Plus, Search, Trash2 } from "lucide-react";
+import { ArrowLeft, Box, ImagePlus, Loader2, Search, Trash2 } from "lucide-react";
 import { useSearchParams } from "next/navigation";
-import { Suspense, useEffect, useMemo, useState } from "react";
-import { EditorServicesProvider } from "@/web/editor";
-import { readIdList, useImageAddress, useWindowWidth, useWorldEntryEditing } from "@/web/entry-kit";
+import { useEffect, useMemo, useState } from "react";
+import { EntryPageLoading, readIdList, useImageAddress, useWindowWidth, useWorldEntryEditing } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { MediaPickerDialog } from "@/web/manuscript";
-import { LoadingState, PageHeader, PageIconButton, PageSection, PageShell, SaveStatusPill } from "@/web/workspace";
+import { PageHeader, PageIconButton, PageSection, PageShell, SaveStatusPill } from "@/web/workspace";
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
 import { useOpenId } from "../shared/useOpenId";
-import { BIBLE_EDITOR_SERVICES, BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
+import { AddEntryButton } from "../shared/AddEntryButton";
+import { BiblePage, BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
 import { ITEM_RARITIES, type ItemAttributeKey, type ItemDraft, filterItems, itemUpdates, rarityLabel, readItemDraft, sameItemDraft } from "./item-model";
 
 const QUIET_MS = 900;
@@ -21,11 +21,9 @@ const AUTO_OPEN_WIDTH = 768;
 
 export function ItemsPage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
-        <ItemsView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <ItemsView />
+    </BiblePage>
   );
 }
 
@@ -70,26 +68,13 @@ function ItemsView() {
   const pill = <SaveStatusPill state={editing.shownState} />;
   const addButton = (small: boolean) =>
     canWrite ? (
-      <button
-        type="button"
-        onClick={() => void create()}
-        disabled={creating}
-        className={cn(
-          "inline-flex items-center gap-1.5 rounded-full bg-[var(--primary)] font-extrabold text-white transition hover:opacity-90 disabled:opacity-40",
-          small ? "h-7 px-3 text-[0.7rem]" : "h-8 px-4 text-[0.74rem]",
-        )}
-      >
-        {creating ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Plus className="h-3.5 w-3.5" aria-hidden="true" />}
+      <AddEntryButton small={small} creating={creating} onClick={() => void create()}>
         Add Item
-      </button>
+      </AddEntryButton>
     ) : null;
 
   if (workspace.loading && items.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const header = (

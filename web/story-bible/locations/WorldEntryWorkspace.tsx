@@ -2,12 +2,12 @@
 
 import { LayoutGrid, List, Loader2, Plus } from "lucide-react";
 import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { askToConfirm, linkMapPoint, readMapPoints, unlinkMapPoint, useOpStatus, useShownSaveState, useWindowWidth, useWorldEntryEditing, withMapPoints, type MapPoint } from "@/web/entry-kit";
+import { askToConfirm, EntryPageLoading, linkMapPoint, type MapPoint, readMapPoints, unlinkMapPoint, useOpStatus, useShownSaveState, useWindowWidth, useWorldEntryEditing, withMapPoints } from "@/web/entry-kit";
 import type { WorldElement, WorldElementKind } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { LoadingState, PageHeader, PageIconButton, PageShell, SaveStatusPill } from "@/web/workspace";
+import { PageHeader, PageIconButton, PageShell, SaveStatusPill } from "@/web/workspace";
 import { EntryListPanel } from "../shared/EntryListPanel";
 import { useOpenId } from "../shared/useOpenId";
 import { LocationDetail } from "./LocationDetail";
@@ -107,11 +107,7 @@ export function WorldEntryWorkspace({ type, title, icon, metaKey, metaLabel }: W
   const pillState = useShownSaveState(pageState === "idle" && linkStatus.state(false) === "saved" ? "saved" : pageState);
 
   if (workspace.loading && entries.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const singular = title.slice(0, -1);

@@ -1,14 +1,13 @@
 "use client";
 
-import { Loader2, Plus, ScrollText } from "lucide-react";
-import { Suspense, useEffect, useMemo, useState } from "react";
-import { EditorServicesProvider } from "@/web/editor";
+import { ScrollText } from "lucide-react";
+import { useEffect, useMemo, useState } from "react";
 import { useWorldEntryEditing } from "@/web/entry-kit";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
-import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { PageHeader, PageShell, RingSpinner, SaveStatusPill } from "@/web/workspace";
-import { BIBLE_EDITOR_SERVICES } from "../shared/BibleRichText";
+import { AddEntryButton } from "../shared/AddEntryButton";
+import { BiblePage } from "../shared/BibleRichText";
 import { EntryListPanel } from "../shared/EntryListPanel";
 import { useOpenId } from "../shared/useOpenId";
 import { useWiderThan } from "../shared/useWiderThan";
@@ -22,11 +21,9 @@ const AUTO_OPEN_WIDTH = 1024;
 
 export function LorePage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
-        <LoreView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <LoreView />
+    </BiblePage>
   );
 }
 
@@ -68,18 +65,9 @@ function LoreView() {
   const pill = <SaveStatusPill state={editing.shownState} />;
   const addButton = (small: boolean) =>
     canWrite ? (
-      <button
-        type="button"
-        onClick={() => void create()}
-        disabled={creating}
-        className={cn(
-          "inline-flex items-center gap-1.5 rounded-full bg-[var(--primary)] font-extrabold text-white transition hover:opacity-90 disabled:opacity-40",
-          small ? "h-7 px-3 text-[0.7rem]" : "h-8 px-4 text-[0.74rem]",
-        )}
-      >
-        {creating ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Plus className="h-3.5 w-3.5" aria-hidden="true" />}
+      <AddEntryButton small={small} creating={creating} onClick={() => void create()}>
         {t("lore.add")}
-      </button>
+      </AddEntryButton>
     ) : null;
 
   if (workspace.loading && entries.length === 0) {
