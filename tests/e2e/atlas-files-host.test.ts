@@ -7,12 +7,10 @@
 // The host hands the page the configured backend address, so this test
 // needs that port; when something else holds it, the test is skipped.
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { after, before, describe, it } from "node:test";
-import { HOST_PAGE_HELPERS, configuredBackend, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
-import { createAccount, startConfiguredBackend, type Account } from "./shell-support";
+import { existsSync, readFileSync } from "node:fs";
+import { before, describe, it } from "node:test";
+import { SAVING_PAGE_HELPERS, savingHost } from "./host-save-support";
+import { unwrap, type Outcome } from "./support/harness";
 
 const until = async (check: () => boolean, what: string) => {
   for (let i = 0; i < 200; i++) {
@@ -23,45 +21,31 @@ const until = async (check: () => boolean, what: string) => {
 };
 
 describe("saving files in the desktop host", () => {
-  let host: HostSession | null = null;
-  let backend: RunningBackend | null = null;
-  let account: Account | null = null;
-  const scratch = mkdtempSync(path.join(tmpdir(), "tovik-files-host-"));
-  const picked = path.join(scratch, "Saved.txt");
-  const content = () => (existsSync(picked) ? readFileSync(picked, "utf8") : null);
+  const saving = savingHost({ label: "files-host", picked: "Saved.txt", project: "Host Files" });
+  const content = () => (existsSync(saving.picked) ? readFileSync(saving.picked, "utf8") : null);
 
   before(async () => {
-    backend = await startConfiguredBackend();
-    if (!backend) return;
-    account = await createAccount(backend, "files-host");
-    // A new account has no project until its first sign-in; this one gets it now.
-    const { data, error } = await account.client.from("projects").insert({ user_id: account.id, title: "Host Files" }).select("id").single();
-    assert.equal(error, null);
+    const account = saving.account;
+    if (!account) return;
     const objectPath = `${account.id}/files/${Date.now()}-notes.txt`;
     const bytes = Buffer.from("Saved from the host.");
     assert.equal((await account.client.storage.from("user-uploads").upload(objectPath, bytes, { contentType: "text/plain" })).error, null);
     const row = await account.client
       .from("files")
-      .insert({ user_id: account.id, project_id: (data as { id: string }).id, file_name: "notes.txt", file_path: objectPath, file_size: bytes.length, mime_type: "text/plain" });
+      .insert({ user_id: account.id, project_id: saving.projectId, file_name: "notes.txt", file_path: objectPath, file_size: bytes.length, mime_type: "text/plain" });
     assert.equal(row.error, null);
-    host = await startHost({ LANG: "C.UTF-8" }, ["--pick", picked]);
-  });
-
-  after(async () => {
-    await host?.close();
-    await backend?.stop();
-    rmSync(scratch, { recursive: true, force: true });
   });
 
   it("writes a library file where the save dialog points, and turns a page download into the save dialog", async (t) => {
-    if (!host || !account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
+    const ready = saving.ready(t);
+    if (!ready) return;
+    const { host, account } = ready;
     unwrap(
       await host.run<Outcome<boolean>>(
-        `${HOST_PAGE_HELPERS}
+        `${SAVING_PAGE_HELPERS}
         const [email, password] = [arguments[0], arguments[1]];
         await signIn(email, password);
-        const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="files"] > [role=link]'), "the sidebar");
-        row.click();
+        await openModule("files");
         const list = await waitFor(() => document.querySelector('button[aria-label="Toggle list view"]'), "the file library");
         list.click();
         const download = await waitFor(() => document.querySelector('[data-file-row] button[aria-label="Download"]'), "the file row");

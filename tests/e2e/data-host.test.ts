@@ -6,17 +6,15 @@
 // --pick. The host hands the page the configured backend address, so this
 // test needs that port and is skipped when something else holds it.
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, it } from "node:test";
-import { HOST_PAGE_HELPERS, configuredBackend, unwrap, type Outcome, startHost, type HostSession, type RunningBackend } from "./support/harness";
-import { createAccount, startConfiguredBackend, type Account } from "./shell-support";
+import { describe, it } from "node:test";
+import { SAVING_PAGE_HELPERS, savingHost } from "./host-save-support";
+import { unwrap, type Outcome } from "./support/harness";
 
-const PAGE_HELPERS = `${HOST_PAGE_HELPERS}
+const PAGE_HELPERS = `${SAVING_PAGE_HELPERS}
   const openBackups = async () => {
-    const row = await waitFor(() => document.querySelector('[data-sidebar-column] [data-module-row="data"] > [role=link]'), "the sidebar");
-    row.click();
+    await openModule("data");
     await waitFor(() => document.querySelector("[data-data-page]"), "the data page");
     [...document.querySelectorAll('[role="tab"]')].find((tab) => tab.textContent.includes("Backups")).click();
     return waitFor(() => document.querySelector("[data-backup-file-input]"), "the Backups tab");
@@ -33,35 +31,17 @@ const PAGE_HELPERS = `${HOST_PAGE_HELPERS}
 `;
 
 describe("folder backups in the desktop host", () => {
-  let host: HostSession | null = null;
-  let backend: RunningBackend | null = null;
-  let account: Account | null = null;
-  const scratch = mkdtempSync(path.join(tmpdir(), "tovik-data-host-"));
-  const folder = path.join(scratch, "My Backup");
+  const saving = savingHost({ label: "data-host", picked: "My Backup", folder: true, project: "Host Novel", hostArgs: ["--confirm", "yes"] });
+  const { scratch, picked: folder } = saving;
   const picture = Buffer.from([137, 80, 78, 71, 0, 1, 2, 3, 255]);
 
-  before(async () => {
-    const { mkdirSync } = await import("node:fs");
-    mkdirSync(folder);
-    backend = await startConfiguredBackend();
-    if (!backend) return;
-    account = await createAccount(backend, "data-host");
-    host = await startHost({ LANG: "C.UTF-8" }, ["--pick", folder, "--confirm", "yes"]);
-  });
-
-  after(async () => {
-    await host?.close();
-    await backend?.stop();
-    rmSync(scratch, { recursive: true, force: true });
-  });
-
   it("exports to a picked folder and imports it back after the rows and media were deleted", async (t) => {
-    if (!host || !account) return t.skip(`the configured backend port ${configuredBackend.port} is taken`);
+    const ready = saving.ready(t);
+    if (!ready) return;
+    const { host, account } = ready;
     const c = account.client;
     // The project exists before the first load, so the workspace opens on it with its file.
-    const project = await c.from("projects").insert({ user_id: account.id, title: "Host Novel" }).select("id").single();
-    assert.equal(project.error, null);
-    const projectId = (project.data as { id: string }).id;
+    const projectId = saving.projectId;
     const chapter = (
       await c
         .from("chapters")

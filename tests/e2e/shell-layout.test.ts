@@ -114,6 +114,26 @@ describe("narrow windows", () => {
     await page.locator("[data-drawer] [data-workspace-sidebar]").waitFor();
     await page.locator("[data-drawer-backdrop]").click({ position: { x: 590, y: 400 } });
     await page.locator("[data-drawer]").waitFor({ state: "detached" });
+
+    // At phone width each page's header keeps the menu button and all its actions inside the window.
+    await page.setViewportSize({ width: 390, height: 800 });
+    const cases = [
+      { path: "/dashboard/manuscript", action: "Add New Chapter" },
+      { path: "/dashboard/files", action: "Add File" },
+    ];
+    for (const c of cases) {
+      await page.goto(`${site.origin}${c.path}`);
+      const header = page.locator("[data-page-header]");
+      await header.getByRole("button", { name: c.action }).waitFor();
+      await header.getByRole("button", { name: "Open menu" }).waitFor();
+      const overflow = await header.evaluate((el) => ({
+        scroll: el.scrollWidth - el.clientWidth,
+        outside: [...el.querySelectorAll("button")].filter((b) => b.getBoundingClientRect().right > window.innerWidth).map((b) => b.getAttribute("aria-label") ?? b.textContent),
+      }));
+      assert.deepEqual(overflow, { scroll: 0, outside: [] }, c.path);
+    }
+    await page.locator("[data-page-header]").getByRole("button", { name: "Open menu" }).click();
+    await page.locator("[data-drawer] [data-workspace-sidebar]").waitFor();
     await context.close();
   });
 

@@ -1,25 +1,13 @@
 // The characters page against the real backend: creating and writing a
 // character, the save pill, keys the page does not know, the portrait and
 // variants through the media picker, the backpack, Escape inside a menu,
-// pending edits when switching, and a viewer.
+// pending edits when switching, and a viewer (of characters and items).
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import type { Browser, Page } from "playwright-core";
-import type { RunningBackend, RunningServer } from "./support/harness";
-import { startShellStack, type ShellStack } from "./shell-support";
-import { asViewer, elementOf, insertElement, libraryImage, signedIn, waitFor, watchWrites } from "./story-bible-entries-support";
+import { describe, it } from "node:test";
+import type { Locator, Page } from "playwright-core";
+import { asViewer, elementOf, fileStack, insertElement, libraryImage, signedIn, waitFor, watchWrites } from "./story-bible-entries-support";
 
-let stack: ShellStack;
-let backend: RunningBackend;
-let site: RunningServer;
-let browser: Browser;
-
-before(async () => {
-  stack = await startShellStack();
-  ({ backend, site, browser } = stack);
-});
-
-after(() => stack?.stop());
+const files = fileStack();
 
 function section(page: Page, title: string) {
   return page.locator("[data-character-detail] section", { has: page.locator("h2", { hasText: new RegExp(`^${title}$`) }) });
@@ -44,6 +32,7 @@ async function recordPillStates(page: Page): Promise<() => Promise<string[]>> {
 
 describe("characters", () => {
   it("creates a character whose name and summary survive a reload, with unknown keys and lore kept", async () => {
+    const { backend, site, browser } = files.stack;
     const s = await signedIn(browser, backend, site.origin, "chars-create", "/dashboard/characters");
     await s.page.getByRole("button", { name: "Add New Character" }).click();
     await s.page.waitForURL((url) => url.searchParams.get("id") !== null);
@@ -86,6 +75,7 @@ describe("characters", () => {
   });
 
   it("saves the portrait and numbers variants by count; the backpack opens its items", async () => {
+    const { backend, site, browser } = files.stack;
     const s = await signedIn(browser, backend, site.origin, "chars-media", "/dashboard/characters");
     const variants = [1, 2, 3].map((n) => ({ id: `v${n}`, label: `Variant ${n}`, imagePath: "" }));
     const id = await insertElement(s.account.client, s.projectId, "character", "Mira", { variants: JSON.stringify([...variants, 5, "junk"]) });
@@ -131,6 +121,7 @@ describe("characters", () => {
   });
 
   it("Escape in a mention menu keeps the character open; leaving and Alt+N keep what was typed", async () => {
+    const { backend, site, browser } = files.stack;
     const s = await signedIn(browser, backend, site.origin, "chars-keys", "/dashboard/characters");
     const id = await insertElement(s.account.client, s.projectId, "character", "Ilse", {});
     await s.page.goto(`${site.origin}/dashboard/characters?id=${id}`);
@@ -159,30 +150,58 @@ describe("characters", () => {
     await s.context.close();
   });
 
-  it("gives a viewer a read-only page and sends nothing", async () => {
-    let id = "";
+  // One viewer of a shared project visits the character and the item pages in one session.
+  it("gives a viewer read-only character and item pages and sends nothing", async () => {
+    const { backend, site, browser } = files.stack;
+    const cases = [
+      {
+        path: "/dashboard/characters",
+        kind: "character",
+        name: "Oren",
+        attributes: { variants: '[{"id":"a","label":"Young","imagePath":""}]' },
+        detail: "data-character-detail",
+        add: "Add New Character",
+        field: "Unnamed Character",
+        more: async (page: Page, detail: Locator) => {
+          await detail.getByText("View Only").waitFor();
+          await section(page, "Summary").locator('.ProseMirror[contenteditable="false"]').waitFor();
+          await page.keyboard.press("Alt+N");
+          await detail.getByRole("tab", { name: "Variants" }).click();
+          assert.equal(await detail.getByRole("button", { name: "Add New Variant" }).count(), 0);
+          assert.equal(await detail.getByLabel("Variant label").getAttribute("readonly"), "");
+        },
+      },
+      {
+        path: "/dashboard/items",
+        kind: "item",
+        name: "Crown",
+        attributes: { rarity: "Epic" },
+        detail: "data-item-detail",
+        add: "Add Item",
+        field: "Ex: The Master Sword",
+        more: async (_page: Page, detail: Locator) => assert.equal(await detail.getByRole("button", { name: "Delete" }).count(), 0),
+      },
+    ];
+    const ids: string[] = [];
     const v = await asViewer(
       browser,
       backend,
       site.origin,
-      "chars-viewer",
+      "entries-viewer",
       async (owner, projectId) => {
-        id = await insertElement(owner.client, projectId, "character", "Oren", { variants: '[{"id":"a","label":"Young","imagePath":""}]' });
+        for (const c of cases) ids.push(await insertElement(owner.client, projectId, c.kind, c.name, c.attributes));
       },
       "/dashboard/characters",
     );
     const writes = watchWrites(v.page);
-    await v.page.goto(`${site.origin}/dashboard/characters?id=${id}`);
-    const detail = v.page.locator(`[data-character-detail="${id}"]`);
-    await detail.waitFor();
-    await detail.getByText("View Only").waitFor();
-    assert.equal(await v.page.getByRole("button", { name: "Add New Character" }).count(), 0);
-    assert.equal(await detail.getByPlaceholder("Unnamed Character").isDisabled(), true);
-    await section(v.page, "Summary").locator('.ProseMirror[contenteditable="false"]').waitFor();
-    await v.page.keyboard.press("Alt+N");
-    await detail.getByRole("tab", { name: "Variants" }).click();
-    assert.equal(await detail.getByRole("button", { name: "Add New Variant" }).count(), 0);
-    assert.equal(await detail.getByLabel("Variant label").getAttribute("readonly"), "");
+    for (const [i, c] of cases.entries()) {
+      await v.page.goto(`${site.origin}${c.path}?id=${ids[i]}`);
+      const detail = v.page.locator(`[${c.detail}="${ids[i]}"]`);
+      await detail.waitFor();
+      assert.equal(await v.page.getByRole("button", { name: c.add }).count(), 0, c.kind);
+      assert.equal(await detail.getByPlaceholder(c.field).isDisabled(), true, c.kind);
+      await c.more(v.page, detail);
+    }
     await v.page.waitForTimeout(1800);
     assert.equal(writes.count(), 0);
     await v.context.close();

@@ -3,10 +3,26 @@
 // shared project and a watch over the writes a page sends.
 import assert from "node:assert/strict";
 import { deflateSync } from "node:zlib";
+import { after, before } from "node:test";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { ACTIVE_PROJECT_KEY } from "../../web/foundation/workspace/active-project-id";
 import type { RunningBackend } from "./support/harness";
-import { type Account, createAccount, openShellContext, openSignedIn } from "./shell-support";
+import { type Account, type ShellStack, createAccount, openShellContext, openSignedIn, startShellStack } from "./shell-support";
+
+/** The site, backend and browser of a test file, started before its tests and stopped after them. */
+export function fileStack(): { readonly stack: ShellStack } {
+  const held: { stack?: ShellStack } = {};
+  before(async () => {
+    held.stack = await startShellStack();
+  });
+  after(() => held.stack?.stop());
+  return {
+    get stack() {
+      if (!held.stack) throw new Error("the stack is not started yet");
+      return held.stack;
+    },
+  };
+}
 
 export interface Signed {
   account: Account;

@@ -1,27 +1,16 @@
 // The items page against the real backend: creating and editing an item,
 // keys the page does not edit, the owner and lore links, the widths at which
-// an item opens by itself, addresses of other kinds, and a viewer.
+// an item opens by itself and addresses of other kinds.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import type { Browser } from "playwright-core";
-import type { RunningBackend, RunningServer } from "./support/harness";
-import { startShellStack, type ShellStack } from "./shell-support";
-import { asViewer, elementOf, insertElement, signedIn, waitFor, watchWrites } from "./story-bible-entries-support";
+import { describe, it } from "node:test";
+import { elementOf, fileStack, insertElement, signedIn, waitFor, watchWrites } from "./story-bible-entries-support";
 
-let stack: ShellStack;
-let backend: RunningBackend;
-let site: RunningServer;
-let browser: Browser;
-
-before(async () => {
-  stack = await startShellStack();
-  ({ backend, site, browser } = stack);
-});
-
-after(() => stack?.stop());
+// A viewer of items is among the cases of the characters file's viewer table.
+const files = fileStack();
 
 describe("items", () => {
   it("creates an item, shows Common, keeps untouched keys, one save at a time, and links owner and lore", async () => {
+    const { backend, site, browser } = files.stack;
     const s = await signedIn(browser, backend, site.origin, "items-edit", "/dashboard/items");
     const hero = await insertElement(s.account.client, s.projectId, "character", "Hero", {});
     const lore = await insertElement(s.account.client, s.projectId, "lore", "Old Magic", {});
@@ -79,6 +68,7 @@ describe("items", () => {
   });
 
   it("opens the first item by itself above 768 px, shows the list at 700 px, and never edits another kind", async () => {
+    const { backend, site, browser } = files.stack;
     const wide = await signedIn(browser, backend, site.origin, "items-wide", "/dashboard/items", 800);
     const first = await insertElement(wide.account.client, wide.projectId, "item", "Lamp", {});
     const character = await insertElement(wide.account.client, wide.projectId, "character", "Not an item", {});
@@ -106,29 +96,5 @@ describe("items", () => {
     await narrow.page.locator(`[data-item-row="${lamp}"]`).waitFor();
     assert.equal(await narrow.page.locator("[data-item-detail]").count(), 0);
     await narrow.context.close();
-  });
-
-  it("gives a viewer a read-only item and sends nothing", async () => {
-    let item = "";
-    const v = await asViewer(
-      browser,
-      backend,
-      site.origin,
-      "items-viewer",
-      async (owner, projectId) => {
-        item = await insertElement(owner.client, projectId, "item", "Crown", { rarity: "Epic" });
-      },
-      "/dashboard/items",
-    );
-    const writes = watchWrites(v.page);
-    await v.page.goto(`${site.origin}/dashboard/items?id=${item}`);
-    const detail = v.page.locator(`[data-item-detail="${item}"]`);
-    await detail.waitFor();
-    assert.equal(await v.page.getByRole("button", { name: "Add Item" }).count(), 0);
-    assert.equal(await detail.getByRole("button", { name: "Delete" }).count(), 0);
-    assert.equal(await detail.getByPlaceholder("Ex: The Master Sword").isDisabled(), true);
-    await v.page.waitForTimeout(1500);
-    assert.equal(writes.count(), 0);
-    await v.context.close();
   });
 });

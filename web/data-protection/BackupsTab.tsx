@@ -5,6 +5,7 @@ import { useRef, useState } from "react";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import type { ChapterRow, FileRow, ProjectRow, WorldElement } from "@/web/foundation/data";
 import { isDesktopHost } from "@/web/foundation/host/bridge";
+import { downloadBlob } from "@/web/foundation/ui/download-blob";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { PageButton, PageSection, RingSpinner } from "@/web/workspace";
 import { backupArchiveName, type BackupContents } from "./backup-format";
@@ -43,21 +44,6 @@ export interface BackupsTabProps {
   refreshWorkspace: (projectId?: string | null, options?: { silent?: boolean }) => Promise<void>;
   /** The clock; fixed in tests so that names and dates are known. */
   now?: () => Date;
-}
-
-function downloadBlob(blob: Blob, name: string) {
-  const url = URL.createObjectURL(blob);
-  try {
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  } finally {
-    // The click has handed the address to the download; it is not needed after this turn.
-    setTimeout(() => URL.revokeObjectURL(url), 0);
-  }
 }
 
 async function requireStore() {

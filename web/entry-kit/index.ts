@@ -16,7 +16,8 @@ export { useWindowWidth } from "./useWindowWidth";
 export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
 export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";
-export { useWorldEntryPage, type WorldEntryPageOptions } from "./useWorldEntryPage";
+export { EntryPageLoading } from "./EntryPageLoading";
+export { useWorldEntryPage, useWorldEntryEditing, type WorldEntryPageOptions, type WorldEntryEditingOptions } from "./useWorldEntryPage";
 export {
   MAP_IMAGE_KEY,
   LEGACY_MAP_IMAGE_KEY,

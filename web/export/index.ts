@@ -15,6 +15,6 @@ export {
   type ExportProgress,
   type ExportResult,
 } from "./types";
-export { saveExportFile, downloadBlob, type SaveOutcome, type SaveEnvironment } from "./save";
+export { saveExportFile, type SaveOutcome, type SaveEnvironment } from "./save";
 export { exportChapterDocx, chapterExportOptions, type ChapterExportOutcome } from "./chapter";
 export { ExportPage } from "./wizard/ExportPage";

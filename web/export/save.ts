@@ -2,6 +2,7 @@
 // with the native save dialog; in a browser the file downloads under its
 // name. A cancelled dialog saves nothing, and the caller is told so.
 import { isDesktopHost } from "@/web/foundation/host/bridge";
+import { downloadBlob } from "@/web/foundation/ui/download-blob";
 import type { ExportResult } from "./types";
 
 export interface SaveOutcome {
@@ -15,25 +16,6 @@ export interface SaveEnvironment {
   isDesktopHost: () => boolean;
   saveWithDialog: (fileName: string, bytes: Uint8Array) => Promise<string | null>;
   download: (blob: Blob, fileName: string) => void;
-}
-
-/** A download through a temporary object address and a link click; the address is released afterwards. */
-export function downloadBlob(blob: Blob, fileName: string): void {
-  const address = URL.createObjectURL(blob);
-  const link = document.createElement("a");
-  link.href = address;
-  link.download = fileName;
-  link.rel = "noopener";
-  link.style.display = "none";
-  document.body.append(link);
-  try {
-    link.click();
-  } finally {
-    link.remove();
-    // Released on the next task: some engines start the download only
-    // after the click's task has ended.
-    setTimeout(() => URL.revokeObjectURL(address), 0);
-  }
 }
 
 export const pageSaveEnvironment: SaveEnvironment = {

@@ -6,7 +6,7 @@ import { mayWrite, useConfirm, useWindowWidth } from "@/web/entry-kit";
 import type { FileRow } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { LoadingState, PageShell, SaveStatusPill, type SaveState } from "@/web/workspace";
+import { LoadingState, PageHeader, PageShell, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { DrawingBoard } from "./drawing/DrawingBoard";
 import { AddSheet, type ContextMenuState, FileContextMenu } from "./FileMenus";
 import { FilePreview } from "./FilePreview";
@@ -84,48 +84,48 @@ export function FilesPage() {
         : "idle";
 
   const header = (
-    <header data-page-header="" className="flex h-16 shrink-0 items-center justify-between gap-3 border-b border-[var(--border-ui)] bg-[var(--background-surface)]/80 px-4 backdrop-blur-xl">
-      <div className="flex min-w-0 items-center gap-2">
-        <ImageIcon className="h-5 w-5 text-[var(--primary)]" aria-hidden="true" />
-        <h1 className="text-[1rem] font-black text-[var(--text-primary)]">{t("dashboard.nav.files")}</h1>
-        <span data-files-count="" className="rounded-full bg-[var(--surface-container)] px-2 py-0.5 text-[0.68rem] font-bold text-[var(--text-secondary)]">{`${files.length} items`}</span>
-      </div>
-      <div className="flex items-center gap-2">
-        <SaveStatusPill state={pill} label={library.uploading ? { saving: `Uploading ${library.progress}%` } : undefined} />
-        {!canWrite ? null : wide ? (
-          <>
-            <button
-              type="button"
-              onClick={() => setDrawing(true)}
-              disabled={library.uploading}
-              className="inline-flex h-8 items-center gap-1.5 rounded-full border border-[var(--border-ui)] px-3 text-[0.74rem] font-bold text-[var(--text-primary)] disabled:opacity-50"
-            >
-              <PenLine className="h-3.5 w-3.5" aria-hidden="true" />
-              {t("files.draw")}
-            </button>
-            <button
-              type="button"
-              onClick={() => chooser.current?.click()}
-              disabled={library.uploading}
-              className="inline-flex h-8 items-center gap-1.5 rounded-full bg-[var(--primary)] px-4 text-[0.74rem] font-extrabold text-white disabled:opacity-60"
-            >
-              {library.uploading ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Upload className="h-3.5 w-3.5" aria-hidden="true" />}
-              {library.uploading ? t("files.uploading") : t("files.upload_single")}
-            </button>
-          </>
-        ) : (
-          <button
-            type="button"
-            aria-label="Add File"
-            onClick={() => setSheet(true)}
-            disabled={library.uploading || library.bulkDeleting}
-            className="flex h-8 w-8 items-center justify-center rounded-full bg-[var(--primary)] text-white disabled:opacity-50"
-          >
-            <Plus className="h-4 w-4" aria-hidden="true" />
-          </button>
-        )}
-      </div>
-    </header>
+    <PageHeader
+      icon={<ImageIcon aria-hidden="true" />}
+      title={t("dashboard.nav.files")}
+      meta={<span data-files-count="">{`${files.length} items`}</span>}
+      actions={
+          <div className="flex items-center gap-2">
+            <SaveStatusPill state={pill} label={library.uploading ? { saving: `Uploading ${library.progress}%` } : undefined} />
+            {!canWrite ? null : wide ? (
+              <>
+                <button
+                  type="button"
+                  onClick={() => setDrawing(true)}
+                  disabled={library.uploading}
+                  className="inline-flex h-8 items-center gap-1.5 rounded-full border border-[var(--border-ui)] px-3 text-[0.74rem] font-bold text-[var(--text-primary)] disabled:opacity-50"
+                >
+                  <PenLine className="h-3.5 w-3.5" aria-hidden="true" />
+                  {t("files.draw")}
+                </button>
+                <button
+                  type="button"
+                  onClick={() => chooser.current?.click()}
+                  disabled={library.uploading}
+                  className="inline-flex h-8 items-center gap-1.5 rounded-full bg-[var(--primary)] px-4 text-[0.74rem] font-extrabold text-white disabled:opacity-60"
+                >
+                  {library.uploading ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Upload className="h-3.5 w-3.5" aria-hidden="true" />}
+                  {library.uploading ? t("files.uploading") : t("files.upload_single")}
+                </button>
+              </>
+            ) : (
+              <button
+                type="button"
+                aria-label="Add File"
+                onClick={() => setSheet(true)}
+                disabled={library.uploading || library.bulkDeleting}
+                className="flex h-8 w-8 items-center justify-center rounded-full bg-[var(--primary)] text-white disabled:opacity-50"
+              >
+                <Plus className="h-4 w-4" aria-hidden="true" />
+              </button>
+            )}
+          </div>
+      }
+    />
   );
 
   return (

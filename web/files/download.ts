@@ -4,6 +4,7 @@
 // browser the bytes are handed over as a download named after the file.
 import { type FileRow, downloadWorkspaceFile } from "@/web/foundation/data";
 import { isDesktopHost } from "@/web/foundation/host/bridge";
+import { downloadBlob } from "@/web/foundation/ui/download-blob";
 
 export interface DownloadEnvironment {
   isDesktopHost: () => boolean;
@@ -13,30 +14,12 @@ export interface DownloadEnvironment {
   browserDownload: (blob: Blob, name: string) => void;
 }
 
-/** A download through a temporary object address and a link click; the address is released afterwards. */
-export function browserDownload(blob: Blob, name: string): void {
-  const address = URL.createObjectURL(blob);
-  const link = document.createElement("a");
-  link.href = address;
-  link.download = name;
-  link.rel = "noopener";
-  link.style.display = "none";
-  document.body.append(link);
-  try {
-    link.click();
-  } finally {
-    link.remove();
-    // Released on a later task: engines start the download after the click's task.
-    setTimeout(() => URL.revokeObjectURL(address), 1000);
-  }
-}
-
 export const pageDownloadEnvironment: DownloadEnvironment = {
   isDesktopHost,
   chooseSavePath: async (name) => (await import("@/web/foundation/host/files")).chooseSavePath(name),
   writeBytes: async (path, bytes) => (await import("@/web/foundation/host/files")).writeBytesToPath(path, bytes),
   fetchBytes: downloadWorkspaceFile,
-  browserDownload,
+  browserDownload: downloadBlob,
 };
 
 /** Saves one file; resolves false when the user cancelled the save dialog. Failures reject. */

@@ -10,3 +10,4 @@ export { EncyclopediaPage } from "./encyclopedia/EncyclopediaPage";
 export { ResearchPage } from "./research/ResearchPage";
 export * as encyclopedia from "./encyclopedia/encyclopedia-model";
 export * as research from "./research/research-model";
+export { BiblePage, useBibleMentionItems } from "./shared/BibleRichText";

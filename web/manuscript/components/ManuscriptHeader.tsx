@@ -2,7 +2,7 @@
 
 import { BookOpen, Download, LayoutGrid, SlidersHorizontal, Type } from "lucide-react";
 import { commandLabel } from "@/web/editor";
-import { PageButton, PageHeader, PageIconButton, SaveStatusPill, type SaveState } from "@/web/workspace";
+import { PageButton, PageHeader, PageIconButton, SaveStatusPill, useCompact, type SaveState } from "@/web/workspace";
 import { ADD_CHAPTER, TOGGLE_FOCUS } from "../manuscript-commands";
 import { PillSwitch } from "./PageBars";
 
@@ -31,6 +31,8 @@ export interface ManuscriptHeaderProps {
 
 /** The page header: title, chapter, save pill, view switch, chapter export, new chapter and focus mode. */
 export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, onView, showViewSwitch, canWrite, creating, onAdd, onFocus, onExport, onAppearance, t }: ManuscriptHeaderProps) {
+  // A narrow header keeps "Add New Chapter" as its icon (and its name), so the actions fit.
+  const compact = useCompact();
   return (
     <PageHeader
       icon={<BookOpen />}
@@ -54,7 +56,9 @@ export function ManuscriptHeader({ saveState, chapterTitle, chapterCount, view, 
           ) : null}
           {onAppearance ? <AppearanceButton onClick={onAppearance} /> : null}
           {onExport ? <PageIconButton icon={<Download />} tooltip="Export chapter" onClick={onExport} /> : null}
-          {canWrite ? (
+          {canWrite && compact ? (
+            <PageIconButton variant="primary" icon={<ADD_CHAPTER.icon />} tooltip={commandLabel(ADD_CHAPTER, t)} onClick={onAdd} disabled={creating} />
+          ) : canWrite ? (
             <PageButton variant="primary" icon={<ADD_CHAPTER.icon />} onClick={onAdd} disabled={creating}>
               {commandLabel(ADD_CHAPTER, t)}
             </PageButton>

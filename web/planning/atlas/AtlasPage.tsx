@@ -2,15 +2,13 @@
 
 import { Map as MapIcon } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider, type MentionItem } from "@/web/editor";
-import { addressWithId, deleteQuestion, mayWrite, moduleAddress, useConfirm, useEntryDraft, useImageAddress, useOpStatus, useShownSaveState, useWindowWidth } from "@/web/entry-kit";
-import { getSupabase } from "@/web/foundation/backend/supabase";
-import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { deleteQuestion, EntryPageLoading, moduleAddress, useConfirm, useEntrySelection, useImageAddress, useWindowWidth, useWorldEntryEditing } from "@/web/entry-kit";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
-import { LoadingState, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
+import { MediaPickerDialog } from "@/web/manuscript";
+import { BiblePage, useBibleMentionItems } from "@/web/story-bible";
+import { PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
 import { type AtlasDraft, atlasEntries, atlasUpdates, filterEntries, newMapAttributes, readAtlasDraft, sameAtlasDraft } from "./atlas-model";
 import { MapStage } from "./MapStage";
 import { type AtlasWaypoint, newWaypoint, readWaypoints, writeWaypoints } from "./waypoints";
@@ -19,16 +17,12 @@ const QUIET_MS = 900;
 const SAVED_MS = 3000;
 /** From this width the browser and the details are columns; below it drawers. */
 const WIDE = 1024;
-const MENTION_KINDS = new Set(["character", "location", "item", "lore"]);
-const EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
 
 export function AtlasPage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={EDITOR_SERVICES}>
-        <AtlasView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <AtlasView />
+    </BiblePage>
   );
 }
 
@@ -54,11 +48,9 @@ function AtlasView() {
   const { t } = useLanguage();
   const router = useRouter();
   const pathname = usePathname();
-  const searchParams = useSearchParams();
-  const search = searchParams.toString();
-  const queryId = searchParams.get("id");
+  const search = useSearchParams().toString();
+  const { selectedId: queryId, select } = useEntrySelection([], false);
   const wide = useWindowWidth() >= WIDE;
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const { confirm, dialog } = useConfirm({ confirm: t("common.delete"), cancel: t("common.cancel") });
 
   const entries = useMemo(() => atlasEntries(workspace.worldElements), [workspace.worldElements]);
@@ -67,26 +59,20 @@ function AtlasView() {
   const listed = useMemo(() => filterEntries(entries, searchText), [entries, searchText]);
   const chosen = entries.find((e) => e.id === queryId) ?? null;
 
-  const elements = useRef<WorldElement[]>(workspace.worldElements);
-  elements.current = workspace.worldElements;
-  const status = useOpStatus(workspace.error, SAVED_MS);
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
-  const stored = useMemo(() => (chosen ? readAtlasDraft(chosen) : null), [chosen]);
-  const entry = useEntryDraft<AtlasDraft>({
-    entryId: chosen?.id ?? null,
-    stored,
+  const editing = useWorldEntryEditing<AtlasDraft>({
+    kind: "map",
+    // Maps, and locations that carry a map.
+    edits: (element) => element.type === "map" || element.type === "location",
+    open: chosen,
+    read: readAtlasDraft,
     same: sameAtlasDraft,
+    updates: atlasUpdates,
+    created: (row) => ({ attributes: newMapAttributes(row.attributes) }),
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      const fresh = elements.current.find((e) => e.id === id);
-      if (!fresh) return;
-      await workspace.saveWorldElementRecord(id, atlasUpdates(fresh, draft));
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Unable to save map."),
+    savedMs: SAVED_MS,
+    errors: { save: "Unable to save map.", create: "Unable to create map.", remove: "Unable to delete map." },
   });
+  const { canWrite, entry, creating, deleting } = editing;
   const draft = entry.draft;
 
   // View state, not stored.
@@ -129,10 +115,7 @@ function AtlasView() {
   const selectedPin = pins.find((p) => p.id === selectedPinId) ?? null;
   const image = useImageAddress(draft?.attributes.map_url ?? "", false);
 
-  const mentionItems: MentionItem[] = useMemo(() => {
-    const labels = { currentProjectId: chosen?.project_id, currentFolderLabel: t("common.current_project"), sharedFolderLabel: t("common.shared_projects") };
-    return workspace.worldElements.filter((e) => MENTION_KINDS.has(e.type)).map((e) => toMentionItem(e, labels));
-  }, [workspace.worldElements, chosen?.project_id, t]);
+  const mentionItems = useBibleMentionItems(workspace.worldElements, chosen?.project_id);
 
   const updatePins = useCallback(
     (change: (pins: AtlasWaypoint[]) => AtlasWaypoint[]) =>
@@ -142,44 +125,19 @@ function AtlasView() {
 
   const choose = useCallback(
     (id: string | null) => {
-      router.push(addressWithId(pathname, search, id));
+      select(id);
       setBrowserOpen(false);
     },
-    [router, pathname, search],
+    [select],
   );
-
-  const create = async () => {
-    if (!canWrite || creating) return;
-    setCreating(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        const created = await workspace.createWorldElementRecord("map");
-        await workspace.saveWorldElementRecord(created.id, { attributes: newMapAttributes(created.attributes) });
-        choose(created.id);
-      }, "Unable to create map.");
-    } finally {
-      setCreating(false);
-    }
-  };
-
-  const remove = async () => {
-    if (!canWrite || !chosen || deleting) return;
-    // A location is a story-bible entry with far more than its map; deleting
-    // it from here asks first.
-    if (chosen.type === "location" && !(await confirm(deleteQuestion(chosen.name || "Untitled")))) return;
-    const id = chosen.id;
-    setDeleting(true);
-    try {
-      await status.run(async () => {
-        await workspace.deleteWorldElementRecord(id);
-        entry.discard(id);
-        choose(null);
-      }, "Unable to delete map.");
-    } finally {
-      setDeleting(false);
-    }
-  };
+  const create = () => editing.create(choose);
+  // A location is a story-bible entry with far more than its map; deleting
+  // it from here asks first.
+  const remove = () =>
+    editing.remove(
+      () => choose(null),
+      chosen?.type === "location" ? () => confirm(deleteQuestion(chosen.name || "Untitled")) : undefined,
+    );
 
   const addPin = (at: { x: number; y: number }) => {
     const pin = newWaypoint(pins, at);
@@ -188,14 +146,9 @@ function AtlasView() {
     setDetailsOpen(true);
   };
 
-  const shownState = useShownSaveState(status.state(entry.saving || creating || deleting));
 
   if (workspace.loading && workspace.worldElements.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const header = (
@@ -206,7 +159,7 @@ function AtlasView() {
       meta={draft?.name || workspace.activeProjectTitle || "Maps"}
       actions={
         <>
-          <SaveStatusPill state={shownState} />
+          <SaveStatusPill state={editing.shownState} />
           {canWrite ? (
             <button
               type="button"

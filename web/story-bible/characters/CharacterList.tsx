@@ -1,7 +1,7 @@
 "use client";
 
 import { User } from "lucide-react";
-import type { RefObject } from "react";
+import { memo, type RefObject } from "react";
 import { useImageAddress } from "@/web/entry-kit";
 import { getCharacterAttributes, getCharacterImagePath, type WorldElement } from "@/web/foundation/data";
 import { SearchField } from "@/web/workspace";
@@ -25,14 +25,16 @@ export function CharacterList({ characters, searchText, onSearch, searchRef, onO
         {characters.length === 0 ? (
           <p className="p-6 text-center text-[0.8rem] text-[var(--text-tertiary)]">No characters found</p>
         ) : (
-          characters.map((character) => <CharacterCard key={character.id} character={character} onOpen={() => onOpen(character.id)} />)
+          characters.map((character) => <CharacterCard key={character.id} character={character} onOpen={onOpen} />)
         )}
       </div>
     </aside>
   );
 }
 
-function CharacterCard({ character, onOpen }: { character: WorldElement; onOpen: () => void }) {
+// A list of thousands stays quick: a card renders again only when its own
+// row changes, and cards outside the view skip layout and paint.
+const CharacterCard = memo(function CharacterCard({ character, onOpen }: { character: WorldElement; onOpen: (id: string) => void }) {
   const attributes = getCharacterAttributes(character.attributes);
   const portrait = useImageAddress(getCharacterImagePath(character.attributes), false);
   const summary = stripTags(attributes.summary).trim();
@@ -40,8 +42,8 @@ function CharacterCard({ character, onOpen }: { character: WorldElement; onOpen:
     <button
       type="button"
       data-character-card={character.id}
-      onClick={onOpen}
-      className="mb-1.5 flex w-full items-start gap-3 rounded-2xl border border-transparent px-3 py-2.5 text-left transition hover:border-[var(--border-ui)] hover:bg-[var(--surface-state-hover)]"
+      onClick={() => onOpen(character.id)}
+      className="mb-1.5 flex w-full [contain-intrinsic-size:auto_4rem] [content-visibility:auto] items-start gap-3 rounded-2xl border border-transparent px-3 py-2.5 text-left transition hover:border-[var(--border-ui)] hover:bg-[var(--surface-state-hover)]"
     >
       <span className="flex h-11 w-11 shrink-0 items-center justify-center overflow-hidden rounded-xl bg-[var(--surface-container)]">
         {portrait.url ? <img src={portrait.url} alt="" className="h-full w-full object-cover" /> : <User className="h-5 w-5 text-[var(--text-tertiary)]" aria-hidden="true" />}
@@ -57,4 +59,4 @@ function CharacterCard({ character, onOpen }: { character: WorldElement; onOpen:
       </span>
     </button>
   );
-}
+});

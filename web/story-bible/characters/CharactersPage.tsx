@@ -2,13 +2,11 @@
 
 import { Users, Plus, Loader2 } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider } from "@/web/editor";
-import { addressWithId, mayWrite, useEntryDraft, useOpStatus, useShownSaveState } from "@/web/entry-kit";
-import type { WorldElement } from "@/web/foundation/data";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { addressWithId, EntryPageLoading, useShownSaveState, useWorldEntryEditing } from "@/web/entry-kit";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { LoadingState, PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
-import { BIBLE_EDITOR_SERVICES } from "../shared/BibleRichText";
+import { PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
+import { BiblePage } from "../shared/BibleRichText";
 import { CharacterDetail } from "./CharacterDetail";
 import { CharacterList } from "./CharacterList";
 import { type CharacterDraft, characterAttributes, filterCharacters, readCharacterDraft, sameCharacterDraft } from "./character-model";
@@ -30,11 +28,9 @@ function overlayOpen(): boolean {
 
 export function CharactersPage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
-        <CharactersView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <CharactersView />
+    </BiblePage>
   );
 }
 
@@ -45,7 +41,6 @@ function CharactersView() {
   const searchParams = useSearchParams();
   const queryId = searchParams.get("id");
   const search = searchParams.toString();
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const { selectedCharacterId, setSelectedCharacterId } = workspace;
 
   const characters = useMemo(() => workspace.worldElements.filter((e) => e.type === "character"), [workspace.worldElements]);
@@ -70,33 +65,16 @@ function CharactersView() {
   const openId = queryId ?? (closed ? null : selectedCharacterId);
   const open = characters.find((c) => c.id === openId) ?? null;
 
-  const elements = useRef<WorldElement[]>(workspace.worldElements);
-  elements.current = workspace.worldElements;
-  const status = useOpStatus(workspace.error);
-  const stored = useMemo(() => (open ? readCharacterDraft(open) : null), [open]);
-  const entry = useEntryDraft<CharacterDraft>({
-    entryId: open?.id ?? null,
-    stored,
+  const editing = useWorldEntryEditing<CharacterDraft>({
+    kind: "character",
+    open,
+    read: readCharacterDraft,
     same: sameCharacterDraft,
+    updates: (fresh, draft) => ({ name: draft.name, description: draft.description, attributes: characterAttributes(fresh.attributes, draft) }),
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      const fresh = elements.current.find((e) => e.id === id);
-      if (!fresh || fresh.type !== "character") return;
-      await workspace.saveWorldElementRecord(id, { name: draft.name, description: draft.description, attributes: characterAttributes(fresh.attributes, draft) });
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Unable to save character."),
+    errors: { save: "Unable to save character.", create: "Unable to create character.", remove: "Unable to delete character." },
   });
-
-  // The draft belongs to the open character from the render after it opened on.
-  const [draftOwner, setDraftOwner] = useState<string | null>(open?.id ?? null);
-  useEffect(() => setDraftOwner(open?.id ?? null), [open?.id]);
-  const draft = open && draftOwner === open.id ? entry.draft : null;
-
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
-  const pageState = useShownSaveState(status.state(entry.saving || creating || deleting));
+  const { canWrite, status, entry, settledDraft: draft, creating, deleting } = editing;
   const detailState = useShownSaveState(status.state(entry.saving));
 
   const choose = useCallback(
@@ -114,35 +92,8 @@ function CharactersView() {
     setClosed(true);
   }, [entry, router, pathname, search, setSelectedCharacterId]);
 
-  const create = useCallback(async () => {
-    if (!canWrite || creating) return;
-    setCreating(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        const created = await workspace.createWorldElementRecord("character");
-        choose(created.id);
-      }, "Unable to create character.");
-    } finally {
-      setCreating(false);
-    }
-  }, [canWrite, creating, status, entry, workspace, choose]);
-
-  const remove = async () => {
-    if (!canWrite || !open || deleting) return;
-    const id = open.id;
-    setDeleting(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        await workspace.deleteWorldElementRecord(id);
-        entry.discard(id);
-        close();
-      }, "Unable to delete character.");
-    } finally {
-      setDeleting(false);
-    }
-  };
+  const create = () => editing.create(choose);
+  const remove = () => editing.remove(close);
 
   // Keyboard: Alt+N creates, Ctrl/Cmd+F searches the list, Escape closes
   // the character unless a menu or a dialog above the page takes it.
@@ -184,11 +135,7 @@ function CharactersView() {
   }, []);
 
   if (workspace.loading && characters.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const header = (
@@ -198,7 +145,7 @@ function CharactersView() {
       meta={open ? draft?.name || open.name || "Unnamed Character" : `${listed.length}`}
       actions={
         <>
-          <SaveStatusPill state={pageState} />
+          <SaveStatusPill state={editing.shownState} />
           {canWrite ? (
             <PageButton
               size="sm"

@@ -1,17 +1,18 @@
 "use client";
 
-import { ArrowLeft, Box, ImagePlus, Loader2, Plus, Search, Trash2 } from "lucide-react";
-import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider } from "@/web/editor";
-import { addressWithId, mayWrite, readIdList, useEntryDraft, useImageAddress, useOpStatus, useShownSaveState, useWindowWidth } from "@/web/entry-kit";
+import { ArrowLeft, Box, ImagePlus, Loader2, Search, Trash2 } from "lucide-react";
+import { useSearchParams } from "next/navigation";
+import { useEffect, useMemo, useState } from "react";
+import { EntryPageLoading, readIdList, useImageAddress, useWindowWidth, useWorldEntryEditing } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { MediaPickerDialog } from "@/web/manuscript";
-import { LoadingState, PageHeader, PageIconButton, PageSection, PageShell, SaveStatusPill } from "@/web/workspace";
+import { PageHeader, PageIconButton, PageSection, PageShell, SaveStatusPill } from "@/web/workspace";
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
-import { BIBLE_EDITOR_SERVICES, BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
+import { useOpenId } from "../shared/useOpenId";
+import { AddEntryButton } from "../shared/AddEntryButton";
+import { BiblePage, BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
 import { ITEM_RARITIES, type ItemAttributeKey, type ItemDraft, filterItems, itemUpdates, rarityLabel, readItemDraft, sameItemDraft } from "./item-model";
 
 const QUIET_MS = 900;
@@ -20,138 +21,60 @@ const AUTO_OPEN_WIDTH = 768;
 
 export function ItemsPage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
-        <ItemsView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <ItemsView />
+    </BiblePage>
   );
 }
 
 function ItemsView() {
   const workspace = useDashboardWorkspace();
-  const router = useRouter();
-  const pathname = usePathname();
-  const searchParams = useSearchParams();
-  const queryId = searchParams.get("id");
-  const search = searchParams.toString();
+  const queryId = useSearchParams().get("id");
   const width = useWindowWidth();
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
 
   const items = useMemo(() => workspace.worldElements.filter((e) => e.type === "item"), [workspace.worldElements]);
   const characters = useMemo(() => workspace.worldElements.filter((e) => e.type === "character"), [workspace.worldElements]);
   const [searchText, setSearchText] = useState("");
   const listed = useMemo(() => filterItems(items, searchText), [items, searchText]);
 
-  // The selected id follows the address's `id` whenever it changes to a value.
-  const [selectedId, setSelectedId] = useState<string | null>(queryId);
-  const [seenQuery, setSeenQuery] = useState<string | null>(queryId);
-  if (queryId !== seenQuery) {
-    setSeenQuery(queryId);
-    if (queryId !== null) setSelectedId(queryId);
-  }
+  const { openId, setOpen } = useOpenId("replace");
   // Only items are edited here: an address naming a record of another kind opens nothing.
-  const open = items.find((e) => e.id === queryId) ?? items.find((e) => e.id === selectedId) ?? null;
+  const open = items.find((e) => e.id === queryId) ?? items.find((e) => e.id === openId) ?? null;
 
+  // Opening the first item by itself leaves the address as it is.
   useEffect(() => {
-    if (open === null && listed.length > 0 && width > AUTO_OPEN_WIDTH) setSelectedId(listed[0].id);
-  }, [open, listed, width]);
+    if (open === null && listed.length > 0 && width > AUTO_OPEN_WIDTH) setOpen(listed[0].id, "stay");
+  }, [open, listed, width, setOpen]);
 
-  const elements = useRef<WorldElement[]>(workspace.worldElements);
-  elements.current = workspace.worldElements;
-  const status = useOpStatus(workspace.error);
-  const stored = useMemo(() => (open ? readItemDraft(open) : null), [open]);
-  const entry = useEntryDraft<ItemDraft>({
-    entryId: open?.id ?? null,
-    stored,
+  const editing = useWorldEntryEditing<ItemDraft>({
+    kind: "item",
+    open,
+    read: readItemDraft,
     same: sameItemDraft,
+    updates: (fresh, draft) => itemUpdates(fresh.attributes, draft),
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      const fresh = elements.current.find((e) => e.id === id);
-      if (!fresh || fresh.type !== "item") return;
-      await workspace.saveWorldElementRecord(id, itemUpdates(fresh.attributes, draft));
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Unable to save entry."),
+    errors: { save: "Unable to save entry.", create: "Unable to create entry.", remove: "Unable to delete entry." },
   });
-  // The draft belongs to the open item from the render after it opened on.
-  const [draftOwner, setDraftOwner] = useState<string | null>(open?.id ?? null);
-  useEffect(() => setDraftOwner(open?.id ?? null), [open?.id]);
-  const draft = open && draftOwner === open.id ? entry.draft : null;
+  const { canWrite, status, entry, settledDraft: draft, creating, deleting } = editing;
 
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
-
-  const openItem = useCallback(
-    (id: string) => {
-      router.replace(addressWithId(pathname, search, id), { scroll: false });
-      setSelectedId(id);
-    },
-    [router, pathname, search],
-  );
-  const close = useCallback(() => {
-    router.replace(addressWithId(pathname, search, null), { scroll: false });
-    setSelectedId(null);
-  }, [router, pathname, search]);
-
-  const create = async () => {
-    if (!canWrite || creating) return;
-    setCreating(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        const created = await workspace.createWorldElementRecord("item");
-        openItem(created.id);
-      }, "Unable to create entry.");
-    } finally {
-      setCreating(false);
-    }
-  };
-
-  const remove = async () => {
-    if (!canWrite || !open || deleting) return;
-    const id = open.id;
-    setDeleting(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        await workspace.deleteWorldElementRecord(id);
-        entry.discard(id);
-        close();
-      }, "Unable to delete entry.");
-    } finally {
-      setDeleting(false);
-    }
-  };
+  const openItem = (id: string) => setOpen(id);
+  const close = () => setOpen(null);
+  const create = () => editing.create(openItem);
+  const remove = () => editing.remove(close);
 
   const setField = (change: Partial<Omit<ItemDraft, "attributes">>) => entry.update((d) => ({ ...d, ...change }));
   const setAttribute = (key: ItemAttributeKey, value: string) => entry.update((d) => ({ ...d, attributes: { ...d.attributes, [key]: value } }));
 
-  const shownState = useShownSaveState(status.state(entry.saving || creating || deleting));
-  const pill = <SaveStatusPill state={shownState} />;
+  const pill = <SaveStatusPill state={editing.shownState} />;
   const addButton = (small: boolean) =>
     canWrite ? (
-      <button
-        type="button"
-        onClick={() => void create()}
-        disabled={creating}
-        className={cn(
-          "inline-flex items-center gap-1.5 rounded-full bg-[var(--primary)] font-extrabold text-white transition hover:opacity-90 disabled:opacity-40",
-          small ? "h-7 px-3 text-[0.7rem]" : "h-8 px-4 text-[0.74rem]",
-        )}
-      >
-        {creating ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Plus className="h-3.5 w-3.5" aria-hidden="true" />}
+      <AddEntryButton small={small} creating={creating} onClick={() => void create()}>
         Add Item
-      </button>
+      </AddEntryButton>
     ) : null;
 
   if (workspace.loading && items.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const header = (

@@ -1,13 +1,13 @@
 "use client";
 
 import { LayoutGrid, List, Loader2, Plus } from "lucide-react";
-import { type ReactNode, useEffect, useMemo, useRef, useState } from "react";
-import { askToConfirm, linkMapPoint, mayWrite, readMapPoints, unlinkMapPoint, useEntryDraft, useOpStatus, useShownSaveState, useWindowWidth, withMapPoints, type MapPoint } from "@/web/entry-kit";
+import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { askToConfirm, EntryPageLoading, linkMapPoint, type MapPoint, readMapPoints, unlinkMapPoint, useOpStatus, useShownSaveState, useWindowWidth, useWorldEntryEditing, withMapPoints } from "@/web/entry-kit";
 import type { WorldElement, WorldElementKind } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
-import { LoadingState, PageHeader, PageIconButton, PageShell, SaveStatusPill } from "@/web/workspace";
+import { PageHeader, PageIconButton, PageShell, SaveStatusPill } from "@/web/workspace";
 import { EntryListPanel } from "../shared/EntryListPanel";
 import { useOpenId } from "../shared/useOpenId";
 import { LocationDetail } from "./LocationDetail";
@@ -38,7 +38,6 @@ const NARROW_WIDTH = 768;
 export function WorldEntryWorkspace({ type, title, icon, metaKey, metaLabel }: WorldEntryWorkspaceProps) {
   const { t } = useLanguage();
   const workspace = useDashboardWorkspace();
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const narrow = useWindowWidth() < NARROW_WIDTH;
   const withMap = type === "location";
 
@@ -58,62 +57,31 @@ export function WorldEntryWorkspace({ type, title, icon, metaKey, metaLabel }: W
 
   const elements = useRef<WorldElement[]>(workspace.worldElements);
   elements.current = workspace.worldElements;
-  const status = useOpStatus(workspace.error, SAVED_MS);
-  const linkStatus = useOpStatus(null, LINK_SAVED_MS);
-  const stored = useMemo(() => (open ? readLocationDraft(open, metaKey) : null), [open, metaKey]);
-  const entry = useEntryDraft<LocationDraft>({
-    entryId: open?.id ?? null,
-    stored,
+  const read = useCallback((element: WorldElement) => readLocationDraft(element, metaKey), [metaKey]);
+  const editing = useWorldEntryEditing<LocationDraft>({
+    kind: type,
+    open,
+    read,
     same: sameLocationDraft,
+    updates: (fresh, draft) => locationUpdates(fresh, draft, metaKey),
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      const fresh = elements.current.find((e) => e.id === id);
-      if (!fresh || fresh.type !== type) return;
-      const updates = locationUpdates(fresh, draft, metaKey);
-      if (updates) await workspace.saveWorldElementRecord(id, updates);
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Unable to save entry."),
+    savedMs: SAVED_MS,
+    errors: { save: "Unable to save entry.", create: "Unable to create entry.", remove: "Unable to delete entry." },
   });
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
+  const { canWrite, status, entry, creating, deleting } = editing;
+  const linkStatus = useOpStatus(null, LINK_SAVED_MS);
 
   useEffect(() => {
     if (!open && mode === "split" && listed.length === 0) setMode("grid");
   }, [open, mode, listed.length]);
 
-  const create = async () => {
-    if (!canWrite || creating) return;
-    setCreating(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        const created = await workspace.createWorldElementRecord(type);
-        setSearchText("");
-        setOpen(created.id);
-        setMode("split");
-      }, "Unable to create entry.");
-    } finally {
-      setCreating(false);
-    }
-  };
-
-  const remove = async () => {
-    if (!canWrite || !open || deleting) return;
-    const id = open.id;
-    if (!(await askToConfirm(t("world.confirm.delete")))) return;
-    setDeleting(true);
-    try {
-      await status.run(async () => {
-        await workspace.deleteWorldElementRecord(id);
-        entry.discard(id);
-        setOpen(null);
-      }, "Unable to delete entry.");
-    } finally {
-      setDeleting(false);
-    }
-  };
+  const create = () =>
+    editing.create((id) => {
+      setSearchText("");
+      setOpen(id);
+      setMode("split");
+    });
+  const remove = () => editing.remove(() => setOpen(null), () => askToConfirm(t("world.confirm.delete")));
 
   const upload = (file: File) => status.run(() => workspace.uploadFileRecord(file), "Upload failed").then((row) => row ?? null);
 
@@ -133,17 +101,13 @@ export function WorldEntryWorkspace({ type, title, icon, metaKey, metaLabel }: W
     void rewriteMap(map, (points) => unlinkMapPoint(points, pointId), "Failed to unlink waypoint");
   };
 
-  const busy = entry.saving || creating || deleting || linkStatus.busy;
+  const busy = editing.busy || linkStatus.busy;
   // A link or unlink shows "saved" for its own, shorter period.
   const pageState = status.state(busy);
   const pillState = useShownSaveState(pageState === "idle" && linkStatus.state(false) === "saved" ? "saved" : pageState);
 
   if (workspace.loading && entries.length === 0) {
-    return (
-      <PageShell padded={false}>
-        <LoadingState title="Loading workspace" description="Syncing your project, chapters, and world data from Supabase." />
-      </PageShell>
-    );
+    return <EntryPageLoading />;
   }
 
   const singular = title.slice(0, -1);

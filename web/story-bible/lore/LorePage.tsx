@@ -1,15 +1,13 @@
 "use client";
 
-import { Loader2, Plus, ScrollText } from "lucide-react";
-import { Suspense, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider } from "@/web/editor";
-import { mayWrite, useEntryDraft, useOpStatus, useShownSaveState } from "@/web/entry-kit";
-import type { WorldElement } from "@/web/foundation/data";
+import { ScrollText } from "lucide-react";
+import { useEffect, useMemo, useState } from "react";
+import { useWorldEntryEditing } from "@/web/entry-kit";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
-import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { PageHeader, PageShell, RingSpinner, SaveStatusPill } from "@/web/workspace";
-import { BIBLE_EDITOR_SERVICES } from "../shared/BibleRichText";
+import { AddEntryButton } from "../shared/AddEntryButton";
+import { BiblePage } from "../shared/BibleRichText";
 import { EntryListPanel } from "../shared/EntryListPanel";
 import { useOpenId } from "../shared/useOpenId";
 import { useWiderThan } from "../shared/useWiderThan";
@@ -23,18 +21,15 @@ const AUTO_OPEN_WIDTH = 1024;
 
 export function LorePage() {
   return (
-    <Suspense fallback={null}>
-      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>
-        <LoreView />
-      </EditorServicesProvider>
-    </Suspense>
+    <BiblePage>
+      <LoreView />
+    </BiblePage>
   );
 }
 
 function LoreView() {
   const { t } = useLanguage();
   const workspace = useDashboardWorkspace();
-  const canWrite = mayWrite(workspace.activeRole, workspace.isPublicGuest);
   const wide = useWiderThan(AUTO_OPEN_WIDTH);
   const entries = useMemo(() => workspace.worldElements.filter((e) => e.type === "lore"), [workspace.worldElements]);
   const [searchText, setSearchText] = useState("");
@@ -49,73 +44,30 @@ function LoreView() {
     if (open === null && firstListed !== null && wide) setOpen(firstListed, "replace");
   }, [open, firstListed, wide, setOpen]);
 
-  const elements = useRef<WorldElement[]>(workspace.worldElements);
-  elements.current = workspace.worldElements;
-  const status = useOpStatus(workspace.error, SAVED_MS);
-  const stored = useMemo(() => (open ? readLoreDraft(open) : null), [open]);
-  const entry = useEntryDraft<LoreDraft>({
-    entryId: open?.id ?? null,
-    stored,
+  const editing = useWorldEntryEditing<LoreDraft>({
+    kind: "lore",
+    open,
+    read: readLoreDraft,
     same: sameLoreDraft,
+    updates: loreUpdates,
     quietMs: QUIET_MS,
-    canWrite,
-    save: async (id, draft) => {
-      const fresh = elements.current.find((e) => e.id === id);
-      if (!fresh || fresh.type !== "lore") return;
-      const updates = loreUpdates(fresh, draft);
-      if (updates) await workspace.saveWorldElementRecord(id, updates);
-    },
-    onSaved: status.succeeded,
-    onError: (error) => status.failed(error, "Unable to save entry."),
+    savedMs: SAVED_MS,
+    errors: { save: "Unable to save entry.", create: "Unable to create entry.", remove: "Unable to delete entry." },
   });
-  const [creating, setCreating] = useState(false);
-  const [deleting, setDeleting] = useState(false);
+  const { canWrite, status, entry, creating, deleting } = editing;
+  const create = () =>
+    editing.create((id) => {
+      setSearchText("");
+      setOpen(id);
+    });
+  const remove = () => editing.remove(() => setOpen(null));
 
-  const create = async () => {
-    if (!canWrite || creating) return;
-    setCreating(true);
-    try {
-      await status.run(async () => {
-        await entry.flush();
-        const created = await workspace.createWorldElementRecord("lore");
-        setSearchText("");
-        setOpen(created.id);
-      }, "Unable to create entry.");
-    } finally {
-      setCreating(false);
-    }
-  };
-
-  const remove = async () => {
-    if (!canWrite || !open || deleting) return;
-    const id = open.id;
-    setDeleting(true);
-    try {
-      await status.run(async () => {
-        await workspace.deleteWorldElementRecord(id);
-        entry.discard(id);
-        setOpen(null);
-      }, "Unable to delete entry.");
-    } finally {
-      setDeleting(false);
-    }
-  };
-
-  const pill = <SaveStatusPill state={useShownSaveState(status.state(entry.saving || creating || deleting))} />;
+  const pill = <SaveStatusPill state={editing.shownState} />;
   const addButton = (small: boolean) =>
     canWrite ? (
-      <button
-        type="button"
-        onClick={() => void create()}
-        disabled={creating}
-        className={cn(
-          "inline-flex items-center gap-1.5 rounded-full bg-[var(--primary)] font-extrabold text-white transition hover:opacity-90 disabled:opacity-40",
-          small ? "h-7 px-3 text-[0.7rem]" : "h-8 px-4 text-[0.74rem]",
-        )}
-      >
-        {creating ? <Loader2 className="h-3.5 w-3.5 animate-spin" aria-hidden="true" /> : <Plus className="h-3.5 w-3.5" aria-hidden="true" />}
+      <AddEntryButton small={small} creating={creating} onClick={() => void create()}>
         {t("lore.add")}
-      </button>
+      </AddEntryButton>
     ) : null;
 
   if (workspace.loading && entries.length === 0) {

@@ -1,7 +1,7 @@
 "use client";
 
-import { useMemo, useRef, useState } from "react";
-import { LazyRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { type ReactNode, Suspense, useMemo, useRef, useState } from "react";
+import { EditorServicesProvider, LazyRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
@@ -9,6 +9,15 @@ import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
 
 /** What the editors of the story-bible pages get from the application. */
 export const BIBLE_EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
+
+/** A page whose entries hold rich text: the address is read on the client, the editors get the services above. */
+export function BiblePage({ children }: { children: ReactNode }) {
+  return (
+    <Suspense fallback={null}>
+      <EditorServicesProvider services={BIBLE_EDITOR_SERVICES}>{children}</EditorServicesProvider>
+    </Suspense>
+  );
+}
 
 const MENTION_KINDS = new Set(["character", "location", "item", "lore"]);
 

@@ -4,7 +4,8 @@ import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { useCallback, useState } from "react";
 import { addressWithId } from "@/web/entry-kit";
 
-export type HistoryMove = "push" | "replace";
+/** How opening moves the address: a new history entry, the current one replaced, or (`stay`) not at all. */
+export type HistoryMove = "push" | "replace" | "stay";
 
 /**
  * The entry a page has open: it starts as the address's `id` and follows
@@ -31,7 +32,7 @@ export function useOpenId(defaultMove: HistoryMove): { openId: string | null; se
       setOpenId(id);
       const href = addressWithId(pathname, search, id);
       if (move === "push") router.push(href, { scroll: false });
-      else router.replace(href, { scroll: false });
+      else if (move === "replace") router.replace(href, { scroll: false });
     },
     [router, pathname, search, defaultMove],
   );

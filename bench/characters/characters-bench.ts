@@ -1,0 +1,220 @@
+// The characters page over a project of 2,000 characters, in headless
+// Chromium against the real backend and the real exported site: how soon a
+// fresh load of the page is interactive, and how soon the list answers a
+// letter typed into its search. Run by hand through run.sh; nothing here is
+// a test.
+//
+//   node --import tsx bench/characters/characters-bench.ts [--count N] [--loads N]
+//
+// Interactive: from the navigation's start (the page's time origin) to the
+// end of the last long task (over 50 ms) before the first half second
+// without one, counted from the end of the first frame that shows the page's
+// content (the open character, or the list). It counts the script start,
+// the session, the workspace's load of all rows and the first render.
+//
+// Filtering: for each letter typed into the list's search, from the keydown
+// event's time stamp (queued time counts) to the end of the first frame that
+// shows the list filtered to that text, the number of cards checked against
+// the page's own rule (name or description holding the text). The same for
+// clearing the search, when all the cards come back. Frames are not held
+// back to the display's rate (no frame-rate limit), so the number is the
+// page's own work; one frame at 60 Hz is the goal.
+import type { Page } from "playwright-core";
+import { launchBrowser } from "../../tests/e2e/support/harness";
+import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
+
+const args = process.argv.slice(2);
+const option = (name: string, fallback: number) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args[at + 1]) : fallback;
+};
+const COUNT = option("--count", 2000);
+const LOADS = option("--loads", 5);
+const GOAL_INTERACTIVE_MS = 1000;
+const FRAME_MS = 1000 / 60;
+
+const FIRST = "Ada Bram Cora Dain Edda Finn Gale Hale Ilse Jory Kael Lira Mara Nell Orla Piet Quin Rhea Sten Tova Ulla Vero Wren Xan Yara Zeno".split(" ");
+const LAST =
+  "Ashby Brand Crane Dorn Ember Frost Grey Hart Iver Jarl Keel Lark Marsh Nox Oakes Pell Quarry Rook Stone Thorne Umber Vale Wick Yew Zorn Amsel Birk Colm Dusk Fenn".split(
+    " ",
+  );
+/** The searches typed, letter by letter: a full name, a family name, a first name. */
+const SEARCHES = ["Orla Frost", "thorne", "wren"];
+
+/** Names in a stable order: every first name with every family name, numbered once the pairs run out. */
+function names(count: number): string[] {
+  const out: string[] = [];
+  for (let i = 0; out.length < count; i++) {
+    const first = FIRST[i % FIRST.length];
+    const last = LAST[Math.floor(i / FIRST.length) % LAST.length];
+    const round = Math.floor(i / (FIRST.length * LAST.length));
+    out.push(round === 0 ? `${first} ${last}` : `${first} ${last} ${round + 1}`);
+  }
+  return out;
+}
+
+function percentile(values: number[], p: number): number {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+const ms = (value: number) => `${value.toFixed(1)} ms`;
+
+// Installed before the page's own scripts (plain text: the bench's compiled
+// functions do not travel into the page): the long-task log, the moment the
+// content first shows, and the clock of search keys.
+const PAGE_PROBES = `(() => {
+  const afterFrame = (run) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = run;
+    channel.port2.postMessage(0);
+  };
+  window.__longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.__longTasks.push([entry.startTime, entry.startTime + entry.duration]);
+  }).observe({ type: "longtask", buffered: true });
+  const watch = () => {
+    if (document.querySelector("[data-character-detail], [data-character-card]")) afterFrame(() => { window.__shown = performance.now(); });
+    else requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+
+  // expected: the number of cards for each trimmed, lower-cased search text.
+  window.__expected = {};
+  window.__keyLatencies = [];
+  window.addEventListener("keydown", (event) => {
+    if (!event.target.closest || !event.target.closest("[data-characters-list]")) return;
+    // Only keys that change the text: a letter, or Backspace.
+    if (event.ctrlKey || event.metaKey || (event.key.length !== 1 && event.key !== "Backspace")) return;
+    const start = event.timeStamp;
+    const input = document.querySelector("[data-characters-list] input");
+    const before = input.value;
+    let frames = 0;
+    const check = () => {
+      const want = window.__expected[input.value.trim().toLowerCase()];
+      const cards = document.querySelectorAll("[data-character-card]").length;
+      if (input.value !== before && want !== undefined && cards === want) {
+        afterFrame(() => window.__keyLatencies.push(performance.now() - start));
+      } else if (++frames < 600) requestAnimationFrame(check);
+      else window.__keyLatencies.push(Infinity);
+    };
+    requestAnimationFrame(check);
+  }, true);
+})()`;
+
+/** The end of the last long task before the first quiet half second after `shown`. */
+const INTERACTIVE = `(() => {
+  let at = window.__shown;
+  for (const [start, end] of [...window.__longTasks].sort((a, b) => a[0] - b[0])) {
+    if (end <= at) continue;
+    if (start - at >= 500) break;
+    at = Math.max(at, end);
+  }
+  return { shown: window.__shown, interactive: at, longTasks: window.__longTasks.filter(([, end]) => end > 0).length };
+})()`;
+
+async function typed(page: Page, keys: () => Promise<void>): Promise<number[]> {
+  await page.evaluate(`window.__keyLatencies = []`);
+  await keys();
+  await page.waitForTimeout(300);
+  return (await page.evaluate(`window.__keyLatencies.slice()`)) as number[];
+}
+
+function report(label: string, values: number[], goal: number) {
+  const p50 = percentile(values, 50);
+  const max = Math.max(...values);
+  console.log(`${label.padEnd(40)} n=${String(values.length).padStart(2)}  median ${ms(p50)}  p95 ${ms(percentile(values, 95))}  max ${ms(max)}  (goal < ${ms(goal)}: ${max < goal ? "met" : p50 < goal ? "met at the median" : "NOT met"})`);
+}
+
+async function main() {
+  const backend = await startShellBackend();
+  const site = await startShellSite();
+  const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  try {
+    const account = await createAccount(backend, "bench-characters");
+    const context = await openShellContext(browser, backend, { width: 1400, height: 900 });
+    // The first visit makes the account's project.
+    const first = await openSignedIn(context, site.origin, account, "/dashboard/characters");
+    const { data: project, error } = await account.client.from("projects").select("id").limit(1).single();
+    if (error) throw error;
+    const projectId = (project as { id: string }).id;
+    const all = names(COUNT);
+    for (let at = 0; at < all.length; at += 250) {
+      const rows = all.slice(at, at + 250).map((name, i) => ({
+        project_id: projectId,
+        type: "character",
+        name,
+        description: "",
+        attributes: { role: ["Protagonist", "Ally", "Rival", ""][(at + i) % 4], summary: `<p>${name} keeps the ledger of the northern road.</p>` },
+      }));
+      const inserted = await account.client.from("world_elements").insert(rows);
+      if (inserted.error) throw inserted.error;
+    }
+    await first.close();
+    const expected: Record<string, number> = { "": COUNT };
+    for (const search of SEARCHES) {
+      for (let n = 1; n <= search.length; n++) {
+        const query = search.slice(0, n).trim().toLowerCase();
+        expected[query] = all.filter((name) => name.toLowerCase().includes(query)).length;
+      }
+    }
+    const os = await import("node:os");
+    console.log(`project: ${COUNT.toLocaleString("en")} characters; browser: ${browser.version()} headless, no frame-rate limit`);
+    console.log(`machine: ${os.cpus().length} CPUs, load ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+    console.log("");
+
+    // Fresh loads of the page, signed in (the session is kept in the context).
+    const shown: number[] = [];
+    const interactive: number[] = [];
+    let page: Page | null = null;
+    for (let i = 0; i < LOADS; i++) {
+      await page?.close();
+      page = await context.newPage();
+      await page.addInitScript(PAGE_PROBES);
+      await page.goto(`${site.origin}/dashboard/characters`);
+      await page.waitForFunction("window.__shown !== undefined", undefined, { polling: 20, timeout: 60000 });
+      // Long enough for a quiet half second after the content shows.
+      await page.waitForTimeout(1500);
+      const load = (await page.evaluate(INTERACTIVE)) as { shown: number; interactive: number };
+      shown.push(load.shown);
+      interactive.push(load.interactive);
+    }
+    console.log(`content shown after navigation start   median ${ms(percentile(shown, 50))}  (${shown.map((v) => v.toFixed(0)).join(", ")})`);
+    report("interactive after navigation start", interactive, GOAL_INTERACTIVE_MS);
+    console.log("");
+
+    // The list: the open character closes with Escape.
+    const p = page!;
+    await p.evaluate(`window.__expected = ${JSON.stringify(expected)}`);
+    if (await p.locator("[data-character-detail]").count()) await p.keyboard.press("Escape");
+    await p.locator("[data-characters-list]").waitFor();
+    const cards = await p.locator("[data-character-card]").count();
+    if (cards !== COUNT) throw new Error(`the list shows ${cards} cards, not ${COUNT}`);
+    const search = p.locator("[data-characters-list] input");
+    const letters: number[] = [];
+    const clears: number[] = [];
+    for (const text of SEARCHES) {
+      await search.click();
+      letters.push(...(await typed(p, async () => {
+        for (const letter of text) {
+          await p.keyboard.press(letter === " " ? "Space" : letter);
+          await p.waitForTimeout(120);
+        }
+      })));
+      clears.push(...(await typed(p, async () => {
+        await p.keyboard.press("Control+A");
+        await p.keyboard.press("Backspace");
+      })));
+    }
+    report("a letter typed to the filtered list", letters, FRAME_MS);
+    report(`search cleared to all ${COUNT.toLocaleString("en")} cards`, clears, FRAME_MS);
+    await context.close();
+  } finally {
+    await browser.close();
+    await site.stop();
+    await backend.stop();
+  }
+}
+
+await main();
