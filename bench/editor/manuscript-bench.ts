@@ -3,7 +3,7 @@
 // open, and how long a keystroke takes to reach the screen while the author
 // types into it. Run by hand through run.sh; nothing here is a test.
 //
-//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--keys N] [--opens N]
+//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--keys N] [--opens N] [--loads N] [--no-project]
 //
 // Typing latency is measured in the page: from the keydown event's time
 // stamp (the moment the browser took the key, so time spent queued behind
@@ -24,7 +24,7 @@
 // Opening is timed from the click on the outline card's "Open Editor" to the
 // end of the first frame that shows the chapter's last paragraph in an
 // editable editor; a full page load with the chapter is reported beside it.
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
 import { TestWebSocket } from "../../tests/backend/realtime-websocket";
 import { launchBrowser, type RunningBackend } from "../../tests/e2e/support/harness";
 import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "../../tests/e2e/shell-support";
@@ -37,6 +37,8 @@ const option = (name: string, fallback: number) => {
 const PROFILE = args.includes("--profile");
 const KEYS = option("--keys", 400);
 const OPENS = option("--opens", 7);
+const LOADS = Math.max(1, option("--loads", 3));
+const PROJECT = !args.includes("--no-project");
 const WORDS = 100_000;
 const PROJECT_WORDS = 150_000;
 const PROJECT_CHAPTERS = 40;
@@ -282,6 +284,22 @@ async function rendererResidentMb(browser: Browser): Promise<number | null> {
   return best;
 }
 
+async function startProfile(page: Page): Promise<CDPSession> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  await cdp.send("Profiler.start");
+  return cdp;
+}
+
+async function printProfile(cdp: CDPSession, title: string) {
+  const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
+  await cdp.detach();
+  console.log(`\n${title} (self time, ms):`);
+  for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
+  console.log("");
+}
+
 async function main() {
   const backend = await startShellBackend();
   const site = await startShellSite();
@@ -311,7 +329,7 @@ async function main() {
 
     // Opening the chapter from a fresh page load, signed in.
     const loads: number[] = [];
-    for (let i = 0; i < 3; i++) {
+    for (let i = 0; i < LOADS; i++) {
       await page.close();
       page = await context.newPage();
       await page.addInitScript(PAGE_PROBES);
@@ -328,7 +346,9 @@ async function main() {
     const shortOpens: number[] = [];
     for (let i = 0; i < OPENS; i++) {
       shortOpens.push(await openFromOutline(page, short.id, ""));
+      const profiled = PROFILE && i === OPENS - 1 ? await startProfile(page) : null;
       opens.push(await openFromOutline(page, longId, END_MARK));
+      if (profiled) await printProfile(profiled, "heaviest functions while opening the long chapter");
     }
     const openP50 = percentile(opens, 50);
     console.log(
@@ -357,21 +377,12 @@ async function main() {
     await openFromOutline(page, longId, END_MARK);
     await surface.click();
     await page.keyboard.press("Control+End");
-    const cdp = PROFILE ? await context.newCDPSession(page) : null;
-    if (cdp) {
-      await cdp.send("Profiler.enable");
-      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
-      await cdp.send("Profiler.start");
-    }
+    const cdp = PROFILE ? await startProfile(page) : null;
     const latencies = await typeLikeAPerson(page, KEYS, 11);
     reportKeys("typing, 100,000-word chapter", latencies);
     const p95 = percentile(latencies, 95);
     console.log(`keydown to next frame, p95 ${ms(p95)} (goal < ${GOAL_KEY_MS} ms: ${p95 < GOAL_KEY_MS ? "met" : "NOT met"})`);
-    if (cdp) {
-      const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
-      console.log("\nheaviest functions while typing (self time, ms):");
-      for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
-    }
+    if (cdp) await printProfile(cdp, "heaviest functions while typing");
 
     // The second editor shows what was typed: co-editing was on throughout.
     await second.waitForFunction(
@@ -408,7 +419,7 @@ async function main() {
     }
     await context.close();
 
-    await projectScale(browser, backend, site.origin);
+    if (PROJECT) await projectScale(browser, backend, site.origin);
   } finally {
     await browser.close();
     await site.stop();
