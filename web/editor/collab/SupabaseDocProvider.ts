@@ -341,8 +341,9 @@ export class SupabaseDocProvider {
         this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
       }
       // A (re)join: what the others missed meanwhile goes out at once, and a
-      // write that failed while the connection was down is tried again.
-      if (this.canWrite()) this.sendFullState();
+      // write that failed while the connection was down is tried again. A
+      // document that holds only what the row holds has nothing to send.
+      if (this.canWrite() && (!this.options.resyncOnlyAfterChanges || this.changedSinceResync || this.writePending || this.writeInFlight)) this.sendFullState();
       if (this.writePending) this.writeState();
     });
   }
