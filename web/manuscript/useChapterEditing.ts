@@ -113,17 +113,19 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
   const flushRef = useRef<(force: boolean) => void>(() => undefined);
 
   const draftIdle = useRef<(() => void) | null>(null);
-  /** Writes the open chapter's draft once the page is idle (at the latest a second later), with the text it holds then, while it still differs from the saved one. */
-  const scheduleDraft = useCallback(
-    (id: string) => {
-      if (draftIdle.current) return;
-      draftIdle.current = whenIdle(() => {
-        draftIdle.current = null;
-        if (loadedRef.current === id && editableRef.current && isDirty()) writeDraft({ id, ...currentRef.current });
-      }, DRAFT_IDLE_TIMEOUT_MS);
-    },
-    [isDirty],
-  );
+  /**
+   * Writes the draft of the chapter open then once the page is idle (at the
+   * latest a second later), with the text it holds then, while that still
+   * differs from the saved one.
+   */
+  const scheduleDraft = useCallback(() => {
+    if (draftIdle.current) return;
+    draftIdle.current = whenIdle(() => {
+      draftIdle.current = null;
+      const id = loadedRef.current;
+      if (id && editableRef.current && isDirty()) writeDraft({ id, ...currentRef.current });
+    }, DRAFT_IDLE_TIMEOUT_MS);
+  }, [isDirty]);
 
   const send = useCallback(
     (entry: ChapterSave) => {
@@ -257,7 +259,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
   useEffect(() => {
     currentRef.current = { text, title };
     if (!loadedId || loadedId !== activeId || !editable || !isDirty()) return;
-    scheduleDraft(loadedId);
+    scheduleDraft();
     stopTimer("autosave");
     timers.current.autosave = setTimeout(() => flush(false), AUTOSAVE_DELAY_MS);
   }, [text, title, loadedId, activeId, editable, isDirty, flush, scheduleDraft]);
