@@ -3,7 +3,7 @@
 // open, and how long a keystroke takes to reach the screen while the author
 // types into it. Run by hand through run.sh; nothing here is a test.
 //
-//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--keys N] [--opens N]
+//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--keys N] [--opens N] [--loads N] [--no-project]
 //
 // Typing latency is measured in the page: from the keydown event's time
 // stamp (the moment the browser took the key, so time spent queued behind
@@ -24,9 +24,10 @@
 // Opening is timed from the click on the outline card's "Open Editor" to the
 // end of the first frame that shows the chapter's last paragraph in an
 // editable editor; a full page load with the chapter is reported beside it.
-import type { Page } from "playwright-core";
-import { launchBrowser } from "../../tests/e2e/support/harness";
-import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
+import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
+import { TestWebSocket } from "../../tests/backend/realtime-websocket";
+import { launchBrowser, type RunningBackend } from "../../tests/e2e/support/harness";
+import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "../../tests/e2e/shell-support";
 
 const args = process.argv.slice(2);
 const option = (name: string, fallback: number) => {
@@ -36,7 +37,13 @@ const option = (name: string, fallback: number) => {
 const PROFILE = args.includes("--profile");
 const KEYS = option("--keys", 400);
 const OPENS = option("--opens", 7);
+const LOADS = Math.max(1, option("--loads", 3));
+const PROJECT = !args.includes("--no-project");
 const WORDS = 100_000;
+const PROJECT_WORDS = 150_000;
+const PROJECT_CHAPTERS = 40;
+const GOAL_SWITCH_MS = 150;
+const GOAL_MEMORY_MB = 300;
 const GOAL_KEY_MS = 16;
 const GOAL_OPEN_MS = 500;
 const END_MARK = "Finis";
@@ -55,9 +62,9 @@ const VOCABULARY =
     " ",
   );
 
-/** About `words` words of prose in paragraphs of 60 to 140 words, ending with END_MARK. */
-function longChapter(words: number): string {
-  const next = random(7);
+/** About `words` words of prose in paragraphs of 60 to 140 words, ending with `mark` (one word more). */
+function longChapter(words: number, mark = END_MARK, seed = 7): string {
+  const next = random(seed);
   const paragraphs: string[] = [];
   let written = 0;
   while (written < words - 1) {
@@ -68,7 +75,7 @@ function longChapter(words: number): string {
     paragraphs.push(`<p>${piece.join(" ")}.</p>`);
     written += length;
   }
-  paragraphs.push(`<p>${END_MARK}</p>`);
+  paragraphs.push(`<p>${mark}</p>`);
   return paragraphs.join("");
 }
 
@@ -100,6 +107,37 @@ const PAGE_PROBES = `(() => {
     return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark);
   };
 })()`;
+
+/**
+ * The exported site calls the backend address built into it: HTTP is
+ * forwarded by the shell support, and the realtime socket is relayed here,
+ * so that co-editing is on (the chapter's channel joined) as in real use.
+ */
+async function relayRealtime(context: BrowserContext, backend: RunningBackend): Promise<void> {
+  const builtIn = new URL(BUILT_IN_BACKEND);
+  const target = new URL(backend.origin);
+  await context.routeWebSocket(
+    (url) => url.host === builtIn.host,
+    (ws) => {
+      const url = new URL(ws.url());
+      url.protocol = "ws:";
+      url.host = target.host;
+      const server = new TestWebSocket(url.toString());
+      const waiting: (string | Buffer)[] = [];
+      server.onopen = () => waiting.splice(0).forEach((message) => server.send(message));
+      server.onmessage = (event: { data: unknown }) => ws.send(typeof event.data === "string" ? event.data : Buffer.from(event.data as ArrayBuffer));
+      server.onclose = () => ws.close();
+      ws.onMessage((message) => (server.readyState === TestWebSocket.OPEN ? server.send(message) : waiting.push(message)));
+      ws.onClose(() => server.close());
+    },
+  );
+}
+
+async function openContext(browser: Browser, backend: RunningBackend): Promise<BrowserContext> {
+  const context = await openShellContext(browser, backend, { width: 1400, height: 900 });
+  await relayRealtime(context, backend);
+  return context;
+}
 
 /** Chooses a chapter from the outline and returns the time until its text is on screen and editable. */
 async function openFromOutline(page: Page, chapterId: string, mark: string): Promise<number> {
@@ -163,6 +201,105 @@ function heaviest(profile: { nodes: { id: number; callFrame: { functionName: str
   return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, top);
 }
 
+/**
+ * A whole novel: 150,000 words in 40 chapters. Every chapter is opened in
+ * turn from the outline (time from the click to the chapter's last
+ * paragraph on screen, in an editable editor), the live word count is
+ * checked against the chapter's words each time, and at the end the page's
+ * memory is read after a garbage collection: the JavaScript heap, the DOM
+ * nodes, and the renderer process's resident memory.
+ */
+async function projectScale(browser: Browser, backend: RunningBackend, origin: string) {
+  const author: Account = await createAccount(backend, "bench-project");
+  const context = await openContext(browser, backend);
+  let page = await openSignedIn(context, origin, author, "/dashboard/manuscript");
+  await page.locator("[data-manuscript-page] .ProseMirror[contenteditable=true]").waitFor();
+  const { data: existing } = await author.client.from("chapters").select("id, project_id");
+  const projectId = (existing as { project_id: string }[])[0].project_id;
+  await author.client.from("chapters").delete().eq("project_id", projectId);
+  const perChapter = Math.round(PROJECT_WORDS / PROJECT_CHAPTERS);
+  const rows = Array.from({ length: PROJECT_CHAPTERS }, (_, index) => ({
+    project_id: projectId,
+    title: `Chapter ${index + 1}`,
+    content: { text: longChapter(perChapter - 1, `End${index + 1}`, 100 + index) },
+    word_count: perChapter,
+    order_index: index,
+  }));
+  const inserted = await author.client.from("chapters").insert(rows).select("id, order_index");
+  if (inserted.error) throw inserted.error;
+  const ids = (inserted.data as { id: string; order_index: number }[]).sort((a, b) => a.order_index - b.order_index).map((row) => row.id);
+  await page.close();
+  page = await context.newPage();
+  await page.addInitScript(PAGE_PROBES);
+  await page.goto(`${origin}/dashboard/manuscript?id=${ids[0]}`);
+  await page.waitForFunction(`window.__editorHolds("End1")`, undefined, { polling: 20, timeout: 60000 });
+
+  const switches: number[] = [];
+  const wrongCounts: string[] = [];
+  for (let index = 1; index < ids.length; index++) {
+    switches.push(await openFromOutline(page, ids[index], `End${index + 1}`));
+    const shown = Number(await page.locator("[data-word-count]").first().innerText());
+    if (shown !== perChapter) wrongCounts.push(`chapter ${index + 1}: ${shown}`);
+  }
+  const p50 = percentile(switches, 50);
+  const p95 = percentile(switches, 95);
+  console.log("");
+  console.log(`project: ${PROJECT_CHAPTERS} chapters of ${perChapter.toLocaleString("en")} words (${(PROJECT_WORDS).toLocaleString("en")} words)`);
+  console.log(
+    `switch chapters from the outline        n=${switches.length}  median ${ms(p50)}  p95 ${ms(p95)}  max ${ms(Math.max(...switches))}  ` +
+      `(goal < ${GOAL_SWITCH_MS} ms: ${p95 < GOAL_SWITCH_MS ? "met" : "NOT met"})`,
+  );
+  console.log(`live word count after each switch       ${wrongCounts.length === 0 ? "correct" : `WRONG: ${wrongCounts.join(", ")}`}`);
+
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("HeapProfiler.collectGarbage");
+  const heap = (await cdp.send("Runtime.getHeapUsage")) as { usedSize: number; totalSize: number };
+  const dom = (await cdp.send("Memory.getDOMCounters")) as { nodes: number; jsEventListeners: number };
+  const resident = await rendererResidentMb(browser);
+  const mb = (bytes: number) => `${(bytes / 2 ** 20).toFixed(0)} MB`;
+  console.log(
+    `memory after visiting every chapter     JS heap ${mb(heap.usedSize)} (of ${mb(heap.totalSize)}), DOM nodes ${dom.nodes}, ` +
+      `renderer resident ${resident === null ? "unknown" : `${resident.toFixed(0)} MB`}  ` +
+      `(goal < ${GOAL_MEMORY_MB} MB: ${(resident ?? heap.totalSize / 2 ** 20) < GOAL_MEMORY_MB ? "met" : "NOT met"})`,
+  );
+  await context.close();
+}
+
+/** Resident memory of this browser's largest renderer (the one that shows the long page), from /proc (Linux); null when unknown. */
+async function rendererResidentMb(browser: Browser): Promise<number | null> {
+  const { readFileSync } = await import("node:fs");
+  const session = await browser.newBrowserCDPSession();
+  const { processInfo } = (await session.send("SystemInfo.getProcessInfo")) as { processInfo: { type: string; id: number }[] };
+  await session.detach();
+  let best: number | null = null;
+  for (const { type, id } of processInfo) {
+    if (type !== "renderer") continue;
+    try {
+      const rss = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, "utf8"))?.[1] ?? 0) / 1024;
+      if (best === null || rss > best) best = rss;
+    } catch {
+      // A process that ended meanwhile.
+    }
+  }
+  return best;
+}
+
+async function startProfile(page: Page): Promise<CDPSession> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  await cdp.send("Profiler.start");
+  return cdp;
+}
+
+async function printProfile(cdp: CDPSession, title: string) {
+  const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
+  await cdp.detach();
+  console.log(`\n${title} (self time, ms):`);
+  for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
+  console.log("");
+}
+
 async function main() {
   const backend = await startShellBackend();
   const site = await startShellSite();
@@ -171,7 +308,7 @@ async function main() {
   const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
   try {
     const account = await createAccount(backend, "bench-editor");
-    const context = await openShellContext(browser, backend, { width: 1400, height: 900 });
+    const context = await openContext(browser, backend);
     // The first visit makes the account's project and its first chapter.
     let page = await openSignedIn(context, site.origin, account, "/dashboard/manuscript");
     await page.locator("[data-manuscript-page] .ProseMirror[contenteditable=true]").waitFor();
@@ -192,7 +329,7 @@ async function main() {
 
     // Opening the chapter from a fresh page load, signed in.
     const loads: number[] = [];
-    for (let i = 0; i < 3; i++) {
+    for (let i = 0; i < LOADS; i++) {
       await page.close();
       page = await context.newPage();
       await page.addInitScript(PAGE_PROBES);
@@ -209,7 +346,9 @@ async function main() {
     const shortOpens: number[] = [];
     for (let i = 0; i < OPENS; i++) {
       shortOpens.push(await openFromOutline(page, short.id, ""));
+      const profiled = PROFILE && i === OPENS - 1 ? await startProfile(page) : null;
       opens.push(await openFromOutline(page, longId, END_MARK));
+      if (profiled) await printProfile(profiled, "heaviest functions while opening the long chapter");
     }
     const openP50 = percentile(opens, 50);
     console.log(
@@ -226,24 +365,33 @@ async function main() {
     await page.keyboard.press("Control+End");
     reportKeys("typing, one-paragraph chapter", await typeLikeAPerson(page, Math.min(KEYS, 150), 3));
 
+    // A second person's editor on the long chapter (the same account in
+    // another browser context, with its own socket), joined to the
+    // chapter's channel while the first types.
+    const secondContext = await openContext(browser, backend);
+    const second = await openSignedIn(secondContext, site.origin, account, `/dashboard/manuscript?id=${longId}`);
+    await second.addInitScript(PAGE_PROBES);
+    await second.evaluate(PAGE_PROBES);
+    await second.waitForFunction(`window.__editorHolds(${JSON.stringify(END_MARK)})`, undefined, { polling: 20, timeout: 60000 });
+
     await openFromOutline(page, longId, END_MARK);
     await surface.click();
     await page.keyboard.press("Control+End");
-    const cdp = PROFILE ? await context.newCDPSession(page) : null;
-    if (cdp) {
-      await cdp.send("Profiler.enable");
-      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
-      await cdp.send("Profiler.start");
-    }
+    const cdp = PROFILE ? await startProfile(page) : null;
     const latencies = await typeLikeAPerson(page, KEYS, 11);
     reportKeys("typing, 100,000-word chapter", latencies);
     const p95 = percentile(latencies, 95);
     console.log(`keydown to next frame, p95 ${ms(p95)} (goal < ${GOAL_KEY_MS} ms: ${p95 < GOAL_KEY_MS ? "met" : "NOT met"})`);
-    if (cdp) {
-      const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
-      console.log("\nheaviest functions while typing (self time, ms):");
-      for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
-    }
+    if (cdp) await printProfile(cdp, "heaviest functions while typing");
+
+    // The second editor shows what was typed: co-editing was on throughout.
+    await second.waitForFunction(
+      `(document.querySelector("[data-manuscript-page] .ProseMirror")?.lastElementChild?.textContent ?? "").includes("over the stones")`,
+      undefined,
+      { polling: 100, timeout: 20000 },
+    );
+    console.log("second editor on the chapter received the typed text");
+    await secondContext.close();
 
     // The floor: the browser's own cost of a keystroke in one editable
     // element holding the same chapter, with no script and the same block
@@ -270,6 +418,8 @@ async function main() {
       await new Promise((resolve) => setTimeout(resolve, 200));
     }
     await context.close();
+
+    if (PROJECT) await projectScale(browser, backend, site.origin);
   } finally {
     await browser.close();
     await site.stop();

@@ -4,7 +4,7 @@
 # site served by tovik-web (see manuscript-bench.ts for what is measured and
 # how). Prints the medians and percentiles with the goals beside them.
 #
-#   bench/editor/run.sh [BUILD_DIR] [--profile] [--keys N] [--opens N]
+#   bench/editor/run.sh [BUILD_DIR] [--profile] [--keys N] [--opens N] [--loads N] [--no-project]
 #
 # BUILD_DIR (default: build beside the sources) must hold tovik-backend and
 # a tovik-web with the current export embedded. --profile adds the heaviest

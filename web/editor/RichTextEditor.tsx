@@ -237,22 +237,28 @@ const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & {
     color: currentUser?.color || DEFAULT_CARET_COLOR,
     avatarUrl: currentUser?.avatarUrl ?? null,
   };
+  // What the instance is made from, kept for its whole life: options that
+  // differ from the instance's make the framework apply them again on every
+  // render (a full view update of the whole document), and a new text
+  // arrives through the effect below, never as new initial content.
+  const [extensions] = useState(() => [
+    ...buildContentExtensions(
+      menuExtensions?.find((extension) => extension.name === "mention"),
+      Boolean(shared),
+    ),
+    ...(menuExtensions ?? []).filter((extension) => extension.name !== "mention"),
+    Placeholder.configure({ placeholder }),
+    ...(shared
+      ? [Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }), CollaborationCaret.configure({ provider: shared.provider, user })]
+      : []),
+  ]);
+  const [initialContent] = useState(() => value ?? "");
   const editor = useEditor({
     immediatelyRender: false,
     editable: !readOnly,
     // A co-edited editor has no content of its own: its text is the shared document's.
-    ...(shared ? {} : { content: value ?? "" }),
-    extensions: [
-      ...buildContentExtensions(
-        menuExtensions?.find((extension) => extension.name === "mention"),
-        Boolean(shared),
-      ),
-      ...(menuExtensions ?? []).filter((extension) => extension.name !== "mention"),
-      Placeholder.configure({ placeholder }),
-      ...(shared
-        ? [Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }), CollaborationCaret.configure({ provider: shared.provider, user })]
-        : []),
-    ],
+    ...(shared ? {} : { content: initialContent }),
+    extensions,
     onUpdate: ({ editor: current, transaction }) => {
       if (transaction.getMeta("tovik:external")) return;
       pendingRef.current = current;

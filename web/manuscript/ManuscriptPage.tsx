@@ -1,7 +1,7 @@
 "use client";
 
 import { useSearchParams } from "next/navigation";
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Suspense, useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import { EditorServicesProvider, EditorToolbar, importChapterFile, useCommandShortcuts } from "@/web/editor";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { createCharacterImageSignedUrl } from "@/web/foundation/data";
@@ -135,7 +135,10 @@ function ManuscriptPageBody() {
 
   // Both counts walk the whole chapter; the page renders for many reasons
   // other than a new text (save state, status, menus), so they are kept.
-  const { words, characters } = useMemo(() => countText(editing.text), [editing.text]);
+  // They follow the text in a render of their own after the one that takes
+  // the new text, which a keystroke arriving meanwhile goes ahead of.
+  const countedText = useDeferredValue(editing.text);
+  const { words, characters } = useMemo(() => countText(countedText), [countedText]);
   const mentionItems = useMemo(
     () => mentionItemsFromWorldElements(worldElements, { currentProjectId: activeProjectId, currentFolderLabel: "This project", sharedFolderLabel: "Other projects" }),
     [worldElements, activeProjectId],

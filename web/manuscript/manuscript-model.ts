@@ -55,9 +55,25 @@ export function normalizeChapterText(html: string): string {
   return trimmed === "<p></p>" ? "" : trimmed;
 }
 
+// The comparable forms of the last texts compared. The page compares the
+// text being written with the saved one after every change report; the saved
+// text stays the same for many reports, and a chapter runs to hundreds of
+// kilobytes, so its form is not worked out again each time.
+const comparableForms: { text: string; form: string }[] = [];
+const COMPARABLE_FORMS_KEPT = 4;
+
+function comparableFormOf(text: string): string {
+  const known = comparableForms.find((entry) => entry.text === text);
+  if (known) return known.form;
+  const form = comparableText(normalizeChapterText(text));
+  comparableForms.unshift({ text, form });
+  comparableForms.length = Math.min(comparableForms.length, COMPARABLE_FORMS_KEPT);
+  return form;
+}
+
 /** Whether two chapter texts are the same as far as the author is concerned. */
 export function sameChapterText(a: string, b: string): boolean {
-  return a === b || comparableText(normalizeChapterText(a)) === comparableText(normalizeChapterText(b));
+  return a === b || comparableFormOf(a) === comparableFormOf(b);
 }
 
 /** Whether the held text or title differs from what the backend holds. */

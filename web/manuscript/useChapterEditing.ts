@@ -13,6 +13,18 @@ import { usePageStatus } from "./usePageStatus";
 export const AUTOSAVE_DELAY_MS = 1500;
 /** Wait before a failed save of the open chapter is tried again. */
 export const RETRY_DELAY_MS = 1000;
+/** Longest wait for an idle moment to write a draft. */
+const DRAFT_IDLE_TIMEOUT_MS = 1000;
+
+/** Runs `task` when the page is idle (a timer where there is no idle callback), at most `timeoutMs` later; returns its cancellation. */
+function whenIdle(task: () => void, timeoutMs: number): () => void {
+  if (typeof window.requestIdleCallback === "function") {
+    const handle = window.requestIdleCallback(task, { timeout: timeoutMs });
+    return () => window.cancelIdleCallback(handle);
+  }
+  const handle = setTimeout(task, 0);
+  return () => clearTimeout(handle);
+}
 
 type Workspace = Pick<DashboardWorkspaceValue, "chapters" | "loading" | "createChapterRecord" | "saveChapterRecord" | "deleteChapterRecord">;
 
@@ -100,6 +112,21 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
 
   const flushRef = useRef<(force: boolean) => void>(() => undefined);
 
+  const draftIdle = useRef<(() => void) | null>(null);
+  /**
+   * Writes the draft of the chapter open then once the page is idle (at the
+   * latest a second later), with the text it holds then, while that still
+   * differs from the saved one.
+   */
+  const scheduleDraft = useCallback(() => {
+    if (draftIdle.current) return;
+    draftIdle.current = whenIdle(() => {
+      draftIdle.current = null;
+      const id = loadedRef.current;
+      if (id && editableRef.current && isDirty()) writeDraft({ id, ...currentRef.current });
+    }, DRAFT_IDLE_TIMEOUT_MS);
+  }, [isDirty]);
+
   const send = useCallback(
     (entry: ChapterSave) => {
       running.current.set(entry.id, (running.current.get(entry.id) ?? 0) + 1);
@@ -149,8 +176,12 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
       if (!id || !editableRef.current) return;
       stopTimer("autosave");
       if (force) {
-        const instance = editorRef.current ?? handleRef.current?.getEditor() ?? null;
-        const html = instance && !instance.isDestroyed ? instance.getHTML() : null;
+        const handle = handleRef.current;
+        const instance = editorRef.current ?? handle?.getEditor() ?? null;
+        // The handle writes again only the blocks changed since the editor's
+        // last report; the bare instance (left once the handle is detached
+        // on unmount) writes the whole chapter.
+        const html = !instance || instance.isDestroyed ? null : handle && handle.getEditor() === instance ? handle.getHTML() : instance.getHTML();
         if (html !== null && !sameChapterText(html, currentRef.current.text)) {
           currentRef.current = { ...currentRef.current, text: html };
           setText(html);
@@ -221,14 +252,17 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
     if (queryChanged && byQuery && byQuery.id !== activeId) openChapter(byQuery);
   }, [loading, chapters, queryId, activeId, openChapter]);
 
-  // Draft mirroring and autosave.
+  // Draft mirroring and autosave. The draft of a long chapter is large
+  // (about a megabyte of browser storage for 100,000 words), so it is
+  // written when the page is next idle, with whatever the chapter holds
+  // then; a save, a switch and the page's closing write it at once.
   useEffect(() => {
     currentRef.current = { text, title };
     if (!loadedId || loadedId !== activeId || !editable || !isDirty()) return;
-    writeDraft({ id: loadedId, text, title });
+    scheduleDraft();
     stopTimer("autosave");
     timers.current.autosave = setTimeout(() => flush(false), AUTOSAVE_DELAY_MS);
-  }, [text, title, loadedId, activeId, editable, isDirty, flush]);
+  }, [text, title, loadedId, activeId, editable, isDirty, flush, scheduleDraft]);
 
   // Leaving the page (in-app navigation unmounts it): save what is pending.
   // The save itself runs in the workspace, which outlives the page.

@@ -238,6 +238,50 @@ describe("co-editing provider", () => {
     assert.match(stored.getXmlFragment(SHARED_FIELD).toString(), /Typed\. Restored\./);
   });
 
+  it("with a write delay sends each change at once but writes the row once typing pauses, and at the latest when destroyed", async () => {
+    const server = new FakeServer();
+    const a = provider(server, { writeDelayMs: 40, resyncOnlyAfterChanges: true }, 10_000);
+    const b = provider(server, {}, 10_000);
+    await until("both joined", () => server.channels.length === 2);
+    await sleep(10);
+    const writesBefore = server.writes.length;
+    for (const letter of "abc") {
+      a.doc.getText("t").insert(text(a.doc).length, letter);
+      await sleep(10);
+    }
+    assert.equal(text(b.doc), "abc", "the others see each change at once");
+    assert.equal(server.writes.length, writesBefore, "no write while typing goes on");
+    await until("written after the pause", () => server.writes.length === writesBefore + 1);
+    await sleep(80);
+    assert.equal(server.writes.length, writesBefore + 1, "one write for the burst");
+
+    // A change still waiting for its write when the editor closes is written then.
+    a.doc.getText("t").insert(3, "d");
+    a.destroy();
+    await until("written on destroy", () => server.writes.length === writesBefore + 2);
+    const stored = new Y.Doc();
+    Y.applyUpdate(stored, fromByteArray(server.state)!);
+    assert.equal(text(stored), "abcd");
+  });
+
+  it("sends the periodic full state only after local changes when asked to", async () => {
+    const server = new FakeServer();
+    const reader = provider(server, { resyncOnlyAfterChanges: true }, 20);
+    const writer = provider(server, { resyncOnlyAfterChanges: true }, 20);
+    await until("both joined", () => server.channels.length === 2);
+    const fullStates = (client: number) => server.channels.find((c) => c.client === client)!.sent.filter((m) => m.event === "message").length;
+    await sleep(30);
+    const [readerBefore, writerBefore] = [fullStates(1), fullStates(2)];
+    await sleep(100);
+    assert.deepEqual([fullStates(1), fullStates(2)], [readerBefore, writerBefore], "nobody changed anything: nothing is sent");
+    writer.doc.getText("t").insert(0, "x");
+    await until("the writer's change and then its full state went out", () => fullStates(2) >= writerBefore + 2);
+    await sleep(100);
+    assert.equal(fullStates(2), writerBefore + 2, "one full state after the change, then none");
+    assert.equal(fullStates(1), readerBefore, "the reader only received");
+    assert.equal(text(reader.doc), "x");
+  });
+
   it("joins nothing when destroyed while reading, and ignores payloads that are not byte lists", async () => {
     const server = new FakeServer();
     server.readDelay = 30;

@@ -94,6 +94,26 @@ export interface SupabaseDocProviderOptions {
    * @default 0
    */
   quietAfterSeedMs?: number;
+  /**
+   * Milliseconds without local changes before the whole state is written
+   * to the row; while changes keep coming it is written at least every
+   * `4 ×` that long. Each change still goes to the others on the channel at
+   * once; only the row write waits, and it runs when the page is idle, so a
+   * long text's state is not encoded and sent inside a keystroke. A write
+   * still waiting when the provider is destroyed or the page is hidden is
+   * made then.
+   * @default 0 (every local change starts a write at once)
+   */
+  writeDelayMs?: number;
+  /**
+   * Send the periodic full state only when this document changed locally
+   * since it last sent it (or a write is still owed). A peer that missed a
+   * message receives the author's next full state, which always follows the
+   * author's last change, and a peer that joins later reads the row; an
+   * idle reader no longer sends the whole text to everyone every period.
+   * @default false (the full state goes out every period)
+   */
+  resyncOnlyAfterChanges?: boolean;
   /** Where failures are written; every line begins with the class name. */
   log?: Pick<Console, "error" | "warn">;
 }
@@ -105,7 +125,20 @@ export const DEFAULT_RESYNC_INTERVAL_MS = 5000;
 /** Browser-storage key of the local copy of a record's shared state. */
 export const LOCAL_STATE_KEY_PREFIX = "tovik-collab-";
 const LOCAL_SAVE_DELAY_MS = 1000;
+/** How much longer than the quiet time a write may wait while changes keep coming. */
+const WRITE_MAX_WAIT_FACTOR = 4;
 const PREFIX = "[SupabaseDocProvider]";
+
+/** Runs `task` when the page is idle (a timer where there is no idle callback), at most `timeoutMs` later. */
+function whenIdle(task: () => void, timeoutMs: number): () => void {
+  const scope = globalThis as { requestIdleCallback?: (run: () => void, options?: { timeout: number }) => number; cancelIdleCallback?: (handle: number) => void };
+  if (typeof scope.requestIdleCallback === "function" && typeof scope.cancelIdleCallback === "function") {
+    const handle = scope.requestIdleCallback(task, { timeout: timeoutMs });
+    return () => scope.cancelIdleCallback?.(handle);
+  }
+  const handle = setTimeout(task, 0);
+  return () => clearTimeout(handle);
+}
 
 function defaultStorage(): SupabaseDocProviderOptions["storage"] {
   try {
@@ -154,6 +187,13 @@ export class SupabaseDocProvider {
   private writeInFlight = false;
   private writePending = false;
   private localSaveTimer: ReturnType<typeof setTimeout> | null = null;
+  /** A delayed row write: its timer or idle callback, and when the changes it waits for began and last came. */
+  private writeTimer: ReturnType<typeof setTimeout> | null = null;
+  private cancelIdleWrite: (() => void) | null = null;
+  private firstUnwritten = 0;
+  private lastUnwritten = 0;
+  /** Local changes since the last full state sent to the channel. */
+  private changedSinceResync = false;
   private resolveLoaded!: (how: LoadOutcome) => void;
 
   constructor(doc: Y.Doc, supabase: CollabClient, config: SupabaseDocProviderConfig, options: SupabaseDocProviderOptions = {}) {
@@ -166,6 +206,8 @@ export class SupabaseDocProvider {
     this.loaded = new Promise((resolve) => (this.resolveLoaded = resolve));
     this.onDocUpdate = this.onDocUpdate.bind(this);
     this.onAwarenessUpdate = this.onAwarenessUpdate.bind(this);
+    this.onPageHide = this.onPageHide.bind(this);
+    if (typeof window !== "undefined" && (options.writeDelayMs ?? 0) > 0) window.addEventListener("pagehide", this.onPageHide);
     void this.init();
   }
 
@@ -299,8 +341,9 @@ export class SupabaseDocProvider {
         this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
       }
       // A (re)join: what the others missed meanwhile goes out at once, and a
-      // write that failed while the connection was down is tried again.
-      if (this.canWrite()) this.send("message", Y.encodeStateAsUpdate(this.doc));
+      // write that failed while the connection was down is tried again. A
+      // document that holds only what the row holds has nothing to send.
+      if (this.canWrite() && (!this.options.resyncOnlyAfterChanges || this.changedSinceResync || this.writePending || this.writeInFlight)) this.sendFullState();
       if (this.writePending) this.writeState();
     });
   }
@@ -312,10 +355,19 @@ export class SupabaseDocProvider {
     });
   }
 
+  private sendFullState(): void {
+    this.changedSinceResync = false;
+    this.send("message", Y.encodeStateAsUpdate(this.doc));
+  }
+
   /** Every resync period: the full state to the channel, a pending write, and a stored state not read yet. */
   private tick(): void {
     if (this.isDestroyed) return;
-    if (this.canWrite()) this.send("message", Y.encodeStateAsUpdate(this.doc));
+    if (this.canWrite() && (!this.options.resyncOnlyAfterChanges || this.changedSinceResync || this.writePending)) {
+      // Encoded and sent when the page is idle rather than inside a keystroke.
+      if (this.options.resyncOnlyAfterChanges) whenIdle(() => !this.isDestroyed && this.sendFullState(), 1000);
+      else this.sendFullState();
+    }
     if (!this.stateRead) void this.catchUpStoredState();
     else if (this.stateStored && !this.writeInFlight) void this.checkReset();
     if (this.writePending) this.writeState();
@@ -363,8 +415,57 @@ export class SupabaseDocProvider {
     if (origin === this || this.isDestroyed) return;
     if (!this.canWrite()) return;
     this.send("message", update);
+    this.changedSinceResync = true;
     this.writePending = true;
-    this.writeState();
+    if ((this.options.writeDelayMs ?? 0) > 0) this.scheduleWrite();
+    else this.writeState();
+  }
+
+  /**
+   * The row write after a quiet time: restarted by each change, but never
+   * put off beyond `WRITE_MAX_WAIT_FACTOR` quiet times after the first
+   * unwritten change; then made when the page is idle.
+   */
+  private scheduleWrite(): void {
+    const quiet = this.options.writeDelayMs ?? 0;
+    const now = Date.now();
+    this.lastUnwritten = now;
+    if (!this.firstUnwritten) this.firstUnwritten = now;
+    if (this.writeTimer || this.cancelIdleWrite) return;
+    const check = () => {
+      this.writeTimer = null;
+      if (this.isDestroyed) return;
+      const due = Math.min(this.lastUnwritten + quiet, this.firstUnwritten + quiet * WRITE_MAX_WAIT_FACTOR);
+      const wait = due - Date.now();
+      if (wait > 0) {
+        this.writeTimer = setTimeout(check, wait);
+        return;
+      }
+      this.cancelIdleWrite = whenIdle(() => {
+        this.cancelIdleWrite = null;
+        this.firstUnwritten = 0;
+        this.writeState();
+      }, quiet);
+    };
+    this.writeTimer = setTimeout(check, quiet);
+  }
+
+  /** Drops a delayed write; true when one was waiting. */
+  private cancelScheduledWrite(): boolean {
+    const waiting = Boolean(this.writeTimer || this.cancelIdleWrite);
+    if (this.writeTimer) clearTimeout(this.writeTimer);
+    this.writeTimer = null;
+    this.cancelIdleWrite?.();
+    this.cancelIdleWrite = null;
+    this.firstUnwritten = 0;
+    return waiting;
+  }
+
+  /** The page goes away: a delayed write is made now, and what is not stored yet is kept in browser storage. */
+  private onPageHide(): void {
+    if (this.isDestroyed) return;
+    if (this.cancelScheduledWrite()) this.writeState();
+    if (this.writePending || this.writeInFlight) this.saveLocalState();
   }
 
   onAwarenessUpdate({ added, updated, removed }: { added: number[]; updated: number[]; removed: number[] }, origin: unknown): void {
@@ -385,6 +486,7 @@ export class SupabaseDocProvider {
       this.scheduleLocalSave();
       return;
     }
+    this.cancelScheduledWrite();
     this.writeInFlight = true;
     this.writePending = false;
     const state = Y.encodeStateAsUpdate(this.doc);
@@ -402,7 +504,9 @@ export class SupabaseDocProvider {
       } else if (this.reset) {
         // Nothing more is written for a replaced text.
       } else if (this.writePending) {
-        this.writeState();
+        if ((this.options.writeDelayMs ?? 0) > 0) {
+          if (!this.writeTimer && !this.cancelIdleWrite) this.scheduleWrite();
+        } else this.writeState();
       } else {
         this.dropLocalState();
       }
@@ -475,6 +579,10 @@ export class SupabaseDocProvider {
    */
   destroy(): void {
     if (this.isDestroyed) return;
+    if (typeof window !== "undefined") window.removeEventListener("pagehide", this.onPageHide);
+    // A write still waiting for its quiet time is made now; the provider
+    // forgets it, the row still receives it.
+    if (this.cancelScheduledWrite()) this.writeState();
     if (this.writePending || this.writeInFlight) {
       if (this.localSaveTimer) clearTimeout(this.localSaveTimer);
       this.localSaveTimer = null;

@@ -4,7 +4,11 @@
 
 /** Bytes as the JSON array of byte values the channel and the row carry. */
 export function toByteArray(bytes: Uint8Array): number[] {
-  return Array.from(bytes);
+  // A plain loop: a whole chapter's state runs to hundreds of thousands of
+  // bytes, and `Array.from` goes through the iterator for each of them.
+  const values = new Array<number>(bytes.length);
+  for (let i = 0; i < bytes.length; i += 1) values[i] = bytes[i];
+  return values;
 }
 
 /**

@@ -41,6 +41,14 @@ export interface SharedDocument {
  */
 const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
 
+/**
+ * Quiet time before an editor's shared state is written to the row. The
+ * whole state of a long chapter is large (about 600 KB for 100,000 words);
+ * encoding and sending it inside every keystroke cost more than the
+ * keystroke itself. Each change still reaches the others at once.
+ */
+const WRITE_DELAY_MS = 500;
+
 let schema: Schema | null = null;
 function contentSchema(): Schema {
   schema ??= getSchema(buildContentExtensions(undefined, true));
@@ -101,6 +109,8 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
       {
         seed: () => seedUpdate(contentSchema(), fallback),
         quietAfterSeedMs: QUIET_AFTER_SEED_MS,
+        writeDelayMs: WRITE_DELAY_MS,
+        resyncOnlyAfterChanges: true,
         canWrite: () => canWriteRef.current,
         // Another writer replaced the text (a restore, an import): open the
         // record again from what it stores now. Everyone who does so seeds
