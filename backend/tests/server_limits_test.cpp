@@ -30,7 +30,7 @@ struct keyed_handler final : handler {
         }
         return a;
     }
-    response handle(request& req, const std::string&, const spooled_body*) override {
+    response handle(request& req, const std::string&, const spooled_body*, std::unique_ptr<body_source>*) override {
         ++bodies_read;
         response res(bhttp::status::ok, req.version());
         res.body() = std::to_string(req.body().size());
