@@ -7,6 +7,7 @@
 #include "db/schema.hpp"
 #include "db/sqlite/sqlite_database.hpp"
 #include "http/application.hpp"
+#include "http/attempt_limit.hpp"
 #include "pubsub/postgres_relay.hpp"
 #include "rest/read_cache.hpp"
 #include "realtime/gateway.hpp"
@@ -60,6 +61,9 @@ void usage(std::ostream& out) {
            "                                 (default http://localhost:3000)\n"
            "  --threads N                    worker threads (default: one per core)\n"
            "  --auth-attempts-per-minute N   sign-in and sign-up attempts per address (default 60)\n"
+           "  --trusted-proxy ADDRESS        a load balancer in front of the service (repeatable):\n"
+           "                                 its requests count for the client address it\n"
+           "                                 appends to X-Forwarded-For\n"
            "  --default-storage-limit BYTES  allowance of accounts without their own limit\n"
            "                                 (default 34359738368, 32 GiB)\n"
            "  --read-cache-bytes BYTES       memory for answers of table reads, kept until\n"
@@ -181,6 +185,8 @@ int main(int argc, char** argv) {
             cfg.read_cache_bytes = static_cast<std::size_t>(std::stoull(v));
         } else if (arg == "--auth-attempts-per-minute") {
             cfg.auth_attempts_per_minute = std::stoi(value());
+        } else if (arg == "--trusted-proxy") {
+            cfg.trusted_proxies.push_back(value());
         } else {
             std::cerr << "unknown option " << arg << "\n";
             usage(std::cerr);
@@ -244,6 +250,8 @@ int main(int argc, char** argv) {
         objects.sweep_orphans(database);
         svc.database = &database;
         svc.objects = &objects;
+        // Behind one balancer every instance must see the same allowance.
+        if (postgres) svc.attempts = std::make_shared<tovik::http::postgres_attempt_limiter>(*postgres);
         if (cfg.read_cache_bytes > 0) svc.read_cache = std::make_shared<tovik::rest::read_cache>(cfg.read_cache_bytes);
 
         const int threads = cfg.threads > 0 ? cfg.threads : std::max(2u, std::thread::hardware_concurrency());

@@ -39,7 +39,10 @@ for i in $(seq 1 "$count"); do
   p=$((port + i))
   mkdir -p "$base/$i"
   # shellcheck disable=SC2086 # TOVIK_BACKEND_ARGS is a list of options
-  "$bin" --listen "127.0.0.1:$p" --data-dir "$base/$i" --database "$url" ${TOVIK_BACKEND_ARGS:-} &
+  # Every request arrives from haproxy: sign-in attempts are counted for
+  # the client address it forwards, not for haproxy's own.
+  "$bin" --listen "127.0.0.1:$p" --data-dir "$base/$i" --database "$url" --trusted-proxy 127.0.0.1 \
+    ${TOVIK_BACKEND_ARGS:-} &
   pids+=($!)
   servers+="    server instance$i 127.0.0.1:$p check inter 1s fall 2 rise 1"$'\n'
   # The first instance makes (or upgrades) the schema; the others wait for
@@ -59,6 +62,7 @@ global
 defaults
     mode http
     option http-server-close
+    option forwardfor
     timeout connect 2s
     timeout client 70s
     timeout server 70s

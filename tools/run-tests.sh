@@ -33,10 +33,12 @@ run_suite "Web unit tests" npm run --silent test:web
 if [ -d tests/backend ] && [ -x build/tovik-backend ]; then
   run_suite "Backend acceptance tests" npm run --silent test:backend
   # The same suite again with the service keeping its data in a throw-away
-  # PostgreSQL server (exit 3: no server programs, said in one line).
+  # PostgreSQL server, and the C++ REST case files (CTest label "postgres")
+  # beside the same server (exit 3: no server programs, said in one line).
   backend_on_postgres() {
     local rc=0
-    tools/with-postgres.sh npm run --silent test:backend || rc=$?
+    tools/with-postgres.sh bash -c 'npm run --silent test:backend; s=$?
+      ctest --test-dir build -L postgres --output-on-failure || s=1; exit $s' || rc=$?
     if [ $rc -eq 3 ]; then echo "PostgreSQL pass skipped: no server programs (tools/install-deps.sh installs them)"; return 0; fi
     return $rc
   }

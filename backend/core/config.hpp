@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tovik {
 
@@ -23,6 +24,9 @@ struct config {
     int threads = 0; // 0: one per core
     std::int64_t access_token_seconds = 3600;
     int auth_attempts_per_minute = 60;
+    // Peers (load balancers) whose X-Forwarded-For names the client; the
+    // address they append is the one credential attempts are counted for.
+    std::vector<std::string> trusted_proxies;
     // Storage allowance of an account whose profile sets no storage_limit.
     std::int64_t default_storage_limit = 34359738368; // 32 GiB
     // Memory for answers of table reads kept until the next write (0: none).

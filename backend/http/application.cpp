@@ -90,7 +90,9 @@ response json_response(bhttp::status status, const nlohmann::json& body, unsigne
     return res;
 }
 
-application::application(services svc) : svc_(std::move(svc)) {
+application::application(services svc)
+    : svc_(std::move(svc)),
+      attempts_(svc_.attempts ? svc_.attempts : std::make_shared<memory_attempt_limiter>()) {
     for (auto* list : {&auth_routes, &rest_routes, &storage_routes, &function_routes})
         for (auto& r : (*list)()) routes_.push_back(std::move(r));
 }
@@ -118,24 +120,26 @@ admission application::admit(const request_header& h, const std::string& remote)
     return a;
 }
 
-bool application::allow(const std::string& remote, rate_class rate) {
+bool application::allow(const request& req, const std::string& remote, rate_class rate) {
     if (rate == rate_class::normal) return true;
-    // Token bucket per address for password and sign-up attempts: a burst of
-    // the per-minute allowance, refilled evenly.
-    const double capacity = svc_.settings.auth_attempts_per_minute;
-    const auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(rate_mutex_);
-    // Forget every address at once rather than grow without bound; at worst
-    // a few clients get a fresh allowance early.
-    if (buckets_.size() >= k_rate_buckets) buckets_.clear();
-    auto [it, inserted] = buckets_.try_emplace(remote, bucket{capacity, now});
-    auto& b = it->second;
-    const double elapsed = std::chrono::duration<double>(now - b.last).count();
-    b.tokens = std::min(capacity, b.tokens + elapsed * capacity / 60.0);
-    b.last = now;
-    if (b.tokens < 1.0) return false;
-    b.tokens -= 1.0;
-    return true;
+    return attempts_->allow(client_address(req, remote), svc_.settings.auth_attempts_per_minute);
+}
+
+std::string application::client_address(const request& req, const std::string& peer) const {
+    const auto& proxies = svc_.settings.trusted_proxies;
+    if (std::find(proxies.begin(), proxies.end(), peer) == proxies.end()) return peer;
+    // The proxy appends the address it saw to whatever the client sent, so
+    // only the last entry (of the last such header) is its word; a request
+    // without one came from the proxy itself.
+    std::string last;
+    for (const auto& field : req.base())
+        if (beast::iequals(field.name_string(), "X-Forwarded-For")) last = std::string(field.value());
+    const auto comma = last.rfind(',');
+    std::string address = comma == std::string::npos ? last : last.substr(comma + 1);
+    const auto start = address.find_first_not_of(" \t");
+    const auto end = address.find_last_not_of(" \t");
+    if (start == std::string::npos || end - start + 1 > 64) return peer;
+    return address.substr(start, end - start + 1);
 }
 
 access::actor application::authenticate(call& c, credential needs) {
@@ -242,18 +246,31 @@ access::actor application::authenticate(call& c, credential needs) {
     return who;
 }
 
-response application::handle(request& req, const std::string& remote, const spooled_body* spooled) {
+response application::handle(request& req, const std::string& remote, const spooled_body* spooled,
+                             std::unique_ptr<body_source>* streamed) {
+    std::unique_ptr<body_source> source;
     response res = [&] {
         if (req.method() == bhttp::verb::options) return preflight(req);
-        return dispatch(req, remote, spooled);
+        return dispatch(req, remote, spooled, &source);
     }();
     add_cors(res);
     if (req.method() == bhttp::verb::head) {
-        // Keep the length the GET would have had, send no bytes.
-        const auto size = res.body().size();
-        res.body().clear();
-        res.content_length(size);
+        // Keep the length the GET would have had (set already when its body
+        // would have been streamed), send no bytes.
+        if (!res.has_content_length()) {
+            const auto size = res.body().size();
+            res.body().clear();
+            res.content_length(size);
+        }
         return res;
+    }
+    if (source) {
+        if (streamed) {
+            *streamed = std::move(source);
+        } else {
+            // A caller that takes whole answers (tests in-process).
+            for (std::string piece; !(piece = source->next()).empty();) res.body() += piece;
+        }
     }
     return res;
 }
@@ -288,14 +305,15 @@ application::routed application::find_route(const request_header& h, error_shape
     throw api_error(error_category::not_found, "not_found", "Not found");
 }
 
-response application::dispatch(request& req, const std::string& remote, const spooled_body* spooled) {
+response application::dispatch(request& req, const std::string& remote, const spooled_body* spooled,
+                               std::unique_ptr<body_source>* streamed) {
     error_shape shape = error_shape::rest;
     try {
         routed r = find_route(req, shape);
-        if (!allow(remote, r.found->rate))
+        if (!allow(req, remote, r.found->rate))
             throw api_error(error_category::rate_limited, "over_request_rate_limit",
                             "Request rate limit reached");
-        call c{req, r.path, r.path.substr(r.found->prefix.size()), std::move(r.query), {}, remote, svc_, spooled};
+        call c{req, r.path, r.path.substr(r.found->prefix.size()), std::move(r.query), {}, remote, svc_, spooled, streamed};
         c.actor = authenticate(c, r.found->needs);
         return r.found->handle(c);
     } catch (const api_error& e) {

@@ -2,6 +2,7 @@
 // authentication and the one place where typed errors become responses.
 #pragma once
 
+#include "http/attempt_limit.hpp"
 #include "http/pipeline.hpp"
 
 #include <map>
@@ -20,7 +21,8 @@ public:
     explicit application(services svc);
 
     admission admit(const request_header& header, const std::string& remote_address) override;
-    response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr) override;
+    response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr,
+                    std::unique_ptr<body_source>* streamed = nullptr) override;
 
 private:
     // The route of a request with its decoded path and query; throws
@@ -31,17 +33,19 @@ private:
         std::vector<std::pair<std::string, std::string>> query;
     };
     routed find_route(const request_header& h, error_shape& shape) const;
-    response dispatch(request& req, const std::string& remote, const spooled_body* spooled);
+    response dispatch(request& req, const std::string& remote, const spooled_body* spooled,
+                      std::unique_ptr<body_source>* streamed);
     access::actor authenticate(call& c, credential needs);
-    bool allow(const std::string& remote, rate_class rate);
+    bool allow(const request& req, const std::string& remote, rate_class rate);
+    // Whom credential attempts are counted for: the peer, or the client a
+    // trusted proxy names.
+    std::string client_address(const request& req, const std::string& peer) const;
 
     services svc_;
     std::vector<route> routes_;
+    // svc_.attempts, or one of this process when none was given.
+    std::shared_ptr<attempt_limiter> attempts_;
 
-    struct bucket {
-        double tokens;
-        std::chrono::steady_clock::time_point last;
-    };
     // Tokens already verified, with their claims: a page sends the same token
     // with every request for up to an hour, and verifying (HMAC, decoding,
     // parsing) costs more than the rest of a small read. Expiry is still
@@ -69,10 +73,6 @@ private:
     std::mutex session_mutex_;
     std::uint64_t session_generation_ = 0;
     std::unordered_map<std::string, live_session> live_sessions_;
-
-    static constexpr std::size_t k_rate_buckets = 65536;
-    std::mutex rate_mutex_;
-    std::map<std::string, bucket> buckets_;
 };
 
 } // namespace tovik::http

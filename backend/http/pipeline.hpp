@@ -25,6 +25,8 @@ class read_cache;
 
 namespace tovik::http {
 
+class attempt_limiter;
+
 // How failures of a route are shaped for the client library part that calls it.
 enum class error_shape { rest, auth, storage, function };
 
@@ -46,6 +48,8 @@ struct services {
     // Answers of table reads kept until the next write; none when null.
     // Made by whoever starts the service, from settings.read_cache_bytes.
     std::shared_ptr<rest::read_cache> read_cache;
+    // Where credential attempts are counted; in this process when null.
+    std::shared_ptr<attempt_limiter> attempts;
 };
 
 struct call {
@@ -58,6 +62,9 @@ struct call {
     services& svc;
     // The body, when the route streams it to a file instead of memory.
     const spooled_body* spooled = nullptr;
+    // Where a handler leaves a body to be sent piece by piece (its answer
+    // then carries the header and the Content-Length only).
+    std::unique_ptr<body_source>* streamed = nullptr;
 
     std::string query_value(const std::string& name) const {
         for (const auto& [k, v] : query)

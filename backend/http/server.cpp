@@ -2,6 +2,7 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <sys/resource.h>
@@ -223,22 +224,25 @@ private:
         // back costs more than they take. Writes wait for the disk and
         // sign-ins hash passwords, so they go to the workers.
         if (!spooled && (req.method() == bhttp::verb::get || req.method() == bhttp::verb::head)) {
-            send(run_handler(req, nullptr));
+            std::unique_ptr<body_source> source;
+            response res = run_handler(req, nullptr, &source);
+            send(std::move(res), std::move(source));
             return;
         }
         auto shared = std::make_shared<request>(std::move(req));
         net::post(workers_, [self = shared_from_this(), shared, spooled = std::move(spooled)] {
-            response res = self->run_handler(*shared, spooled ? &*spooled : nullptr);
+            response res = self->run_handler(*shared, spooled ? &*spooled : nullptr, nullptr);
             net::post(self->stream_.get_executor(),
                       [self, res = std::move(res)]() mutable { self->send(std::move(res)); });
         });
     }
 
-    response run_handler(request& req, const spooled_body* spooled) {
+    response run_handler(request& req, const spooled_body* spooled, std::unique_ptr<body_source>* streamed) {
         response res;
         try {
-            res = handler_->handle(req, remote_, spooled);
+            res = handler_->handle(req, remote_, spooled, streamed);
         } catch (const std::exception& e) {
+            if (streamed) streamed->reset();
             std::cerr << "http: unhandled: " << e.what() << "\n";
             res = response(bhttp::status::internal_server_error, req.version());
             res.set(bhttp::field::content_type, "application/json");
@@ -258,13 +262,66 @@ private:
         send(std::move(res));
     }
 
-    void send(response&& res) {
+    void send(response&& res, std::unique_ptr<body_source> source = nullptr) {
         remove_spool();
-        res.prepare_payload();
+        if (source) return send_streamed(std::move(res), std::move(source));
+        // A length set by the handler stays: an answer to HEAD carries the
+        // length of the body it does not send.
+        if (!res.has_content_length()) res.prepare_payload();
         auto sp = std::make_shared<response>(std::move(res));
         res_ = sp;
         stream_.expires_after(limits_.write_timeout);
         bhttp::async_write(stream_, *sp, beast::bind_front_handler(&session::on_write, shared_from_this(), sp->need_eof()));
+    }
+
+    // The header (with the Content-Length the handler set), then each piece
+    // once the previous one is written: one piece in memory at a time, and
+    // a slow reader slows the reading down instead of filling memory.
+    void send_streamed(response&& res, std::unique_ptr<body_source> source) {
+        auto header = std::make_shared<bhttp::response<bhttp::empty_body>>(std::move(res.base()));
+        source_ = std::move(source);
+        stream_.expires_after(limits_.write_timeout);
+        bhttp::async_write(stream_, *header,
+                           [self = shared_from_this(), header, close = header->need_eof()](beast::error_code ec, std::size_t) {
+                               if (ec) return self->close_with(ec, "write");
+                               self->next_piece(close);
+                           });
+    }
+
+    void next_piece(bool close) {
+        net::post(workers_, [self = shared_from_this(), close] {
+            std::string piece;
+            bool failed = false;
+            try {
+                piece = self->source_->next();
+            } catch (const std::exception& e) {
+                std::cerr << "http: answer body: " << e.what() << "\n";
+                failed = true;
+            }
+            net::post(self->stream_.get_executor(), [self, close, failed, piece = std::move(piece)]() mutable {
+                self->on_piece(close, failed, std::move(piece));
+            });
+        });
+    }
+
+    void on_piece(bool close, bool failed, std::string piece) {
+        if (failed || piece.empty()) {
+            source_.reset();
+            std::string().swap(piece_);
+            // A failed body cannot keep the length promised in the header:
+            // only closing tells the peer that it is incomplete.
+            if (failed || close) return do_close();
+            return do_read();
+        }
+        piece_ = std::move(piece);
+        stream_.expires_after(limits_.write_timeout);
+        net::async_write(stream_, net::buffer(piece_), [self = shared_from_this(), close](beast::error_code ec, std::size_t) {
+            if (ec) {
+                self->source_.reset();
+                return self->close_with(ec, "write");
+            }
+            self->next_piece(close);
+        });
     }
 
     void on_write(bool close, beast::error_code ec, std::size_t) {
@@ -315,6 +372,8 @@ private:
     std::optional<std::filesystem::path> spool_;
     std::chrono::steady_clock::time_point body_started_;
     std::shared_ptr<response> res_;
+    std::unique_ptr<body_source> source_; // the answer being streamed
+    std::string piece_;                   // its piece being written
     bool draining_ = false;
     std::size_t drained_ = 0;
     std::vector<char> scratch_;

@@ -71,6 +71,18 @@ struct spooled_body {
     std::uint64_t size = 0;
 };
 
+// The body of an answer produced piece by piece after its header was sent
+// (stored files), so that a large one never sits whole in memory. The
+// answer's header carries the body's Content-Length. next() runs on a
+// worker and may wait for the disk or the database; an empty piece ends the
+// body, and an exception ends the connection (the peer sees the body cut
+// short, never other bytes).
+class body_source {
+public:
+    virtual ~body_source() = default;
+    virtual std::string next() = 0;
+};
+
 // What becomes of a request whose header has arrived.
 struct admission {
     std::optional<response> refusal; // answered at once; the body is never read
@@ -86,7 +98,10 @@ public:
     // Decides on the header alone: route, credentials, body limit and where
     // the body goes. Runs on the connection's I/O thread.
     virtual admission admit(const request_header& header, const std::string& remote_address) = 0;
-    virtual response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr) = 0;
+    // `streamed`: where an answer may leave a body_source instead of a body
+    // (null: every answer carries its whole body).
+    virtual response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr,
+                            std::unique_ptr<body_source>* streamed = nullptr) = 0;
     // Takes over the connection for a WebSocket upgrade, keeping `slot` for
     // as long as the socket lives; returns false when nothing on this server
     // speaks WebSocket at that address.

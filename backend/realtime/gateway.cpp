@@ -70,11 +70,12 @@ bool gateway::upgrade(beast::tcp_stream& stream, http::request& req, std::shared
     return true;
 }
 
-http::response gateway::handle(http::request& req, const std::string& remote_address, const http::spooled_body* spooled) {
+http::response gateway::handle(http::request& req, const std::string& remote_address, const http::spooled_body* spooled,
+                              std::unique_ptr<http::body_source>* streamed) {
     const std::string path = path_of(req.target());
     if (req.method() != bhttp::verb::options && (path == k_broadcast_path || path.starts_with(std::string(k_broadcast_path) + "/")))
         return broadcast_over_http(req, path);
-    return inner_->handle(req, remote_address, spooled);
+    return inner_->handle(req, remote_address, spooled, streamed);
 }
 
 http::response gateway::broadcast_over_http(http::request& req, const std::string& path) {

@@ -20,7 +20,8 @@ public:
 
     http::admission admit(const http::request_header& header, const std::string& remote_address) override;
     http::response handle(http::request& req, const std::string& remote_address,
-                          const http::spooled_body* spooled = nullptr) override;
+                          const http::spooled_body* spooled = nullptr,
+                          std::unique_ptr<http::body_source>* streamed = nullptr) override;
     bool upgrade(beast::tcp_stream& stream, http::request& req, std::shared_ptr<void> slot) override;
 
     const std::shared_ptr<realtime_service>& service() const { return service_; }

@@ -33,6 +33,10 @@ struct where_clause {
 };
 
 where_clause build_where(const db::dialect& d, const resource_def& res, const std::vector<filter>& filters);
+// Narrows `where` to the rows `who` may read when the resource's read rule
+// is also written in SQL (resource_def::read_condition); the rule itself
+// still decides each row fetched.
+void add_read_condition(const access::actor& who, const db::dialect& d, const resource_def& res, where_clause& where);
 std::string build_order(const db::dialect& d, const resource_def& res, const std::vector<order_term>& order);
 // Refuses a filter or an order on a column that a row the request could
 // match hides from this actor (resource_def::hideable_columns).

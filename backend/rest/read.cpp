@@ -96,6 +96,12 @@ std::string build_order(const db::dialect& d, const resource_def& res, const std
     return out;
 }
 
+void add_read_condition(const access::actor& who, const db::dialect& d, const resource_def& res, where_clause& where) {
+    if (!res.read_condition) return;
+    const std::string readable = res.read_condition(who, d, where.params);
+    where.sql = where.sql.empty() ? "(" + readable + ")" : where.sql + " AND (" + readable + ")";
+}
+
 // Refuses a filter or an order on a column that a row the request could
 // match hides from this actor (resource_def::hideable_columns). Those rows
 // are the ones the request's other conditions select; whether one of them
@@ -118,7 +124,8 @@ void refuse_hidden_conditions(access::access_context& access, db::connection& co
     for (const auto& o : q.order)
         if (hideable(o.column)) asked.push_back(o.column);
     if (asked.empty()) return;
-    const auto where = build_where(d, res, others);
+    auto where = build_where(d, res, others);
+    add_read_condition(access.who(), d, res, where);
     for (auto& row : load_rows(conn, d, res, where.sql, where.params)) {
         if (!res.authorize(access, action::read, row, nullptr)) continue;
         if (res.redact) res.redact(access, row);
@@ -152,7 +159,10 @@ void validate_select(const resource_def& res, const std::vector<select_item>& it
 
 std::vector<json> request_runner::select_rows(const resource_def& res, const query& q) {
     refuse_hidden_conditions(access_, conn_, d_, res, q);
-    const auto where = build_where(d_, res, q.filters);
+    // Updates and deletes match through here too: rows the caller cannot
+    // read are never fetched, let alone matched.
+    auto where = build_where(d_, res, q.filters);
+    add_read_condition(access_.who(), d_, res, where);
     const auto order = build_order(d_, res, q.order);
     // Read-only answers carry JSON columns as stored text; rows that may
     // be written back are parsed.

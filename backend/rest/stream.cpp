@@ -48,8 +48,7 @@ public:
         if (res_.read_condition) {
             // Only readable rows come back, so the statement may stop after
             // the last one shown, unless the answer counts them all.
-            const std::string readable = res_.read_condition(access_.who(), d, where.params);
-            where.sql = where.sql.empty() ? "(" + readable + ")" : where.sql + " AND (" + readable + ")";
+            add_read_condition(access_.who(), d, res_, where);
             sql = select_sql(d, res_, where.sql, order);
             if (q.limit && !req.prefer.count_exact) sql += " LIMIT " + std::to_string(last);
         } else {

@@ -5,16 +5,14 @@
 
 #include <libpq-fe.h>
 
-#include <endian.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace tovik::storage {
@@ -214,44 +212,98 @@ std::string object_store::adopt_blob(const std::filesystem::path& file, std::uin
     return id;
 }
 
-std::optional<std::string> object_store::read_blob(const std::string& blob_id) const {
-    if (pg_) {
-        std::optional<std::string> out;
-        pg_->with_native([&](PGconn* c) {
-            // Row by row: only the answer and one chunk are in memory.
-            const char* values[1] = {blob_id.c_str()};
-            if (!PQsendQueryParams(c,
-                                   "SELECT b.size, c.data FROM storage_blobs b LEFT JOIN storage_blob_chunks c ON "
-                                   "c.blob_id = b.id WHERE b.id = $1 ORDER BY c.seq",
-                                   1, nullptr, values, nullptr, nullptr, 1))
-                throw std::runtime_error(std::string("stored file bytes: ") + PQerrorMessage(c));
-            PQsetSingleRowMode(c);
-            std::string error;
-            while (PGresult* raw = PQgetResult(c)) {
-                result_ptr r(raw);
-                const auto st = PQresultStatus(r.get());
-                if (st == PGRES_SINGLE_TUPLE) {
-                    if (!out) {
-                        out.emplace();
-                        std::int64_t size = 0;
-                        std::memcpy(&size, PQgetvalue(r.get(), 0, 0), sizeof size);
-                        out->reserve(static_cast<std::size_t>(be64toh(static_cast<std::uint64_t>(size))));
-                    }
-                    if (!PQgetisnull(r.get(), 0, 1))
-                        out->append(PQgetvalue(r.get(), 0, 1), static_cast<std::size_t>(PQgetlength(r.get(), 0, 1)));
-                } else if (st != PGRES_TUPLES_OK) {
-                    error = PQerrorMessage(c);
-                }
-            }
-            if (!error.empty()) throw std::runtime_error("stored file bytes: " + error);
-        });
-        return out;
+void blob_reader::restrict_to(std::uint64_t offset, std::uint64_t length) {
+    if (at_ != 0 || offset > size_ || length > size_ - offset) throw std::logic_error("blob range outside the blob");
+    at_ = offset;
+    end_ = offset + length;
+}
+
+std::string blob_reader::next() {
+    if (at_ >= end_) return {};
+    std::string piece = read_at(at_, static_cast<std::size_t>(std::min<std::uint64_t>(object_store::k_chunk_bytes, end_ - at_)));
+    if (piece.empty()) throw std::runtime_error("stored file ended early");
+    if (piece.size() > end_ - at_) piece.resize(static_cast<std::size_t>(end_ - at_));
+    at_ += piece.size();
+    return piece;
+}
+
+namespace {
+
+// A blob file, held open: removing the file meanwhile (an overwrite, a
+// deletion) does not change what this reading returns.
+class file_blob_reader final : public blob_reader {
+public:
+    file_blob_reader(int fd, std::uint64_t size) : blob_reader(size), fd_(fd) {}
+    ~file_blob_reader() override { ::close(fd_); }
+
+private:
+    std::string read_at(std::uint64_t at, std::size_t max) override {
+        std::string piece(max, '\0');
+        std::size_t got = 0;
+        while (got < max) {
+            const ssize_t n = ::pread(fd_, piece.data() + got, max - got, static_cast<off_t>(at + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw std::runtime_error("cannot read a blob file");
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        piece.resize(got);
+        return piece;
     }
-    std::ifstream in(blob_path(blob_id), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+
+    int fd_;
+};
+
+// A blob in the database: each piece is one chunk row fetched on its own,
+// so no database connection is held between pieces (a slow client must not
+// keep one from the pool).
+class database_blob_reader final : public blob_reader {
+public:
+    database_blob_reader(db::postgres_database& pg, std::string id, std::uint64_t size)
+        : blob_reader(size), pg_(pg), id_(std::move(id)) {}
+
+private:
+    std::string read_at(std::uint64_t at, std::size_t max) override {
+        const std::uint64_t seq = at / object_store::k_chunk_bytes;
+        const std::size_t skip = static_cast<std::size_t>(at % object_store::k_chunk_bytes);
+        std::string piece;
+        pg_.with_native([&](PGconn* c) {
+            const std::string seq_text = std::to_string(seq);
+            const char* values[2] = {id_.c_str(), seq_text.c_str()};
+            result_ptr r = checked(c, PQexecParams(c, "SELECT data FROM storage_blob_chunks WHERE blob_id = $1 AND seq = $2",
+                                                   2, nullptr, values, nullptr, nullptr, 1));
+            if (PQntuples(r.get()) != 1) throw std::runtime_error("stored file bytes: a chunk is missing");
+            const auto length = static_cast<std::size_t>(PQgetlength(r.get(), 0, 0));
+            if (skip >= length) throw std::runtime_error("stored file bytes: a chunk is shorter than its place");
+            piece.assign(PQgetvalue(r.get(), 0, 0) + skip, std::min(max, length - skip));
+        });
+        return piece;
+    }
+
+    db::postgres_database& pg_;
+    std::string id_;
+};
+
+} // namespace
+
+std::unique_ptr<blob_reader> object_store::open_blob(const std::string& blob_id) const {
+    if (pg_) {
+        std::optional<std::uint64_t> size;
+        pg_->with_native([&](PGconn* c) {
+            result_ptr r = exec_text(c, "SELECT size FROM storage_blobs WHERE id = $1", {blob_id});
+            if (PQntuples(r.get()) == 1) size = std::stoull(PQgetvalue(r.get(), 0, 0));
+        });
+        if (!size) return nullptr;
+        return std::make_unique<database_blob_reader>(*pg_, blob_id, *size);
+    }
+    const int fd = ::open(blob_path(blob_id).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        throw std::runtime_error("cannot read a blob file");
+    }
+    return std::make_unique<file_blob_reader>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 void object_store::remove_blobs(const std::vector<std::string>& blob_ids) {

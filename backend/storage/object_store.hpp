@@ -10,11 +10,15 @@
 // hold the whole state. They are copied in from the upload's file chunk by
 // chunk, and read back chunk by chunk; the objects folder then only holds
 // uploads being received.
+//
+// Either way a blob is read a chunk at a time (blob_reader), so serving a
+// large file holds one chunk in memory, never the whole file.
 #pragma once
 
 #include "db/database.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +29,31 @@ class postgres_database;
 }
 
 namespace tovik::storage {
+
+// One blob, opened: its size, and its bytes (or a range of them) handed
+// out a chunk at a time. Blobs never change once written, so the pieces of
+// one reading belong together; a blob removed while it is being read ends
+// the reading with an exception rather than with other bytes.
+class blob_reader {
+public:
+    virtual ~blob_reader() = default;
+    std::uint64_t size() const { return size_; }
+    // Reads [offset, offset + length) instead of the whole blob; call before
+    // the first next(). The range must lie within the blob.
+    void restrict_to(std::uint64_t offset, std::uint64_t length);
+    // The next piece, at most object_store::k_chunk_bytes; empty at the end.
+    std::string next();
+
+protected:
+    explicit blob_reader(std::uint64_t size) : size_(size), end_(size) {}
+    // Up to `max` bytes from `at` (at < size); throws when none can be read.
+    virtual std::string read_at(std::uint64_t at, std::size_t max) = 0;
+
+private:
+    std::uint64_t size_;
+    std::uint64_t at_ = 0;
+    std::uint64_t end_;
+};
 
 class object_store {
 public:
@@ -41,7 +70,8 @@ public:
     // Makes a fresh blob of `length` bytes of `file` from `offset`, flushed
     // to disk before returning. A whole file is moved, not copied.
     std::string adopt_blob(const std::filesystem::path& file, std::uint64_t offset, std::uint64_t length);
-    std::optional<std::string> read_blob(const std::string& blob_id) const;
+    // Nothing when no such blob exists.
+    std::unique_ptr<blob_reader> open_blob(const std::string& blob_id) const;
     // Called after the transaction that dropped the index rows committed.
     void remove_blobs(const std::vector<std::string>& blob_ids);
     // Removes blobs no index row names (left by a crash between writing

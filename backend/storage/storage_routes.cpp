@@ -408,9 +408,57 @@ response upload(call& c, bool overwrite) {
     return json_response(bhttp::status::ok, {{"Id", blob}, {"Key", std::string(k_bucket) + "/" + name}}, c.req.version());
 }
 
+// A stored file's bytes, read a chunk at a time as the connection sends
+// them.
+class blob_body final : public body_source {
+public:
+    explicit blob_body(std::unique_ptr<storage::blob_reader> reader) : reader_(std::move(reader)) {}
+    std::string next() override { return reader_->next(); }
+
+private:
+    std::unique_ptr<storage::blob_reader> reader_;
+};
+
+// The one byte range a Range header asks for, as (first, length) within a
+// file of `size` bytes. Nothing when the whole file is to be sent (no
+// header, several ranges, another unit or a malformed one: a server may
+// ignore those); a zero length when no byte of the file lies in the range.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> asked_range(std::string_view header, std::uint64_t size) {
+    constexpr std::string_view unit = "bytes=";
+    if (!header.starts_with(unit)) return std::nullopt;
+    header.remove_prefix(unit.size());
+    const auto dash = header.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto number = [](std::string_view text) -> std::optional<std::uint64_t> {
+        if (text.empty() || text.size() > 19 ||
+            !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::nullopt;
+        return std::stoull(std::string(text));
+    };
+    const std::string_view first_text = header.substr(0, dash), last_text = header.substr(dash + 1);
+    if (first_text.empty()) {
+        // The last n bytes.
+        const auto n = number(last_text);
+        if (!n) return std::nullopt;
+        const std::uint64_t length = std::min(*n, size);
+        return std::pair{size - length, length};
+    }
+    const auto first = number(first_text);
+    if (!first) return std::nullopt;
+    std::uint64_t last = size == 0 ? 0 : size - 1;
+    if (!last_text.empty()) {
+        const auto asked_last = number(last_text);
+        if (!asked_last || *asked_last < *first) return std::nullopt;
+        last = std::min(last, *asked_last);
+    }
+    if (*first >= size) return std::pair{size, std::uint64_t{0}};
+    return std::pair{*first, last - *first + 1};
+}
+
 response serve(call& c, const stored_object& obj) {
-    auto bytes = c.svc.objects->read_blob(obj.blob_id);
-    if (!bytes) not_found();
+    auto reader = c.svc.objects->open_blob(obj.blob_id);
+    if (!reader) not_found();
+    const std::uint64_t size = reader->size();
     response res(bhttp::status::ok, c.req.version());
     // Rows written before values were checked may hold anything; such a
     // value is replaced, never sent.
@@ -422,10 +470,33 @@ response serve(call& c, const stored_object& obj) {
     // Stored files are shown as images or downloaded, never run as pages of
     // our origin.
     res.set("Content-Security-Policy", "default-src 'none'; sandbox");
+    res.set(bhttp::field::accept_ranges, "bytes");
     // "?download" (empty: keep the object's name) or "?download=name".
     for (const auto& [k, v] : c.query)
         if (k == "download") res.set(bhttp::field::content_disposition, "attachment");
-    res.body() = std::move(*bytes);
+    std::uint64_t length = size;
+    if (const auto range = asked_range(c.req[bhttp::field::range], size)) {
+        if (range->second == 0) {
+            res.result(bhttp::status::range_not_satisfiable);
+            res.set(bhttp::field::content_range, "bytes */" + std::to_string(size));
+            res.content_length(0);
+            return res;
+        }
+        reader->restrict_to(range->first, range->second);
+        length = range->second;
+        res.result(bhttp::status::partial_content);
+        res.set(bhttp::field::content_range, "bytes " + std::to_string(range->first) + "-" +
+                                                 std::to_string(range->first + range->second - 1) + "/" +
+                                                 std::to_string(size));
+    }
+    res.content_length(length);
+    if (c.req.method() == bhttp::verb::head) return res;
+    auto body = std::make_unique<blob_body>(std::move(reader));
+    if (c.streamed) {
+        *c.streamed = std::move(body);
+    } else {
+        for (std::string piece; !(piece = body->next()).empty();) res.body() += piece;
+    }
     return res;
 }
 

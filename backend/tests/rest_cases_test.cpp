@@ -11,10 +11,16 @@
 //   status N | code TEXT | contains TEXT | lacks TEXT | rows N | capture VAR FIELD
 //
 // $NAME anywhere is replaced by a user id or a captured value.
+//
+// With TOVIK_REST_CASES_ON_POSTGRES=1 the files run against the PostgreSQL
+// engine instead, each in a fresh database of the server that
+// tools/with-postgres.sh started (skipped when no server is named); CTest
+// runs them so under the label "postgres".
 #include "test_service.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +37,11 @@ std::vector<std::string> case_files() {
         if (e.path().extension() == ".test") out.push_back(fs::relative(e.path(), TOVIK_REST_CASES_DIR).string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool on_postgres() {
+    const char* flag = std::getenv("TOVIK_REST_CASES_ON_POSTGRES");
+    return flag && std::string(flag) == "1";
 }
 
 class harness {
@@ -74,7 +85,7 @@ public:
     std::map<std::string, std::string> vars_;
 
 private:
-    test_support::test_service service_{"rest-case"};
+    test_support::test_service service_{"rest-case", {}, db::sqlite_database::k_default_readers, on_postgres()};
     std::map<std::string, std::string> tokens_;
 };
 
@@ -93,6 +104,7 @@ std::vector<std::string> split_words(const std::string& line, std::size_t max_pa
 class rest_case : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(rest_case, behaves_as_written) {
+    if (on_postgres() && !std::getenv("TOVIK_TEST_POSTGRES")) GTEST_SKIP() << "no PostgreSQL server (tools/with-postgres.sh)";
     std::ifstream file(fs::path(TOVIK_REST_CASES_DIR) / GetParam());
     std::vector<std::string> lines;
     for (std::string l; std::getline(file, l);) lines.push_back(l);

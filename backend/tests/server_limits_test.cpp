@@ -18,7 +18,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Wants "apikey: k" on the header; bodies up to 1 MiB; answers the body's size.
+// A body of nine bytes in three pieces ("abc", "def", "ghi"); a broken one
+// fails after the second, as a stored file removed while it is read does.
+struct piece_source final : body_source {
+    explicit piece_source(bool broken) : broken_(broken) {}
+    std::string next() override {
+        if (given_ == 2 && broken_) throw std::runtime_error("the stored bytes went away");
+        if (given_ == 3) return {};
+        const char* pieces[] = {"abc", "def", "ghi"};
+        return pieces[given_++];
+    }
+
+private:
+    bool broken_;
+    int given_ = 0;
+};
+
+// Wants "apikey: k" on the header; bodies up to 1 MiB; answers the body's
+// size, or, at /pieces and /broken, a streamed body of nine bytes.
 struct keyed_handler final : handler {
     std::atomic<int> bodies_read{0};
     admission admit(const request_header& h, const std::string&) override {
@@ -30,9 +47,15 @@ struct keyed_handler final : handler {
         }
         return a;
     }
-    response handle(request& req, const std::string&, const spooled_body*) override {
+    response handle(request& req, const std::string&, const spooled_body*,
+                    std::unique_ptr<body_source>* streamed) override {
         ++bodies_read;
         response res(bhttp::status::ok, req.version());
+        if (streamed && (req.target() == "/pieces" || req.target() == "/broken")) {
+            res.content_length(9);
+            *streamed = std::make_unique<piece_source>(req.target() == "/broken");
+            return res;
+        }
         res.body() = std::to_string(req.body().size());
         return res;
     }
@@ -71,6 +94,18 @@ protected:
         const auto n = s.read_some(net::buffer(buf), ec);
         if (closed) *closed = ec == net::error::eof || ec == net::error::connection_reset;
         return std::string(buf, ec ? 0 : n);
+    }
+
+    // Reads until `enough` bytes came, the peer closed or the read timed out.
+    static std::string read_until(tcp::socket& s, std::size_t enough, bool* closed) {
+        std::string all;
+        *closed = false;
+        while (all.size() < enough && !*closed) {
+            const std::string more = read_some(s, closed);
+            if (more.empty() && !*closed) break;
+            all += more;
+        }
+        return all;
     }
 
     std::shared_ptr<keyed_handler> handler_ = std::make_shared<keyed_handler>();
@@ -153,6 +188,36 @@ TEST(open_file_limit, keeps_headroom_below_the_limit) {
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &lim), 0);
     if (lim.rlim_cur != RLIM_INFINITY) EXPECT_LE(budget + 128, static_cast<std::size_t>(lim.rlim_cur));
     EXPECT_EQ(connections_within_open_file_limit(10), 10u);
+}
+
+// Stored files are sent a piece at a time after their header. A body that
+// ends as promised leaves the connection ready for the next request; one
+// whose source fails midway is cut off by closing, so the peer can tell it
+// is incomplete and never takes it for the whole.
+TEST_F(server_fixture, streamed_bodies_arrive_whole_or_visibly_cut) {
+    start({});
+    auto s = open();
+    for (int round = 0; round < 2; ++round) {
+        write(*s, "GET /pieces HTTP/1.1\r\nHost: x\r\napikey: k\r\n\r\n");
+        bool closed = false;
+        const std::string answer = read_until(*s, 1, &closed);
+        std::string all = answer;
+        while (all.find("abcdefghi") == std::string::npos && !closed) {
+            const std::string more = read_some(*s, &closed);
+            if (more.empty()) break;
+            all += more;
+        }
+        EXPECT_EQ(all.rfind("HTTP/1.1 200", 0), 0u) << all;
+        EXPECT_NE(all.find("Content-Length: 9\r\n"), std::string::npos) << all;
+        EXPECT_EQ(all.substr(all.find("\r\n\r\n") + 4), "abcdefghi") << "round " << round;
+        EXPECT_FALSE(closed) << "round " << round;
+    }
+    auto broken = open();
+    write(*broken, "GET /broken HTTP/1.1\r\nHost: x\r\napikey: k\r\n\r\n");
+    bool closed = false;
+    const std::string cut = read_until(*broken, 1 << 20, &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(cut.substr(cut.find("\r\n\r\n") + 4), "abcdef");
 }
 
 } // namespace

@@ -208,6 +208,52 @@ describe('access matrix', () => {
   }
 });
 
+// Callers outside the project, asking for everything: the rows come back
+// filtered by the read rule itself (in the statement on both engines), with
+// and without a limit, and writes that would match every row change none.
+describe('non-members see and change nothing', () => {
+  const writable: Array<[string, Record<string, unknown>]> = [
+    ['profiles', { name: 'taken' }],
+    ['projects', { title: 'taken' }],
+    ['chapters', { title: 'taken' }],
+    ['world_elements', { name: 'taken' }],
+    ['files', { file_name: 'taken' }],
+    ['project_members', { role: 'viewer' }],
+    ['project_invitations', { role: 'editor' }],
+    ['document_versions', { entity_name: 'taken' }],
+  ];
+  const outsiders: Actor[] = ['anonymous', 'stranger'];
+  // Every row but the stranger's own profile, which it may read and write.
+  const spared = (a: Actor, table: string) =>
+    table === 'profiles' && a === 'stranger' ? people.stranger.id : '00000000-0000-4000-8000-000000000000';
+  const ownerView = async (table: string) => {
+    const { data, error } = await own().from(table).select('*').order('id');
+    assert.equal(error, null);
+    return data!;
+  };
+
+  for (const [table, change] of writable) {
+    test(table, async () => {
+      const before = await ownerView(table);
+      assert.ok(before.length > 0, `${table} has rows to hide`);
+      for (const a of outsiders) {
+        const c = clientOf(a);
+        const but = spared(a, table);
+        for (const read of [c.from(table).select('id').neq('id', but), c.from(table).select('id').neq('id', but).order('id').limit(1)]) {
+          const { data, error } = await read;
+          assert.equal(error, null, `${a} reads ${table}`);
+          assert.deepEqual(data, [], `${a} reads ${table}`);
+        }
+        const updated = await c.from(table).update(change).neq('id', but).select('id');
+        assert.deepEqual(updated.data ?? [], [], `${a} updates ${table}`);
+        const removed = await c.from(table).delete().neq('id', but).select('id');
+        assert.deepEqual(removed.data ?? [], [], `${a} deletes from ${table}`);
+      }
+      assert.deepEqual(await ownerView(table), before, `${table} unchanged`);
+    });
+  }
+});
+
 describe('public projects', () => {
   let publicId = '';
   let publicChapter = '';

@@ -130,3 +130,28 @@ test('broadcasts and presence cross instances; a killed instance’s presences l
   await b.stop('SIGKILL');
   await until('the editor gone from A', () => keys(onA.channel) === JSON.stringify([owner.id]), 10000);
 });
+
+test('sign-in attempts of one client are counted once across instances', { skip }, async () => {
+  // A database of its own, so the suite's other sign-ins do not count; the
+  // instances sit behind a balancer on this machine that names the client.
+  const args = ['--auth-attempts-per-minute', '4', '--trusted-proxy', '127.0.0.1'];
+  const first = await startBackend(args);
+  const second = await startBackend(args, undefined, first.database);
+  const attempt = async (url: string, forwardedFor: string) =>
+    (await fetch(`${url}/auth/v1/token?grant_type=password`, {
+      method: 'POST',
+      headers: { apikey: publishableKey, 'content-type': 'application/json', 'x-forwarded-for': forwardedFor },
+      body: JSON.stringify({ email: 'nobody@example.com', password: 'wrong password' }),
+    })).status;
+  try {
+    const statuses: number[] = [];
+    for (let i = 0; i < 6; i++) statuses.push(await attempt((i % 2 ? second : first).url, '203.0.113.1'));
+    // Each instance alone would have let all six through.
+    assert.deepEqual(statuses, [400, 400, 400, 400, 429, 429]);
+    assert.equal(await attempt(second.url, '203.0.113.2'), 400, 'another client has its own allowance');
+    assert.equal(await attempt(first.url, '203.0.113.2, 203.0.113.1'), 429, 'only the entry the balancer appended counts');
+  } finally {
+    await second.stop();
+    await first.stop();
+  }
+});

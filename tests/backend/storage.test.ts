@@ -35,6 +35,40 @@ describe('objects', () => {
     assert.equal(dl.data!.type, 'image/png');
   });
 
+  test('a file of several chunks comes back whole, and in ranges across chunk edges', async () => {
+    const chunk = 1024 * 1024;
+    const size = 2 * chunk + chunk / 2 + 7;
+    const bytes = new Uint8Array(size).map((_, i) => (i * 31 + (i >> 20)) % 251);
+    const p = `${me.id}/files/big.bin`;
+    assert.equal((await bucket().upload(p, new Blob([bytes]))).error, null);
+    const whole = await bucket().download(p);
+    assert.equal(whole.error, null);
+    assert.ok(Buffer.from(await whole.data!.arrayBuffer()).equals(Buffer.from(bytes)), 'whole file');
+
+    const path = `/storage/v1/object/authenticated/user-uploads/${p}`;
+    // (Range header, status, first byte, last byte)
+    const ranges: Array<[string, number, number, number]> = [
+      [`bytes=${chunk - 6}-${chunk + 9}`, 206, chunk - 6, chunk + 9],
+      [`bytes=${2 * chunk - 2}-`, 206, 2 * chunk - 2, size - 1],
+      ['bytes=-10', 206, size - 10, size - 1],
+      [`bytes=5-${size + 100}`, 206, 5, size - 1],
+      ['bytes=0-1,5-6', 200, 0, size - 1],
+      ['lines=0-1', 200, 0, size - 1],
+    ];
+    for (const [range, status, first, last] of ranges) {
+      const res = await raw(b.url, path, { token: me.accessToken, headers: { Range: range } });
+      assert.equal(res.status, status, range);
+      if (status === 206) assert.equal(res.headers.get('content-range'), `bytes ${first}-${last}/${size}`, range);
+      assert.ok(Buffer.from(await res.arrayBuffer()).equals(Buffer.from(bytes.subarray(first, last + 1))), range);
+    }
+    const past = await raw(b.url, path, { token: me.accessToken, headers: { Range: `bytes=${size}-` } });
+    assert.equal(past.status, 416);
+    assert.equal(past.headers.get('content-range'), `bytes */${size}`);
+    const head = await raw(b.url, path, { token: me.accessToken, method: 'HEAD' });
+    assert.equal(head.headers.get('content-length'), String(size));
+    assert.equal((await bucket().remove([p])).error, null);
+  });
+
   test('upload without overwrite refuses an existing path; with overwrite it replaces and counts the difference', async () => {
     const p = `${me.id}/files/3-c.txt`;
     await bucket().upload(p, new Blob(['12345']));

@@ -324,6 +324,23 @@ void postgres_database::with_native(const std::function<void(pg_conn*)>& work) {
     work(held.c->native());
 }
 
+void postgres_database::outside_write_order(const std::function<void(connection&)>& work) {
+    struct returner {
+        postgres_database* self;
+        std::unique_ptr<pg_connection> c;
+        ~returner() { self->give_back(std::move(c)); }
+    } held{this, borrow()};
+    pg_connection& c = *held.c;
+    c.run("BEGIN");
+    try {
+        work(c);
+        c.run("COMMIT");
+    } catch (...) {
+        try { c.run("ROLLBACK"); } catch (...) {}
+        throw;
+    }
+}
+
 std::optional<std::uint64_t> postgres_database::read_generation() const {
     try {
         if (!gen_conn_ || !gen_conn_->healthy()) gen_conn_ = std::make_unique<pg_connection>(url_);

@@ -59,6 +59,11 @@ public:
     // (bytes travel in binary) and leaves the connection idle.
     void with_native(const std::function<void(pg_conn*)>& work);
 
+    // Runs `work` in a transaction of its own outside the write order: for
+    // bookkeeping that no answer depends on (credential attempts), which
+    // must neither wait for writers nor end every instance's cached answers.
+    void outside_write_order(const std::function<void(connection&)>& work);
+
     class pg_connection;
 
 private:

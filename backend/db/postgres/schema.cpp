@@ -164,7 +164,16 @@ const std::vector<const char*> k_version_1 = {
         value TEXT COLLATE "C" NOT NULL))",
 };
 
-const std::vector<const std::vector<const char*>*> k_steps = {&k_version_1};
+// Version 2: credential attempts per client address, shared by every
+// instance (http/attempt_limit.hpp). Seconds of the server's clock.
+const std::vector<const char*> k_version_2 = {
+    R"(CREATE TABLE IF NOT EXISTS auth_attempts (
+        address TEXT COLLATE "C" PRIMARY KEY,
+        tokens DOUBLE PRECISION NOT NULL,
+        updated_at DOUBLE PRECISION NOT NULL))",
+};
+
+const std::vector<const std::vector<const char*>*> k_steps = {&k_version_1, &k_version_2};
 
 } // namespace
 

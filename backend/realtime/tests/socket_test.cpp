@@ -40,7 +40,8 @@ struct nothing_else final : http::handler {
     http::admission admit(const http::request_header&, const std::string&) override {
         return http::admission{std::nullopt, 1 << 20, std::nullopt};
     }
-    http::response handle(http::request& req, const std::string&, const http::spooled_body*) override {
+    http::response handle(http::request& req, const std::string&, const http::spooled_body*,
+                          std::unique_ptr<http::body_source>*) override {
         return http::response(bhttp::status::not_found, req.version());
     }
 };

@@ -26,6 +26,23 @@ inline bool same_except(const json& a, const json& b, std::initializer_list<cons
     return true;
 }
 
+// Pieces of read conditions (resource_def::read_condition). A value joins
+// `params` and is named by its place there.
+inline std::string bound(const db::dialect& d, std::vector<db::value>& params, db::value v) {
+    params.push_back(std::move(v));
+    return d.placeholder(static_cast<int>(params.size()));
+}
+
+// The ids of the projects that `me` (a placeholder) owns or is a member of,
+// in any role: where role_in() finds a member role.
+inline std::string projects_of(const std::string& me) {
+    return "SELECT id FROM projects WHERE user_id = " + me +
+           " OR id IN (SELECT project_id FROM project_members WHERE user_id = " + me + ")";
+}
+
+// A condition no row meets (the anonymous caller of a members-only table).
+inline const char* const k_no_rows = "1 = 0";
+
 // Roles that sharing may grant.
 inline void check_role_value(const json& row, const char* key, const char* table, bool nullable) {
     if (!row.contains(key) || row[key].is_null()) {

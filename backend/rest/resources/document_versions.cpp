@@ -28,6 +28,12 @@ const resource_def& document_versions() {
             return act == access::action::read && access::is_member_or_owner(ctx.role_in(text_of(row, "project_id")));
         };
         r.read_rule_columns = {"project_id"};
+        // The read rule in SQL: the versions of projects the caller owns or
+        // is a member of.
+        r.read_condition = [](const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+            if (!who.user_id) return std::string(k_no_rows);
+            return "project_id IN (" + projects_of(bound(d, params, *who.user_id)) + ")";
+        };
         return r;
     }();
     return def;

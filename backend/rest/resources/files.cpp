@@ -42,6 +42,14 @@ bool authorize(access::access_context& ctx, access::action act, const json& row,
     return false;
 }
 
+// The read rule in SQL: the caller's uploads, and the files of projects it
+// owns or is a member of.
+std::string readable(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+    if (!who.user_id) return k_no_rows;
+    const std::string me = bound(d, params, *who.user_id);
+    return "user_id = " + me + " OR project_id IN (" + projects_of(me) + ")";
+}
+
 } // namespace
 
 const resource_def& files() {
@@ -60,6 +68,7 @@ const resource_def& files() {
         r.relations = {{"projects", "project_id"}, {"profiles", "user_id"}};
         r.authorize = authorize;
         r.read_rule_columns = {"user_id", "project_id"};
+        r.read_condition = readable;
         return r;
     }();
     return def;

@@ -40,6 +40,16 @@ bool authorize(access::access_context& ctx, access::action act, const json& row,
     return false;
 }
 
+// The read rule in SQL: the caller's own row, and those of everybody who
+// shares a project with the caller (owner or member on both sides).
+std::string readable(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+    if (!who.user_id) return k_no_rows;
+    const std::string me = bound(d, params, *who.user_id);
+    const std::string mine = projects_of(me);
+    return "id = " + me + " OR id IN (SELECT user_id FROM projects WHERE id IN (" + mine +
+           ")) OR id IN (SELECT user_id FROM project_members WHERE project_id IN (" + mine + "))";
+}
+
 void redact(access::access_context& ctx, json& row) {
     if (ctx.who().is(text_of(row, "id"))) return;
     json limited = {{"id", row["id"]}, {"name", row["name"]}, {"avatar_url", row["avatar_url"]}};
@@ -75,6 +85,7 @@ const resource_def& profiles() {
         for (const auto& c : r.columns)
             if (!r.embed_card.contains(c.name)) r.hideable_columns.push_back(c.name);
         r.read_rule_columns = {"id"};
+        r.read_condition = readable;
         r.before_insert = before_insert;
         return r;
     }();

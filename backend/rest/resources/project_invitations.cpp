@@ -57,6 +57,16 @@ void normalise_email(json& row) {
     row["email"] = address;
 }
 
+// The read rule in SQL: invitations to the caller's address (compared in
+// lower case, ASCII letters only on both engines, as to_lower() does) and
+// those of the projects it owns or is a member of.
+std::string readable(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+    if (!who.user_id) return k_no_rows;
+    std::string cond = "project_id IN (" + projects_of(bound(d, params, *who.user_id)) + ")";
+    if (!who.email.empty()) cond += " OR lower(email) = " + bound(d, params, who.email);
+    return cond;
+}
+
 void check_values(const json& row) {
     check_role_value(row, "role", "project_invitations", false);
     const std::string status = text_of(row, "status");
@@ -84,6 +94,7 @@ const resource_def& project_invitations() {
         r.relations = {{"projects", "project_id"}, {"profiles", "inviter_id"}};
         r.authorize = authorize;
         r.read_rule_columns = {"project_id", "email"};
+        r.read_condition = readable;
         r.before_insert = [](write_context& ctx, json& row) {
             normalise_email(row);
             check_values(row);

@@ -28,6 +28,14 @@ bool authorize(access::access_context& ctx, access::action act, const json& row,
     return false;
 }
 
+// The read rule in SQL: the caller's own memberships, and every membership
+// of the projects it owns or is a member of.
+std::string readable(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+    if (!who.user_id) return k_no_rows;
+    const std::string me = bound(d, params, *who.user_id);
+    return "user_id = " + me + " OR project_id IN (" + projects_of(me) + ")";
+}
+
 } // namespace
 
 const resource_def& project_members() {
@@ -44,6 +52,7 @@ const resource_def& project_members() {
         r.relations = {{"profiles", "user_id"}, {"projects", "project_id"}};
         r.authorize = authorize;
         r.read_rule_columns = {"project_id", "user_id"};
+        r.read_condition = readable;
         r.before_update = [](write_context& ctx, const json&, json& next) {
             check_role_value(next, "role", "project_members", false);
             ctx.access.forget(text_of(next, "project_id"));

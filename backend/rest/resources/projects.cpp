@@ -46,6 +46,15 @@ bool authorize(access::access_context& ctx, access::action act, const json& row,
     return false;
 }
 
+// The read rule in SQL: public projects, the caller's own and those it is
+// a member of.
+std::string readable(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+    if (!who.user_id) return "is_public <> 0";
+    const std::string me = bound(d, params, *who.user_id);
+    return "is_public <> 0 OR user_id = " + me +
+           " OR id IN (SELECT project_id FROM project_members WHERE user_id = " + me + ")";
+}
+
 void redact(access::access_context& ctx, json& row) {
     if (access::is_member_or_owner(ctx.role_in(text_of(row, "id")))) return;
     for (const char* c : k_invite_columns) row.erase(c);
@@ -106,6 +115,7 @@ const resource_def& projects() {
         r.redact = redact;
         r.hideable_columns = {std::begin(k_invite_columns), std::end(k_invite_columns)};
         r.read_rule_columns = {"id", "user_id"};
+        r.read_condition = readable;
         r.before_insert = before_insert;
         r.before_update = before_update;
         r.before_delete = before_delete;
