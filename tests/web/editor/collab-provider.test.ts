@@ -252,6 +252,21 @@ describe("co-editing provider", () => {
     assert.equal(server.state, null);
   });
 
+  it("notices a clearing as soon as a peer's update arrives, without waiting for the next tick", async () => {
+    const server = new FakeServer();
+    let resets = 0;
+    const a = provider(server, { onReset: () => (resets += 1) }, 10_000);
+    const b = provider(server, {}, 10_000);
+    await until("both joined", () => server.channels.length === 2);
+    a.doc.getText("t").insert(0, "stored");
+    await until("stored", () => server.state !== null);
+    await sleep(1100);
+    server.state = null;
+    server.failWrites = 100; // b's own write never lands
+    b.doc.getText("t").insert(0, "typed into the replaced text ");
+    await until("a resets at once", () => resets === 1, 300);
+  });
+
   it("after seeding a cleared record stays off the channel and the row for the quiet time, keeping what is typed", async () => {
     const server = new FakeServer();
     const a = provider(server, { seed: () => seedOf("<p>Restored.</p>"), quietAfterSeedMs: 1000 }, 10_000);

@@ -125,6 +125,8 @@ export const DEFAULT_RESYNC_INTERVAL_MS = 5000;
 /** Browser-storage key of the local copy of a record's shared state. */
 export const LOCAL_STATE_KEY_PREFIX = "tovik-collab-";
 const LOCAL_SAVE_DELAY_MS = 1000;
+/** At most this often a received update makes the provider check whether the stored state was cleared. */
+const RECEIVED_RESET_CHECK_MS = 1000;
 const PREFIX = "[SupabaseDocProvider]";
 
 function defaultStorage(): SupabaseDocProviderOptions["storage"] {
@@ -170,6 +172,7 @@ export class SupabaseDocProvider {
   private stateStored = false;
   private reset = false;
   private resetCheckRunning = false;
+  private lastResetCheck = 0;
   private quietUntil = 0;
   private writeInFlight = false;
   private writePending = false;
@@ -316,6 +319,10 @@ export class SupabaseDocProvider {
         const update = fromByteArray(payload);
         if (!update) return this.log.error(`${PREFIX} Apply update error:`, new Error("not a list of byte values"));
         this.apply(update, "Apply update error:");
+        // A peer may still be typing into a text that was replaced meanwhile;
+        // the replacement is noticed now rather than at the next tick, before
+        // the page saves the received words over the replacing text.
+        if (Date.now() - this.lastResetCheck >= RECEIVED_RESET_CHECK_MS) this.checkResetIfStored();
       })
       .on("broadcast", { event: "awareness" }, ({ payload }) => {
         if (this.isDestroyed || payload === undefined || payload === null) return;
@@ -354,14 +361,19 @@ export class SupabaseDocProvider {
     if (this.isDestroyed) return;
     if (this.canWrite()) this.send("message", Y.encodeStateAsUpdate(this.doc));
     if (!this.stateRead) void this.catchUpStoredState();
-    else if (this.stateStored && !this.writeInFlight) void this.checkReset();
+    else this.checkResetIfStored();
     if (this.writePending) this.writeState();
+  }
+
+  private checkResetIfStored(): void {
+    if (this.stateRead && this.stateStored && !this.writeInFlight) void this.checkReset();
   }
 
   /** Whether the row's stored state was cleared by another writer since this document merged it. */
   private async checkReset(): Promise<void> {
     if (this.resetCheckRunning) return;
     this.resetCheckRunning = true;
+    this.lastResetCheck = Date.now();
     try {
       const { data, error } = await this.supabase.from(this.config.tableName).select("id").eq("id", this.config.id).is(this.config.columnName, null).maybeSingle();
       if (!error && data && !this.writeInFlight && this.stateStored) this.markReset();
