@@ -297,6 +297,10 @@ describe("co-editing provider", () => {
     assert.ok(carryEdits(schema, reopened, sources));
     // The stored words went with the restore; the words typed after it stay, once.
     assert.deepEqual(paragraphs(reopened), ["One.", "Two. Typed after."]);
+    // Restored to a version without the block written into: only the typed words come back, after the text.
+    const older = docOf(seedOf("<p>One.</p>")!);
+    assert.ok(carryEdits(schema, older, sources));
+    assert.deepEqual(paragraphs(older), ["One.", " Typed after."]);
   });
 
   it("joins a document seeded offline from a stale copy to the stored one without showing the text twice", async () => {

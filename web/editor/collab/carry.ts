@@ -10,9 +10,10 @@ import { SHARED_FIELD } from "./seed";
 // meanwhile. Yjs cannot merge such documents (their items differ, so both
 // texts would show), so the edits are taken block by block: the blocks that
 // changed from `base` to `mine` are put where the same base blocks stand in
-// the target. Where the target changed those blocks too, the edited blocks
-// are added at the end of the text: nothing typed is lost, and the clash is
-// in plain sight.
+// the target. Where the target changed those blocks too, what was typed
+// into them (or, when more than typing changed them, the edited blocks) is
+// added at the end of the text: nothing typed is lost, and the clash is in
+// plain sight.
 
 type Block = Record<string, unknown>;
 
@@ -35,7 +36,7 @@ function canonical(value: unknown): string {
 
 /** The top-level blocks of a document's shared text, normalised through the schema (defaults filled in). */
 export function blocksOf(schema: Schema, doc: Y.Doc): Block[] {
-  const json = yXmlFragmentToProsemirrorJSON(doc.getXmlFragment(SHARED_FIELD)) as { content?: Block[] };
+  const json = yXmlFragmentToProsemirrorJSON(doc.getXmlFragment(SHARED_FIELD)) as unknown as { content?: Block[] };
   return (json.content ?? []).map((block) => {
     try {
       return schema.nodeFromJSON(block).toJSON() as Block;
@@ -123,7 +124,7 @@ function indexOfRun(haystack: string[], run: string[], from: number): number {
  * (before the first one when they led). Edits whose place the target no
  * longer has are added at the end, unless the target already holds them.
  */
-export function mergeBlocks(base: Block[], mine: Block[], target: Block[]): Block[] {
+export function mergeBlocks(base: Block[], mine: Block[], target: Block[], typedPart?: (base: Block, mine: Block) => Block | null): Block[] {
   const baseKeys = base.map(canonical);
   const mineKeys = mine.map(canonical);
   const targetKeys = target.map(canonical);
@@ -148,12 +149,42 @@ export function mergeBlocks(base: Block[], mine: Block[], target: Block[]): Bloc
       edits.push({ at, remove, blocks: hunk.blocks });
       cursor = at + remove;
     } else if (keys.length > 0 && indexOfRun(targetKeys, keys, 0) < 0) {
-      clashes.push(...hunk.blocks);
+      // One block written into whose old form the target no longer has:
+      // what was typed into it is kept, without bringing back the rest.
+      const typed = replaced.length === 1 && hunk.blocks.length === 1 && typedPart ? typedPart(base[hunk.from], hunk.blocks[0]) : null;
+      clashes.push(...(typed ? [typed] : hunk.blocks));
     }
   }
   const result = [...target];
   for (const edit of edits.reverse()) result.splice(edit.at, edit.remove, ...edit.blocks);
   return [...result, ...clashes];
+}
+
+/**
+ * The text typed into a text block, as a block of the same kind: when `mine`
+ * is `base` with one run inserted and nothing removed. Null otherwise.
+ */
+function typedInto(schema: Schema, base: Block, mine: Block): Block | null {
+  try {
+    const before = schema.nodeFromJSON(base);
+    const after = schema.nodeFromJSON(mine);
+    if (!before.isTextblock || !after.isTextblock || before.type !== after.type) return null;
+    // Inline leaves (mentions, breaks) count as one character, as they do in positions.
+    const text = (node: typeof before) => node.textBetween(0, node.content.size, "", "\ufffc");
+    const old = text(before);
+    const now = text(after);
+    if (now.length <= old.length) return null;
+    let start = 0;
+    while (start < old.length && old[start] === now[start]) start += 1;
+    let end = 0;
+    while (end < old.length - start && old[old.length - 1 - end] === now[now.length - 1 - end]) end += 1;
+    if (start + end !== old.length) return null;
+    const part = after.content.cut(start, now.length - end);
+    if (part.size === 0 || !part.textBetween(0, part.size, "", "\ufffc").trim()) return null;
+    return after.type.create(after.attrs, part).toJSON() as Block;
+  } catch {
+    return null;
+  }
 }
 
 /**
@@ -167,7 +198,7 @@ export function carryEdits(schema: Schema, target: Y.Doc, sources: CarrySources,
   const base = blocksOf(schema, sources.base);
   const mine = blocksOf(schema, sources.mine);
   const into = blocksOf(schema, theirs);
-  const merged = mergeBlocks(base, mine, into);
+  const merged = mergeBlocks(base, mine, into, (from, to) => typedInto(schema, from, to));
   const current = target === theirs ? into : blocksOf(schema, target);
   if (merged.length === current.length && merged.every((block, i) => canonical(block) === canonical(current[i]))) return false;
   const node = schema.nodeFromJSON({ type: "doc", content: merged.length > 0 ? merged : [{ type: "paragraph" }] });
