@@ -175,7 +175,7 @@ describe("sharing a project", () => {
 
     // A narrow window: the menu button opens the drawer; a module row in it navigates and closes it.
     await page.setViewportSize({ width: 390, height: 844 });
-    await page.getByRole("button", { name: "Open menu" }).click();
+    await page.locator("[data-public-content] > button[aria-label=\"Open menu\"]").click();
     const drawer = page.locator("[data-drawer]");
     await drawer.waitFor();
     await drawer.getByRole("link", { name: /^Locations/ }).click();
