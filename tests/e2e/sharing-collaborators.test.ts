@@ -178,7 +178,7 @@ describe("sharing a project", () => {
     await page.locator("[data-public-content] > button[aria-label=\"Open menu\"]").click();
     const drawer = page.locator("[data-drawer]");
     await drawer.waitFor();
-    await drawer.getByRole("link", { name: /^Locations/ }).click();
+    await drawer.locator('[data-module-row="locations"] [role="link"]').click();
     await page.waitForURL((url) => url.pathname.startsWith("/public-project") && url.searchParams.get("pid") === projectId && url.searchParams.get("module") === "locations");
     await drawer.waitFor({ state: "detached" });
     await page.locator('[data-public-project][data-mode="editor"]').waitFor();
