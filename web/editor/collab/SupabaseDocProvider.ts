@@ -330,7 +330,15 @@ export class SupabaseDocProvider {
         try {
           const update = fromByteArray(payload);
           if (!update) throw new Error("not a list of byte values");
+          const known = new Set(this.awareness.getStates().keys());
           awarenessProtocol.applyAwarenessUpdate(this.awareness, update, this);
+          // Someone new (who joined after this person announced themselves,
+          // or while this one stayed off the channel) learns of this person
+          // now rather than at the next renewal, 15 s away.
+          const newcomer = [...this.awareness.getStates().keys()].some((client) => !known.has(client));
+          if (newcomer && this.awareness.getLocalState() !== null) {
+            this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
+          }
         } catch (error) {
           this.log.error(`${PREFIX} Apply awareness error:`, error);
         }
