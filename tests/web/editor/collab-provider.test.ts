@@ -180,6 +180,17 @@ describe("co-editing provider", () => {
     assert.ok(sentByA.length >= 1);
   });
 
+  it("tells a newcomer at once who is already here", async () => {
+    const server = new FakeServer();
+    const a = provider(server, {}, 10_000);
+    a.awareness.setLocalStateField("user", { name: "Ann" });
+    await until("a joined", () => server.channels.length === 1);
+    await sleep(10);
+    const b = provider(server, {}, 10_000);
+    b.awareness.setLocalStateField("user", { name: "Ed" });
+    await until("each knows the other", () => a.awareness.getStates().has(b.doc.clientID) && b.awareness.getStates().has(a.doc.clientID), 500);
+  });
+
   it("keeps one write in flight and writes the latest state after it", async () => {
     const server = new FakeServer();
     server.writeDelay = 30;
