@@ -95,8 +95,8 @@ export interface SupabaseDocProviderOptions {
    */
   carry?: (target: Y.Doc, sources: CarrySources, theirs: Y.Doc) => void;
   /**
-   * Milliseconds to stay off the channel and the row after opening a record
-   * whose stored state was empty (seeded from its text, or empty itself). An empty state may have just been cleared
+   * Milliseconds to stay off the channel and the row after seeding a record
+   * whose stored state was empty. An empty state may have just been cleared
    * by another writer while editors elsewhere still hold the replaced text;
    * each of them notices within one resync period (see `onReset`). Joining
    * earlier would mix the replaced text into this fresh document. Local
@@ -275,8 +275,9 @@ export class SupabaseDocProvider {
       this.resolveLoaded(outcome);
       this.options.onLoaded?.(outcome);
 
-      // An empty stored text may just as well have been written by a restore.
-      const quiet = outcome === "seeded" || outcome === "empty" ? this.options.quietAfterSeedMs ?? 0 : 0;
+      // Only a seeded document waits: an empty record opened by two people at
+      // once must converge at once, and an empty text has nothing to double.
+      const quiet = outcome === "seeded" ? this.options.quietAfterSeedMs ?? 0 : 0;
       if (quiet > 0) {
         this.quietUntil = Date.now() + quiet;
         await new Promise((resolve) => setTimeout(resolve, quiet));
