@@ -1,6 +1,7 @@
 // Co-editing a chapter against the real backend: two people in two browser
 // contexts, a raw client of the pinned library on the chapter's channel, a
-// version restore while both are open, and the manuscript sheet's settings.
+// version restore while both are open, a location's co-edited description,
+// and the manuscript sheet's settings.
 // One backend, one browser and one sign-in per person for the whole file.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
@@ -198,23 +199,43 @@ describe("two people on one chapter", () => {
     await raw.removeChannel(channel);
   });
 
-  // Marked to-do until it has passed against a current export: the export it
-  // last ran against predates the quiet time after seeding a cleared state.
-  it("a version restored while both are open stays, in both", { todo: "not yet run against an export with the quiet time after seeding" }, async () => {
+  it("a version restored while both are open stays, in both, and words typed into the replaced text are kept once", async () => {
     const older = await storedChapter(chapterId);
     await typeAtEnd(ownerPage, " Later words.");
     await until("Ed sees the later words", async () => (await shownText(editorPage)).includes("Later words."));
-    await until("later words stored", async () => stateText((await storedChapter(chapterId)).document_state).includes("Later words."));
+    // Both pages' saves of the later words land before the restore (a save
+    // still on its way would write the later words over the restored text).
+    await until("later words stored", async () => {
+      const row = await storedChapter(chapterId);
+      return stateText(row.document_state).includes("Later words.") && JSON.stringify(row.content).includes("Later words.");
+    });
+    await sleep(2500);
     await restoreVersion(owner.client, { entity_type: "chapters", snapshot: older });
-    for (const page of [ownerPage, editorPage]) await until("the restored text shows", async () => !(await shownText(page)).includes("Later words."), 12000);
+    // Ed goes on writing at once, into the text the restore replaced.
+    await surface(editorPage).click();
+    await editorPage.keyboard.press("Control+End");
+    await editorPage.keyboard.insertText(" Typed at once.");
+    for (const page of [ownerPage, editorPage]) {
+      await until("the restored text shows with Ed's words", async () => {
+        const text = await shownText(page).catch(() => "");
+        return !text.includes("Later words.") && text.includes("Typed at once.");
+      }, 20000);
+    }
     // Editing after the restore builds on the restored text, never the replaced one.
     await typeAtEnd(editorPage, " After restore.");
     await until("the row holds the restored text plus the new words", async () => {
       const row = await storedChapter(chapterId);
       const text = stateText(row.document_state);
-      return text.includes("After restore.") && !text.includes("Later words.") && !JSON.stringify(row.content).includes("Later words.") && row;
+      const content = JSON.stringify(row.content);
+      return text.includes("After restore.") && !text.includes("Later words.") && !content.includes("Later words.") && content.includes("After restore.") && row;
     }, 20000);
-    assert.ok(!(await shownText(ownerPage)).includes("Later words."));
+    for (const page of [ownerPage, editorPage]) {
+      await until("the new words show", async () => (await shownText(page)).includes("After restore."));
+      const text = await shownText(page);
+      assert.ok(!text.includes("Later words."));
+      assert.equal(occurrences(text, "Typed at once."), 1);
+    }
+    assert.equal(occurrences(stateText((await storedChapter(chapterId)).document_state), "Typed at once."), 1);
   });
 
   it("a chapter both open at the same moment without a shared state shows its text once, also after both reload", async () => {
@@ -235,6 +256,48 @@ describe("two people on one chapter", () => {
       assert.equal(occurrences(await shownText(page), "Seeded exactly once."), 1);
     }
     assert.equal(occurrences(stateText((await storedChapter(id)).document_state), "Seeded exactly once."), 1);
+  });
+
+  it("two people on one location's description see each other's typing, and its text is stored once", async () => {
+    const inserted = await owner.client
+      .from("world_elements")
+      .insert({ project_id: projectId, type: "location", name: "Harbor", description: "<p>Old stones.</p>", attributes: {} })
+      .select("id")
+      .single();
+    assert.equal(inserted.error, null);
+    const id = (inserted.data as { id: string }).id;
+    const description = (page: Page) => page.locator(`[data-location-detail="${id}"] .ProseMirror`);
+    const shown = (page: Page) => description(page).innerText().catch(() => "");
+    const typeInto = async (page: Page, words: string) => {
+      await description(page).click();
+      await page.keyboard.press("Control+End");
+      await page.keyboard.type(words, { delay: 15 });
+    };
+    await Promise.all([ownerPage, editorPage].map((page) => page.goto(`${stack.site.origin}/dashboard/locations?id=${id}`)));
+    for (const page of [ownerPage, editorPage]) await until("the description shows", async () => (await shown(page)).includes("Old stones."), 15000);
+    // Both seeded the same stored text; the first words go out once the seed's quiet time is over.
+    await typeInto(ownerPage, " Gulls overhead.");
+    await until("Ed sees Ann's words", async () => (await shown(editorPage)).includes("Gulls overhead."), 15000);
+    await typeInto(editorPage, " Tar and rope.");
+    await until("Ann sees Ed's words within two seconds", async () => (await shown(ownerPage)).includes("Tar and rope."), 2000);
+    const stored = async () => {
+      const { data } = await owner.client.from("world_elements").select("description, document_state").eq("id", id).single();
+      return data as { description: string; document_state: unknown };
+    };
+    await until("the description is stored with both", async () => {
+      const row = await stored();
+      return row.description.includes("Tar and rope.") && stateText(row.document_state).includes("Tar and rope.");
+    });
+    const row = await stored();
+    for (const words of ["Old stones.", "Gulls overhead.", "Tar and rope."]) {
+      assert.equal(occurrences(row.description, words), 1, `stored once: ${words}`);
+      assert.equal(occurrences(stateText(row.document_state), words), 1, `shared once: ${words}`);
+    }
+    await Promise.all([ownerPage.reload(), editorPage.reload()]);
+    for (const page of [ownerPage, editorPage]) {
+      await until("the text shows after reload", async () => (await shown(page)).includes("Tar and rope."), 15000);
+      assert.equal(occurrences(await shown(page), "Old stones."), 1);
+    }
   });
 
   it("a closed editor's caret goes away within about 30 seconds", async () => {

@@ -1,5 +1,5 @@
 // The read-only presentation in view mode, against the real backend: the
-// module an address shows, the panels' numbers and the detail dialog in one
+// module an address shows (also on the project's public page), the panels' numbers and the detail dialog in one
 // page session; then two members of one project on the lore codex, where
 // the entry one of them opens is marked for the other.
 import assert from "node:assert/strict";
@@ -136,6 +136,13 @@ describe("presentation view", () => {
       cells.map((cell) => cell.textContent ?? "").filter((text) => text !== ""),
     );
     assert.equal(days.length, 31);
+
+    // The same gallery on the project's public page, for a viewer.
+    const shared = await owner.client.from("projects").update({ is_public: true, public_role: "viewer" }).eq("id", projectId);
+    assert.equal(shared.error, null);
+    await page.goto(`${stack.site.origin}/public-project?pid=${projectId}&module=maps`);
+    await page.locator('[data-public-project][data-mode="view"] [data-presentation-view][data-view-module="maps"]').waitFor();
+    assert.equal(await heading(page), "Map Gallery");
     await context.close();
   });
 

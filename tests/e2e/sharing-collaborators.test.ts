@@ -146,7 +146,7 @@ describe("sharing a project", () => {
     await context.close();
   });
 
-  it("public page: invalid id card, viewer presentation, editor module page, switched off, a visitor's own project unchanged", async () => {
+  it("public page: invalid id card, viewer presentation, editor module page, the narrow drawer, switched off, a visitor's own project unchanged", async () => {
     const visitor = await openShellContext(stack.browser, stack.backend);
     const page = await visitor.newPage();
     await page.goto(`${origin}/public-project`);
@@ -172,6 +172,17 @@ describe("sharing a project", () => {
     await page.goto(`${origin}/public-project?id=${projectId}&module=arcs`);
     await page.locator('[data-public-project][data-mode="editor"]').waitFor();
     await page.getByRole("button", { name: "New arc" }).waitFor();
+
+    // A narrow window: the menu button opens the drawer; a module row in it navigates and closes it.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.locator("[data-public-content] > button[aria-label=\"Open menu\"]").click();
+    const drawer = page.locator("[data-drawer]");
+    await drawer.waitFor();
+    await drawer.locator('[data-module-row="locations"] [role="link"]').click();
+    await page.waitForURL((url) => url.pathname.startsWith("/public-project") && url.searchParams.get("pid") === projectId && url.searchParams.get("module") === "locations");
+    await drawer.waitFor({ state: "detached" });
+    await page.locator('[data-public-project][data-mode="editor"]').waitFor();
+    await page.setViewportSize({ width: 1280, height: 900 });
 
     // B, signed in with their own project active, visits A's public page.
     const ownProject = await firstProjectOf(guest);

@@ -8,8 +8,9 @@ import { generateJSON } from "@tiptap/html/server";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../../../web/editor/extensions";
 import { fromByteArray, seedClientId, toByteArray } from "../../../web/editor/collab/bytes";
+import { carryEdits, docOf, mergeBlocks } from "../../../web/editor/collab/carry";
 import { seedUpdateFromNode, SHARED_FIELD } from "../../../web/editor/collab/seed";
-import { SupabaseDocProvider, type CollabChannel, type CollabClient } from "../../../web/editor/collab/SupabaseDocProvider";
+import { SupabaseDocProvider, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const quiet = { error: () => undefined, warn: () => undefined };
@@ -29,6 +30,8 @@ class FakeServer {
   reads = 0;
   /** Makes the next n writes fail. */
   failWrites = 0;
+  /** Makes the next n reads of the state fail (offline). */
+  failReads = 0;
   writeDelay = 0;
   readDelay = 0;
   channels: { client: number; sent: { event: string; payload: unknown }[]; handlers: Map<string, (m: { payload?: unknown }) => void> }[] = [];
@@ -52,6 +55,10 @@ function makeClient(server: FakeServer, me: number): CollabClient {
             maybeSingle: () =>
               respond(server.readDelay, () => {
                 server.reads += 1;
+                if (server.failReads > 0) {
+                  server.failReads -= 1;
+                  return { data: null, error: { message: "offline" } };
+                }
                 return { data: { id: "c1", document_state: server.state }, error: null };
               }),
             is: () => ({ maybeSingle: () => respond(0, () => ({ data: server.state === null ? { id: "c1" } : null, error: null })) }),
@@ -131,6 +138,28 @@ function seedOf(html: string) {
   return seedUpdateFromNode(schema.nodeFromJSON(generateJSON(html, buildContentExtensions(undefined, true))), html);
 }
 
+/** The paragraphs of a shared text. */
+function paragraphs(doc: Y.Doc): string[] {
+  return doc
+    .getXmlFragment(SHARED_FIELD)
+    .toArray()
+    .map((block) => ((block as Y.XmlElement).toArray() as Y.XmlText[]).map((part) => part.toString()).join(""));
+}
+
+function typeInto(doc: Y.Doc, index: number, words: string) {
+  const fragment = doc.getXmlFragment(SHARED_FIELD);
+  if (index >= fragment.length) {
+    const paragraph = new Y.XmlElement("paragraph");
+    paragraph.insert(0, [new Y.XmlText(words)]);
+    fragment.insert(fragment.length, [paragraph]);
+    return;
+  }
+  const part = (fragment.get(index) as Y.XmlElement).get(0) as Y.XmlText;
+  part.insert(part.length, words);
+}
+
+const carry = { carry: (into: Y.Doc, sources: { base: Y.Doc; mine: Y.Doc }, theirs: Y.Doc) => void carryEdits(schema, into, sources, theirs) };
+
 describe("co-editing provider", () => {
   it("applies what a peer sends without sending it on or writing it", async () => {
     const server = new FakeServer();
@@ -149,6 +178,17 @@ describe("co-editing provider", () => {
     assert.equal(sentByB().length, bSentBefore, "the receiver sends nothing on");
     const sentByA = server.channels.find((c) => c.client === 1)!.sent.filter((m) => m.event === "message");
     assert.ok(sentByA.length >= 1);
+  });
+
+  it("tells a newcomer at once who is already here", async () => {
+    const server = new FakeServer();
+    const a = provider(server, {}, 10_000);
+    a.awareness.setLocalStateField("user", { name: "Ann" });
+    await until("a joined", () => server.channels.length === 1);
+    await sleep(10);
+    const b = provider(server, {}, 10_000);
+    b.awareness.setLocalStateField("user", { name: "Ed" });
+    await until("each knows the other", () => a.awareness.getStates().has(b.doc.clientID) && b.awareness.getStates().has(a.doc.clientID), 500);
   });
 
   it("keeps one write in flight and writes the latest state after it", async () => {
@@ -223,6 +263,21 @@ describe("co-editing provider", () => {
     assert.equal(server.state, null);
   });
 
+  it("notices a clearing as soon as a peer's update arrives, without waiting for the next tick", async () => {
+    const server = new FakeServer();
+    let resets = 0;
+    const a = provider(server, { onReset: () => (resets += 1) }, 10_000);
+    const b = provider(server, {}, 10_000);
+    await until("both joined", () => server.channels.length === 2);
+    a.doc.getText("t").insert(0, "stored");
+    await until("stored", () => server.state !== null);
+    await sleep(1100);
+    server.state = null;
+    server.failWrites = 100; // b's own write never lands
+    b.doc.getText("t").insert(0, "typed into the replaced text ");
+    await until("a resets at once", () => resets === 1, 300);
+  });
+
   it("after seeding a cleared record stays off the channel and the row for the quiet time, keeping what is typed", async () => {
     const server = new FakeServer();
     const a = provider(server, { seed: () => seedOf("<p>Restored.</p>"), quietAfterSeedMs: 1000 }, 10_000);
@@ -280,6 +335,60 @@ describe("co-editing provider", () => {
     assert.equal(fullStates(2), writerBefore + 2, "one full state after the change, then none");
     assert.equal(fullStates(1), readerBefore, "the reader only received");
     assert.equal(text(reader.doc), "x");
+  });
+
+  it("carries text typed after another writer replaced the text into the reopened document", async () => {
+    const server = new FakeServer();
+    let unstored: UnstoredEdits | null = null;
+    const a = provider(server, { seed: () => seedOf("<p>One.</p><p>Two.</p>"), onReset: (edits) => (unstored = edits) }, 20);
+    await a.loaded;
+    typeInto(a.doc, 0, " Stored.");
+    await until("stored", () => server.state !== null && paragraphs(docOf(fromByteArray(server.state)!))[0] === "One. Stored.");
+    server.state = null; // a restore of the version "<p>One.</p><p>Two.</p>"
+    typeInto(a.doc, 1, " Typed after.");
+    await until("reset noticed", () => unstored !== null);
+    const reopened = docOf(seedOf("<p>One.</p><p>Two.</p>")!);
+    const sources = { base: docOf(unstored!.base), mine: docOf(unstored!.mine) };
+    assert.ok(carryEdits(schema, reopened, sources));
+    // The stored words went with the restore; the words typed after it stay, once.
+    assert.deepEqual(paragraphs(reopened), ["One.", "Two. Typed after."]);
+    // Restored to a version without the block written into: only the typed words come back, after the text.
+    const older = docOf(seedOf("<p>One.</p>")!);
+    assert.ok(carryEdits(schema, older, sources));
+    assert.deepEqual(paragraphs(older), ["One.", " Typed after."]);
+  });
+
+  it("joins a document seeded offline from a stale copy to the stored one without showing the text twice", async () => {
+    const server = new FakeServer();
+    const online = provider(server, { seed: () => seedOf("<p>Hello.</p><p>World.</p>"), ...carry }, 20);
+    await online.loaded;
+    await until("the fresh seed stored", () => server.state !== null);
+
+    server.failReads = 3;
+    const offline = provider(server, { seed: () => seedOf("<p>Hello.</p>"), ...carry }, 20);
+    assert.equal(await offline.loaded, "unread");
+    typeInto(offline.doc, 1, "Written offline.");
+    await until("both hold one text", () => JSON.stringify(paragraphs(offline.doc)) === JSON.stringify(paragraphs(online.doc)) && paragraphs(online.doc).length === 3, 3000);
+    assert.deepEqual(paragraphs(online.doc), ["Hello.", "Written offline.", "World."]);
+    await until("the row holds it", () => paragraphs(docOf(fromByteArray(server.state)!)).join("|") === "Hello.|Written offline.|World.");
+  });
+
+  it("merges block edits onto a replaced text: in place where the blocks remain, at the end where they changed", () => {
+    const p = (text: string) => ({ type: "paragraph", content: [{ type: "text", text }] });
+    const texts = (blocks: Record<string, unknown>[]) => blocks.map((block) => ((block.content as { text: string }[] | undefined) ?? []).map((t) => t.text).join(""));
+    const cases: [string, string[], string[], string[], string[]][] = [
+      // name, base, mine, target, expected
+      ["a new block after one the target has", ["A", "B"], ["A", "N", "B"], ["A", "C"], ["A", "N", "C"]],
+      ["a new first block", ["A"], ["N", "A"], ["X", "A"], ["X", "N", "A"]],
+      ["a block edited that the target kept", ["A", "B"], ["A", "B2"], ["B", "Z"], ["B2", "Z"]],
+      ["a block edited that the target changed", ["A", "B"], ["A2", "B"], ["A9", "B"], ["A9", "B", "A2"]],
+      ["a block removed that the target kept", ["A", "B"], ["B"], ["A", "B", "C"], ["B", "C"]],
+      ["edits the target already holds", ["A"], ["A", "N"], ["Q", "N"], ["Q", "N"]],
+      ["no edits", ["A"], ["A"], ["T"], ["T"]],
+    ];
+    for (const [name, base, mine, target, expected] of cases) {
+      assert.deepEqual(texts(mergeBlocks(base.map(p), mine.map(p), target.map(p))), expected, name);
+    }
   });
 
   it("joins nothing when destroyed while reading, and ignores payloads that are not byte lists", async () => {

@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { createClient } from "@supabase/supabase-js";
 import {
   CONFIGURATION_ERROR,
   deleteAccount,
@@ -9,6 +10,7 @@ import {
   phraseMatches,
   SESSION_EXPIRED,
 } from "../../../web/sharing/account/deletion";
+import { deletionClient } from "../../../web/sharing/account/device-session";
 
 describe("confirmation phrase", () => {
   it("matches without regard to case, never with extra blanks", () => {
@@ -43,6 +45,9 @@ function setUp(answer: () => Response, options: { token?: string | null; origin?
           signOutLocally: async () => {
             steps.push("sign out");
             if (options.signOutFails) throw new Error("Auth session missing!");
+          },
+          dropSession: async () => {
+            steps.push("drop");
           },
         },
     backendOrigin: options.origin ?? "http://backend.test",
@@ -81,7 +86,36 @@ describe("account deletion", () => {
     } finally {
       console.error = logged;
     }
-    assert.deepEqual(run.steps, ["sign out", "forget"]);
+    assert.deepEqual(run.steps, ["sign out", "forget", "drop"]);
+  });
+
+  it("leaves the real client signed out, in memory too, when the server refuses the sign-out", async () => {
+    const stored = new Map<string, string>();
+    const storage = { getItem: (key: string) => stored.get(key) ?? null, setItem: (key: string, value: string) => void stored.set(key, value), removeItem: (key: string) => void stored.delete(key) };
+    const user = { id: "u1", aud: "authenticated", role: "authenticated", email: "a@b.test", app_metadata: {}, user_metadata: {}, created_at: "2026-01-01T00:00:00Z" };
+    const base64url = (value: unknown) => Buffer.from(JSON.stringify(value)).toString("base64url");
+    const accessToken = `${base64url({ alg: "HS256", typ: "JWT" })}.${base64url({ sub: "u1", exp: Math.floor(Date.now() / 1000) + 3600, role: "authenticated" })}.c2ln`;
+    const fakeFetch = (async (input: RequestInfo | URL) => {
+      const url = String(input);
+      if (url.includes("/auth/v1/user")) return new Response(JSON.stringify(user), { status: 200, headers: { "Content-Type": "application/json" } });
+      if (url.includes("/auth/v1/logout")) return new Response(JSON.stringify({ message: "unavailable" }), { status: 503, headers: { "Content-Type": "application/json" } });
+      return json(200, { success: true })();
+    }) as typeof fetch;
+    const client = createClient("http://backend.test", "key", { auth: { storage, persistSession: true, autoRefreshToken: false, detectSessionInUrl: false }, global: { fetch: fakeFetch }, realtime: { transport: class {} as never } });
+    const signed = await client.auth.setSession({ access_token: accessToken, refresh_token: "r1" });
+    assert.equal(signed.error, null);
+    const events: string[] = [];
+    client.auth.onAuthStateChange((event) => void events.push(event));
+    const logged = console.error;
+    console.error = () => {};
+    try {
+      const outcome = await deleteAccount({ client: deletionClient(client), backendOrigin: "http://backend.test", fetch: fakeFetch, forgetLocally: async () => stored.clear() });
+      assert.deepEqual(outcome, { ok: true });
+    } finally {
+      console.error = logged;
+    }
+    assert.equal((await client.auth.getSession()).data.session, null);
+    assert.ok(events.includes("SIGNED_OUT"), "listeners are told");
   });
 
   it("fails with the answer's error, else the fixed text, and keeps the session", async () => {

@@ -1,6 +1,7 @@
 import * as awarenessProtocol from "y-protocols/awareness";
 import * as Y from "yjs";
 import { base64ToBytes, bytesToBase64, fromByteArray, toByteArray } from "./bytes";
+import { deleteRangeUpdate, docOf, holdsUpdate, type CarrySources } from "./carry";
 
 /**
  * The part of the backend client the provider uses: one row read and one
@@ -83,7 +84,16 @@ export interface SupabaseDocProviderOptions {
    * replayed). This document is then stale: the caller opens the record
    * again, from its stored text. The provider stops writing.
    */
-  onReset?: () => void;
+  onReset?: (unstored: UnstoredEdits | null) => void;
+  /**
+   * Puts the edits from `sources.base` to `sources.mine` into `target`, whose
+   * text is `theirs` merged with `mine` (see `carryEdits`). Used when this
+   * document was seeded without the stored state (offline, or stored by
+   * someone else meanwhile) from a different text: merging the two as they
+   * are would show the text twice. Without it the stored state is merged as
+   * it is.
+   */
+  carry?: (target: Y.Doc, sources: CarrySources, theirs: Y.Doc) => void;
   /**
    * Milliseconds to stay off the channel and the row after seeding a record
    * whose stored state was empty. An empty state may have just been cleared
@@ -118,6 +128,16 @@ export interface SupabaseDocProviderOptions {
   log?: Pick<Console, "error" | "warn">;
 }
 
+/**
+ * What this person typed that never reached the stored state before another
+ * writer replaced the text: the document without those edits (`base`) and
+ * with them (`mine`), each as one update. The reopened document takes them in.
+ */
+export interface UnstoredEdits {
+  base: Uint8Array;
+  mine: Uint8Array;
+}
+
 /** How the opening went: the stored state read (empty or not), or unreadable. */
 export type LoadOutcome = "stored" | "seeded" | "empty" | "local" | "unread";
 
@@ -127,6 +147,8 @@ export const LOCAL_STATE_KEY_PREFIX = "tovik-collab-";
 const LOCAL_SAVE_DELAY_MS = 1000;
 /** How much longer than the quiet time a write may wait while changes keep coming. */
 const WRITE_MAX_WAIT_FACTOR = 4;
+/** At most this often a received update makes the provider check whether the stored state was cleared. */
+const RECEIVED_RESET_CHECK_MS = 1000;
 const PREFIX = "[SupabaseDocProvider]";
 
 /** Runs `task` when the page is idle (a timer where there is no idle callback), at most `timeoutMs` later. */
@@ -183,6 +205,7 @@ export class SupabaseDocProvider {
   private stateStored = false;
   private reset = false;
   private resetCheckRunning = false;
+  private lastResetCheck = 0;
   private quietUntil = 0;
   private writeInFlight = false;
   private writePending = false;
@@ -194,6 +217,10 @@ export class SupabaseDocProvider {
   private lastUnwritten = 0;
   /** Local changes since the last full state sent to the channel. */
   private changedSinceResync = false;
+  /** The seed, while the row may hold a state seeded from another text (not read, or read empty, and not written yet). */
+  private seeded: Uint8Array | null = null;
+  /** This client's clock in the last state the row took: its edits from there on are not stored yet. */
+  private storedClock = 0;
   private resolveLoaded!: (how: LoadOutcome) => void;
 
   constructor(doc: Y.Doc, supabase: CollabClient, config: SupabaseDocProviderConfig, options: SupabaseDocProviderOptions = {}) {
@@ -280,6 +307,7 @@ export class SupabaseDocProvider {
           if (this.stateRead && (this.options.quietAfterSeedMs ?? 0) > 0) this.quietUntil = Number.POSITIVE_INFINITY;
           try {
             Y.applyUpdate(this.doc, seed, "seed");
+            this.seeded = seed;
             outcome = this.stateRead ? "seeded" : "unread";
           } catch (error) {
             this.log.error(`${PREFIX} Seeding error:`, error);
@@ -289,6 +317,8 @@ export class SupabaseDocProvider {
       this.resolveLoaded(outcome);
       this.options.onLoaded?.(outcome);
 
+      // Only a seeded document waits: an empty record opened by two people at
+      // once must converge at once, and an empty text has nothing to double.
       const quiet = outcome === "seeded" ? this.options.quietAfterSeedMs ?? 0 : 0;
       if (quiet > 0) {
         this.quietUntil = Date.now() + quiet;
@@ -296,7 +326,19 @@ export class SupabaseDocProvider {
         if (this.isDestroyed) return;
       }
       this.quietUntil = 0;
-      await this.join();
+      if (quiet > 0) {
+        // Someone else may have stored a state meanwhile (seeded from another copy of the text).
+        const stored = await this.readStoredState();
+        if (this.isDestroyed) return;
+        if (stored) {
+          this.stateStored = true;
+          this.mergeStored(stored);
+        }
+      }
+      // A document seeded without reading the row stays off the channel until
+      // the row has been read: the others may hold a state seeded from another
+      // copy of the text, and the two would merge into the text twice.
+      if (!this.seeded || this.stateRead) await this.join();
       if (this.isDestroyed) return;
       const interval = this.config.resyncInterval || DEFAULT_RESYNC_INTERVAL_MS;
       this.resyncIntervalId = setInterval(() => this.tick(), interval);
@@ -321,13 +363,25 @@ export class SupabaseDocProvider {
         const update = fromByteArray(payload);
         if (!update) return this.log.error(`${PREFIX} Apply update error:`, new Error("not a list of byte values"));
         this.apply(update, "Apply update error:");
+        // A peer may still be typing into a text that was replaced meanwhile;
+        // the replacement is noticed now rather than at the next tick, before
+        // the page saves the received words over the replacing text.
+        if (Date.now() - this.lastResetCheck >= RECEIVED_RESET_CHECK_MS) this.checkResetIfStored();
       })
       .on("broadcast", { event: "awareness" }, ({ payload }) => {
         if (this.isDestroyed || payload === undefined || payload === null) return;
         try {
           const update = fromByteArray(payload);
           if (!update) throw new Error("not a list of byte values");
+          const known = new Set(this.awareness.getStates().keys());
           awarenessProtocol.applyAwarenessUpdate(this.awareness, update, this);
+          // Someone new (who joined after this person announced themselves,
+          // or while this one stayed off the channel) learns of this person
+          // now rather than at the next renewal, 15 s away.
+          const newcomer = [...this.awareness.getStates().keys()].some((client) => !known.has(client));
+          if (newcomer && this.awareness.getLocalState() !== null) {
+            this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
+          }
         } catch (error) {
           this.log.error(`${PREFIX} Apply awareness error:`, error);
         }
@@ -369,14 +423,19 @@ export class SupabaseDocProvider {
       else this.sendFullState();
     }
     if (!this.stateRead) void this.catchUpStoredState();
-    else if (this.stateStored && !this.writeInFlight) void this.checkReset();
+    else this.checkResetIfStored();
     if (this.writePending) this.writeState();
+  }
+
+  private checkResetIfStored(): void {
+    if (this.stateRead && this.stateStored && !this.writeInFlight) void this.checkReset();
   }
 
   /** Whether the row's stored state was cleared by another writer since this document merged it. */
   private async checkReset(): Promise<void> {
     if (this.resetCheckRunning) return;
     this.resetCheckRunning = true;
+    this.lastResetCheck = Date.now();
     try {
       const { data, error } = await this.supabase.from(this.config.tableName).select("id").eq("id", this.config.id).is(this.config.columnName, null).maybeSingle();
       if (!error && data && !this.writeInFlight && this.stateStored) this.markReset();
@@ -392,7 +451,54 @@ export class SupabaseDocProvider {
     this.reset = true;
     this.writePending = false;
     this.dropLocalState();
-    this.options.onReset?.();
+    this.options.onReset?.(this.unstoredEdits());
+  }
+
+  /** This client's edits since the last state the row took, or null when there are none. */
+  private unstoredEdits(): UnstoredEdits | null {
+    const clock = Y.getState(this.doc.store, this.doc.clientID);
+    if (clock <= this.storedClock) return null;
+    try {
+      const mine = Y.encodeStateAsUpdate(this.doc);
+      const copy = docOf(mine);
+      Y.applyUpdate(copy, deleteRangeUpdate(this.doc.clientID, this.storedClock, clock));
+      const base = Y.encodeStateAsUpdate(copy);
+      copy.destroy();
+      return { base, mine };
+    } catch (error) {
+      this.log.error(`${PREFIX} Unstored edits not kept:`, error);
+      return null;
+    }
+  }
+
+  /**
+   * Merges a stored state into this document. A document seeded from another
+   * text than the one behind the stored state does not share its items, so
+   * its edits are carried over block by block instead of being doubled.
+   */
+  private mergeStored(stored: Uint8Array): void {
+    const seed = this.seeded;
+    this.seeded = null;
+    const carry = this.options.carry;
+    if (!seed || !carry || holdsUpdate(stored, seed)) {
+      this.apply(stored, "Loading state error:");
+      return;
+    }
+    const docs: Y.Doc[] = [];
+    try {
+      const base = docOf(seed);
+      docs.push(base);
+      const mine = docOf(Y.encodeStateAsUpdate(this.doc));
+      docs.push(mine);
+      const theirs = docOf(stored);
+      docs.push(theirs);
+      if (!this.apply(stored, "Loading state error:")) return;
+      carry(this.doc, { base, mine }, theirs);
+    } catch (error) {
+      this.log.error(`${PREFIX} Merging the stored state failed:`, error);
+    } finally {
+      docs.forEach((doc) => doc.destroy());
+    }
   }
 
   /**
@@ -404,7 +510,12 @@ export class SupabaseDocProvider {
     const stored = await this.readStoredState();
     if (this.isDestroyed || stored === undefined || this.stateRead) return;
     this.stateRead = true;
-    if (stored) this.apply(stored, "Loading state error:");
+    if (stored) {
+      this.stateStored = true;
+      this.mergeStored(stored);
+    }
+    if (!this.channel) await this.join();
+    if (this.isDestroyed) return;
     if (this.canWrite()) {
       this.writePending = true;
       this.writeState();
@@ -490,6 +601,7 @@ export class SupabaseDocProvider {
     this.writeInFlight = true;
     this.writePending = false;
     const state = Y.encodeStateAsUpdate(this.doc);
+    const clock = Y.getState(this.doc.store, this.doc.clientID);
     // Once the row holds a state this document merged, a write lands only
     // while that state is still there: a cleared state means another writer
     // replaced the text, and writing this document over it would undo that.
@@ -524,7 +636,11 @@ export class SupabaseDocProvider {
             return;
           }
           const matched = Array.isArray(result?.data) ? result.data.length > 0 : true;
-          if (matched) this.stateStored = true;
+          if (matched) {
+            this.stateStored = true;
+            this.seeded = null;
+            this.storedClock = Math.max(this.storedClock, clock);
+          }
           else if (conditional) this.markReset();
         },
         (error: unknown) => {

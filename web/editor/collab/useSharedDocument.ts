@@ -5,8 +5,9 @@ import type { Schema } from "@tiptap/pm/model";
 import { useEffect, useRef, useState } from "react";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../extensions";
+import { carryEdits, docOf } from "./carry";
 import { applyHtmlAsEdit, refreshImageAddresses, seedUpdate } from "./seed";
-import { DEFAULT_RESYNC_INTERVAL_MS, SupabaseDocProvider, type CollabClient, type LoadOutcome } from "./SupabaseDocProvider";
+import { DEFAULT_RESYNC_INTERVAL_MS, SupabaseDocProvider, type CollabClient, type LoadOutcome, type UnstoredEdits } from "./SupabaseDocProvider";
 
 /** Tables whose records have a shared document. */
 export type CollaborationTable = "chapters" | "world_elements";
@@ -92,7 +93,7 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
   const canWriteRef = useRef(target.canWrite);
   canWriteRef.current = target.canWrite;
   // The seed and the draft are what the record held when it was opened.
-  const opening = useRef({ fallback: target.fallback, draft: target.draft });
+  const opening = useRef<{ fallback: string; draft?: string | null; unstored?: UnstoredEdits | null }>({ fallback: target.fallback, draft: target.draft });
   const shownRef = useRef(target.shown);
   shownRef.current = target.shown;
   const [generation, setGeneration] = useState(0);
@@ -101,7 +102,7 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
   useEffect(() => {
     const doc = new Y.Doc();
     let alive = true;
-    const { fallback, draft } = opening.current;
+    const { fallback, draft, unstored } = opening.current;
     const provider = new SupabaseDocProvider(
       doc,
       client,
@@ -112,13 +113,15 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
         writeDelayMs: WRITE_DELAY_MS,
         resyncOnlyAfterChanges: true,
         canWrite: () => canWriteRef.current,
+        carry: (into, sources, theirs) => void carryEdits(contentSchema(), into, sources, theirs),
         // Another writer replaced the text (a restore, an import): open the
         // record again from what it stores now. Everyone who does so seeds
-        // the same bytes, so the replaced text shows once for all.
-        onReset: () => {
+        // the same bytes, so the replaced text shows once for all; what this
+        // person typed that had not been stored goes into it as their edit.
+        onReset: (edits) => {
           void readRecordText(client, table, id).then((text) => {
             if (!alive || text === null) return;
-            opening.current = { fallback: text, draft: null };
+            opening.current = { fallback: text, draft: null, unstored: edits };
             setGeneration((n) => n + 1);
           });
         },
@@ -126,6 +129,17 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
     );
     void provider.loaded.then((outcome: LoadOutcome) => {
       if (!alive) return;
+      if (unstored && canWriteRef.current) {
+        const sources = { base: docOf(unstored.base), mine: docOf(unstored.mine) };
+        try {
+          carryEdits(contentSchema(), doc, sources);
+        } catch (error) {
+          console.error("[SupabaseDocProvider] Unstored edits not carried:", error);
+        } finally {
+          sources.base.destroy();
+          sources.mine.destroy();
+        }
+      }
       const fresh = outcome === "seeded" || outcome === "empty" || outcome === "unread";
       if (fresh && draft && draft !== fallback && canWriteRef.current) {
         try {

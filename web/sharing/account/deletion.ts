@@ -19,6 +19,11 @@ export interface DeletionClient {
   getAccessToken(): Promise<string | null>;
   /** Ends the session on this device only. */
   signOutLocally(): Promise<void>;
+  /**
+   * Drops the session the client holds in memory without asking the server;
+   * used once the stored session is forgotten, when signing out failed.
+   */
+  dropSession(): Promise<void>;
 }
 
 export interface DeletionDeps {
@@ -67,11 +72,22 @@ export async function deleteAccount(deps: DeletionDeps): Promise<DeletionOutcome
   } catch (error) {
     return { ok: false, error: messageOf(error) };
   }
+  let signedOut = true;
   try {
     await client.signOutLocally();
   } catch (error) {
+    signedOut = false;
     console.error("Sign-out after account deletion failed:", error);
   }
   await deps.forgetLocally();
+  // A failed sign-out leaves the session in the client's memory: the page
+  // would still act as signed in until it is reloaded.
+  if (!signedOut) {
+    try {
+      await client.dropSession();
+    } catch (error) {
+      console.error("Could not drop the session after account deletion:", error);
+    }
+  }
   return { ok: true };
 }

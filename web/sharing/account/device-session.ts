@@ -1,12 +1,16 @@
 // What this device keeps of a signed-in account, and how to forget it after
 // the account is gone.
 import type { SupabaseClient } from "@supabase/supabase-js";
+import config from "@/context/tovik.config.json";
 import { forgetOfflineUser } from "@/web/foundation/offline";
 import { ACTIVE_PROJECT_KEY } from "@/web/foundation/workspace";
 import type { DeletionClient } from "./deletion";
 
-/** The product's support address, where "Contact support" writes to. */
-export const SUPPORT_ADDRESS = "support@tovik.app";
+/**
+ * The product's support address, where "Contact support" writes to: the
+ * product configuration's `supportEmail`, this address when it has none.
+ */
+export const SUPPORT_ADDRESS: string = (config as { supportEmail?: string }).supportEmail?.trim() || "support@tovik.app";
 
 // The client library keeps its session under "sb-<project>-auth-token"
 // (and a PKCE verifier beside it); matched by shape so that the project
@@ -20,6 +24,13 @@ export function deletionClient(client: SupabaseClient): DeletionClient {
       return data.session?.access_token ?? null;
     },
     async signOutLocally() {
+      const { error } = await client.auth.signOut({ scope: "local" });
+      if (error) throw error;
+    },
+    async dropSession() {
+      // The stored session is gone by now, so this sign-out asks the server
+      // nothing: it only drops what the client still holds and tells its
+      // listeners (the workspace, the realtime socket) that nobody is signed in.
       const { error } = await client.auth.signOut({ scope: "local" });
       if (error) throw error;
     },
