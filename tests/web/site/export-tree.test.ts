@@ -134,7 +134,10 @@ describe("exported routes", () => {
     const documents = files.filter((file) => file.endsWith(".html"));
     const payloads = files.filter((file) => file.endsWith(".txt") && file !== "/robots.txt" && !file.startsWith("/_next/"));
     assert.ok(documents.length > 1100 && payloads.length > 5000, `${documents.length} documents, ${payloads.length} payloads`);
-    for (const file of documents) assert.ok(read(file).startsWith(`<!DOCTYPE html><!--${buildId}--><html lang="en"`), file);
+    // The documents' leading comment writes the id's hyphens as underscores
+    // (a build id is drawn from letters, digits, "_" and "-").
+    const commentId = buildId.replaceAll("-", "_");
+    for (const file of documents) assert.ok(read(file).startsWith(`<!DOCTYPE html><!--${commentId}--><html lang="en"`), file);
     for (const file of payloads) assert.ok(read(file).includes(buildId), file);
     assert.doesNotMatch(read("/ar.html").match(/<html[^>]*>/)![0], /\bdir=/);
   });
