@@ -150,20 +150,30 @@ async function main() {
     await page.locator(`[data-lore-detail="${big}"] [data-lore-diagram]`).scrollIntoViewIfNeeded();
     const gaps: number[] = [];
     const fps: number[] = [];
+    // Nodes drawn inside the canvas: a drag that starts off screen would pan.
+    const inView = (await page.evaluate(`(() => {
+      const frame = document.querySelector('[data-lore-detail="${big}"] .react-flow').getBoundingClientRect();
+      return [...document.querySelectorAll('[data-lore-detail="${big}"] .react-flow__node')]
+        .filter((el) => { const r = el.getBoundingClientRect(); return r.left > frame.left + 10 && r.right < frame.left + frame.width / 2 && r.top > frame.top + 10 && r.bottom < frame.bottom - 80; })
+        .map((el) => el.getAttribute("data-id"));
+    })()`)) as string[];
+    if (inView.length < DRAGS) throw new Error(`only ${inView.length} nodes in view`);
+    const dragged = inView.slice(0, DRAGS);
     for (let i = 0; i < DRAGS; i++) {
-      const run = await dragFrames(page, `node_${i * 2}`);
+      const run = await dragFrames(page, dragged[i]);
       gaps.push(...run);
       const total = run.reduce((sum, gap) => sum + gap, 0);
       fps.push((run.length / total) * 1000);
     }
     // The last dragged node's new place must reach the backend.
-    const moved = `node_${(DRAGS - 1) * 2}`;
+    const moved = dragged[DRAGS - 1];
+    const movedIndex = Number(moved.slice("node_".length));
     let stored = false;
     for (let i = 0; i < 60 && !stored; i++) {
       const { data } = await account.client.from("world_elements").select("attributes").eq("id", big).single();
       const diagram = JSON.parse((data as { attributes: { diagram_data: string } }).attributes.diagram_data) as { nodes: { id: string; position: { x: number } }[] };
       const node = diagram.nodes.find((n) => n.id === moved);
-      stored = node !== undefined && node.position.x !== ((DRAGS - 1) * 2 % 25) * 220;
+      stored = node !== undefined && node.position.x !== (movedIndex % 25) * 220;
       if (!stored) await new Promise((resolve) => setTimeout(resolve, 250));
     }
 
