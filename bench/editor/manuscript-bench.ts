@@ -25,9 +25,8 @@
 // end of the first frame that shows the chapter's last paragraph in an
 // editable editor; a full page load with the chapter is reported beside it.
 import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
-import { TestWebSocket } from "../../tests/backend/realtime-websocket";
 import { launchBrowser, type RunningBackend } from "../../tests/e2e/support/harness";
-import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite, type Account } from "../../tests/e2e/shell-support";
+import { createAccount, openShellContext, openSignedIn, relayRealtime, startShellBackend, startShellSite, type Account } from "../../tests/e2e/shell-support";
 
 const args = process.argv.slice(2);
 const option = (name: string, fallback: number) => {
@@ -107,31 +106,6 @@ const PAGE_PROBES = `(() => {
     return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark);
   };
 })()`;
-
-/**
- * The exported site calls the backend address built into it: HTTP is
- * forwarded by the shell support, and the realtime socket is relayed here,
- * so that co-editing is on (the chapter's channel joined) as in real use.
- */
-async function relayRealtime(context: BrowserContext, backend: RunningBackend): Promise<void> {
-  const builtIn = new URL(BUILT_IN_BACKEND);
-  const target = new URL(backend.origin);
-  await context.routeWebSocket(
-    (url) => url.host === builtIn.host,
-    (ws) => {
-      const url = new URL(ws.url());
-      url.protocol = "ws:";
-      url.host = target.host;
-      const server = new TestWebSocket(url.toString());
-      const waiting: (string | Buffer)[] = [];
-      server.onopen = () => waiting.splice(0).forEach((message) => server.send(message));
-      server.onmessage = (event: { data: unknown }) => ws.send(typeof event.data === "string" ? event.data : Buffer.from(event.data as ArrayBuffer));
-      server.onclose = () => ws.close();
-      ws.onMessage((message) => (server.readyState === TestWebSocket.OPEN ? server.send(message) : waiting.push(message)));
-      ws.onClose(() => server.close());
-    },
-  );
-}
 
 async function openContext(browser: Browser, backend: RunningBackend): Promise<BrowserContext> {
   const context = await openShellContext(browser, backend, { width: 1400, height: 900 });

@@ -11,7 +11,7 @@ import * as Y from "yjs";
 import { restoreVersion } from "../../web/data-protection/history";
 import { ACTIVE_PROJECT_KEY } from "../../web/foundation/workspace/active-project-id";
 import { TestWebSocket } from "../backend/realtime-websocket";
-import { BUILT_IN_BACKEND, createAccount, openShellContext, openSignedIn, startShellStack, type Account, type ShellStack } from "./shell-support";
+import { createAccount, openShellContext, openSignedIn, relayRealtime, startShellStack, type Account, type ShellStack } from "./shell-support";
 
 let stack: ShellStack;
 let owner: Account;
@@ -35,34 +35,9 @@ async function until<T>(what: string, probe: () => Promise<T | null | undefined 
   }
 }
 
-/**
- * The exported site calls the backend address built into it; HTTP is
- * forwarded by the shell support, and the realtime socket is relayed here
- * to the test backend through a socket of the test process.
- */
-async function relayRealtime(context: BrowserContext): Promise<void> {
-  const builtIn = new URL(BUILT_IN_BACKEND);
-  const target = new URL(stack.backend.origin);
-  await context.routeWebSocket(
-    (url) => url.host === builtIn.host,
-    (ws) => {
-      const url = new URL(ws.url());
-      url.protocol = "ws:";
-      url.host = target.host;
-      const server = new TestWebSocket(url.toString());
-      const waiting: (string | Buffer)[] = [];
-      server.onopen = () => waiting.splice(0).forEach((message) => server.send(message));
-      server.onmessage = (event: { data: unknown }) => ws.send(typeof event.data === "string" ? event.data : Buffer.from(event.data as ArrayBuffer));
-      server.onclose = () => ws.close();
-      ws.onMessage((message) => (server.readyState === TestWebSocket.OPEN ? server.send(message) : waiting.push(message)));
-      ws.onClose(() => server.close());
-    },
-  );
-}
-
 async function openPerson(account: Account, path: string, storage?: Record<string, string>, width = 1280) {
   const context = await openShellContext(stack.browser, stack.backend, { storage, width });
-  await relayRealtime(context);
+  await relayRealtime(context, stack.backend);
   const page = await openSignedIn(context, stack.site.origin, account, path);
   return { context, page };
 }

@@ -9,6 +9,7 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
+import { TestWebSocket } from "../backend/realtime-websocket";
 import { configuredBackend, launchBrowser, portIsFree, startBackend, startSite, type RunningBackend, type RunningServer } from "./support/harness";
 
 export const BUILT_IN_BACKEND = config.backend.url;
@@ -85,6 +86,32 @@ export async function startShellStack(launch: () => Promise<Browser> = launchBro
     await backend.stop();
     throw error;
   }
+}
+
+/**
+ * The exported site calls the backend address built into it; HTTP is
+ * forwarded by `forwardBackend`, and the realtime socket is relayed here to
+ * the test backend through a socket of the test process, so that co-editing
+ * and presence work as in real use.
+ */
+export async function relayRealtime(context: BrowserContext, backend: RunningBackend): Promise<void> {
+  const builtIn = new URL(BUILT_IN_BACKEND);
+  const target = new URL(backend.origin);
+  await context.routeWebSocket(
+    (url) => url.host === builtIn.host,
+    (ws) => {
+      const url = new URL(ws.url());
+      url.protocol = "ws:";
+      url.host = target.host;
+      const server = new TestWebSocket(url.toString());
+      const waiting: (string | Buffer)[] = [];
+      server.onopen = () => waiting.splice(0).forEach((message) => server.send(message));
+      server.onmessage = (event: { data: unknown }) => ws.send(typeof event.data === "string" ? event.data : Buffer.from(event.data as ArrayBuffer));
+      server.onclose = () => ws.close();
+      ws.onMessage((message) => (server.readyState === TestWebSocket.OPEN ? server.send(message) : waiting.push(message)));
+      ws.onClose(() => server.close());
+    },
+  );
 }
 
 export async function forwardBackend(context: BrowserContext, backend: RunningBackend): Promise<void> {
