@@ -278,67 +278,57 @@ void postgres_database::give_back(std::unique_ptr<pg_connection> c) {
     pool_cv_.notify_one();
 }
 
-void postgres_database::transact(bool write, const std::function<void(connection&)>& work) {
-    struct returner {
-        postgres_database* self;
-        std::unique_ptr<pg_connection> c;
-        ~returner() { self->give_back(std::move(c)); }
-    } held{this, borrow()};
-    pg_connection& c = *held.c;
-    c.run(write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+namespace {
+
+// The statement that opens the transaction, the work, COMMIT; a failure
+// rolls back and goes on to the caller.
+void in_transaction(postgres_database::pg_connection& c, const char* begin, const std::function<void()>& work) {
+    c.run(begin);
     try {
-        if (write) c.execute("UPDATE tovik_write_generation SET value = value + 1", {});
-        work(c);
+        work();
         c.run("COMMIT");
     } catch (...) {
         try { c.run("ROLLBACK"); } catch (...) {}
         throw;
     }
+}
+
+} // namespace
+
+void postgres_database::with_connection(const std::function<void(pg_connection&)>& work) {
+    struct returner {
+        postgres_database* self;
+        std::unique_ptr<pg_connection> c;
+        ~returner() { self->give_back(std::move(c)); }
+    } held{this, borrow()};
+    work(*held.c);
+}
+
+void postgres_database::transact(bool write, const std::function<void(connection&)>& work) {
+    with_connection([&](pg_connection& c) {
+        in_transaction(c, write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", [&] {
+            if (write) c.execute("UPDATE tovik_write_generation SET value = value + 1", {});
+            work(c);
+        });
+    });
 }
 
 void postgres_database::setup(const std::function<void(connection&)>& work) {
-    struct returner {
-        postgres_database* self;
-        std::unique_ptr<pg_connection> c;
-        ~returner() { self->give_back(std::move(c)); }
-    } held{this, borrow()};
-    pg_connection& c = *held.c;
-    c.run("BEGIN");
-    try {
-        // Any fixed number shared by every instance; it names the lock.
-        c.run("SELECT pg_advisory_xact_lock(7426931)");
-        work(c);
-        c.run("COMMIT");
-    } catch (...) {
-        try { c.run("ROLLBACK"); } catch (...) {}
-        throw;
-    }
+    with_connection([&](pg_connection& c) {
+        in_transaction(c, "BEGIN", [&] {
+            // Any fixed number shared by every instance; it names the lock.
+            c.run("SELECT pg_advisory_xact_lock(7426931)");
+            work(c);
+        });
+    });
 }
 
 void postgres_database::with_native(const std::function<void(pg_conn*)>& work) {
-    struct returner {
-        postgres_database* self;
-        std::unique_ptr<pg_connection> c;
-        ~returner() { self->give_back(std::move(c)); }
-    } held{this, borrow()};
-    work(held.c->native());
+    with_connection([&](pg_connection& c) { work(c.native()); });
 }
 
 void postgres_database::outside_write_order(const std::function<void(connection&)>& work) {
-    struct returner {
-        postgres_database* self;
-        std::unique_ptr<pg_connection> c;
-        ~returner() { self->give_back(std::move(c)); }
-    } held{this, borrow()};
-    pg_connection& c = *held.c;
-    c.run("BEGIN");
-    try {
-        work(c);
-        c.run("COMMIT");
-    } catch (...) {
-        try { c.run("ROLLBACK"); } catch (...) {}
-        throw;
-    }
+    with_connection([&](pg_connection& c) { in_transaction(c, "BEGIN", [&] { work(c); }); });
 }
 
 std::optional<std::uint64_t> postgres_database::read_generation() const {

@@ -69,6 +69,8 @@ public:
 private:
     std::unique_ptr<pg_connection> borrow();
     void give_back(std::unique_ptr<pg_connection> c);
+    // Runs `work` on a pooled connection, handed back however `work` ends.
+    void with_connection(const std::function<void(pg_connection&)>& work);
     std::optional<std::uint64_t> read_generation() const;
 
     std::string url_;
