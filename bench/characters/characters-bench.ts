@@ -14,8 +14,10 @@
 //
 // Filtering: for each letter typed into the list's search, from the keydown
 // event's time stamp (queued time counts) to the end of the first frame that
-// shows the list filtered to that text, the number of cards checked against
-// the page's own rule (name or description holding the text). The same for
+// shows the list filtered to that text: the list's length (it draws only the
+// cards in view) checked against the page's own rule (name or description
+// holding the text), and every drawn card's name holding it (the bench's
+// characters have no description). The same for
 // clearing the search, when all the cards come back. Frames are not held
 // back to the display's rate (no frame-rate limit), so the number is the
 // page's own work; one frame at 60 Hz is the goal.
@@ -92,9 +94,15 @@ const PAGE_PROBES = `(() => {
     const before = input.value;
     let frames = 0;
     const check = () => {
-      const want = window.__expected[input.value.trim().toLowerCase()];
-      const cards = document.querySelectorAll("[data-character-card]").length;
-      if (input.value !== before && want !== undefined && cards === want) {
+      const query = input.value.trim().toLowerCase();
+      const want = window.__expected[query];
+      // The list draws only the cards in view: its length is on the list,
+      // and every drawn card must hold the text.
+      const list = document.querySelector("[data-characters-list] [data-row-count]");
+      const listed = list ? Number(list.getAttribute("data-row-count")) : 0;
+      const names = [...document.querySelectorAll("[data-character-card] [data-character-name]")].map((name) => name.textContent.toLowerCase());
+      const drawnMatch = names.length <= want && (want === 0) === (names.length === 0) && names.every((name) => name.includes(query));
+      if (input.value !== before && want !== undefined && listed === want && drawnMatch) {
         afterFrame(() => window.__keyLatencies.push(performance.now() - start));
       } else if (++frames < 600) requestAnimationFrame(check);
       else window.__keyLatencies.push(Infinity);
@@ -189,8 +197,8 @@ async function main() {
     await p.evaluate(`window.__expected = ${JSON.stringify(expected)}`);
     if (await p.locator("[data-character-detail]").count()) await p.keyboard.press("Escape");
     await p.locator("[data-characters-list]").waitFor();
-    const cards = await p.locator("[data-character-card]").count();
-    if (cards !== COUNT) throw new Error(`the list shows ${cards} cards, not ${COUNT}`);
+    const cards = Number(await p.locator("[data-characters-list] [data-row-count]").getAttribute("data-row-count"));
+    if (cards !== COUNT) throw new Error(`the list holds ${cards} cards, not ${COUNT}`);
     const search = p.locator("[data-characters-list] input");
     const letters: number[] = [];
     const clears: number[] = [];

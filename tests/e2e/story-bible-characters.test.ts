@@ -150,6 +150,66 @@ describe("characters", () => {
     await s.context.close();
   });
 
+  it("draws only the cards in view of a long cast, and the keyboard still reaches every card", async () => {
+    const { backend, site, browser } = files.stack;
+    const s = await signedIn(browser, backend, site.origin, "chars-window", "/dashboard/characters");
+    const COUNT = 150;
+    const rows = Array.from({ length: COUNT }, (_, i) => ({
+      project_id: s.projectId,
+      type: "character",
+      name: `Keeper ${String(i + 1).padStart(3, "0")}`,
+      description: "",
+      attributes: { summary: "<p>Keeps the gate.</p>" },
+    }));
+    const inserted = await s.account.client.from("world_elements").insert(rows);
+    if (inserted.error) throw inserted.error;
+    await s.page.reload();
+    // The workspace opens its first character; Escape shows the list.
+    await s.page.locator("[data-character-detail]").waitFor();
+    await s.page.keyboard.press("Escape");
+    const list = s.page.locator("[data-characters-list]");
+    await list.waitFor();
+    const canvas = list.getByRole("list", { name: "Characters" });
+    assert.equal(await canvas.getAttribute("data-row-count"), String(COUNT));
+    const drawn = await list.locator("[data-character-card]").count();
+    assert.ok(drawn > 0 && drawn < COUNT / 2, `${drawn} cards drawn`);
+
+    /** The place in the list of the focused card, and its id. */
+    const focused = () =>
+      s.page.evaluate(`(() => {
+        const card = document.activeElement.closest("[data-character-card]");
+        return card ? [card.closest("[role=listitem]").getAttribute("aria-posinset"), card.getAttribute("data-character-card")] : null;
+      })()`) as Promise<[string, string] | null>;
+    await list.locator("[data-character-card]").first().focus();
+    const steps: [string, string][] = [
+      ["End", String(COUNT)],
+      ["ArrowUp", String(COUNT - 1)],
+      ["Tab", String(COUNT)],
+      ["Home", "1"],
+      ["ArrowDown", "2"],
+      ["PageDown", ""],
+    ];
+    for (const [key, place] of steps) {
+      await s.page.keyboard.press(key);
+      const at = await focused();
+      assert.ok(at !== null, `a card keeps the focus after ${key}`);
+      if (place) assert.equal(at[0], place, key);
+      else assert.ok(Number(at[0]) > 3, `${key} moves a screen down`);
+    }
+    // The card reached by the keyboard opens with Enter.
+    await s.page.keyboard.press("End");
+    const [, last] = (await focused())!;
+    await s.page.keyboard.press("Enter");
+    await s.page.locator(`[data-character-detail="${last}"]`).waitFor();
+    await s.page.keyboard.press("Escape");
+
+    // Searching draws the matches, however far down the list they were.
+    await list.getByPlaceholder("Search characters…").fill(" keeper 150 ");
+    await waitFor(() => canvas.getAttribute("data-row-count"), (n) => n === "1", "one match");
+    assert.equal(await list.locator("[data-character-card] [data-character-name]").textContent(), "Keeper 150");
+    await s.context.close();
+  });
+
   // One viewer of a shared project visits the character and the item pages in one session.
   it("gives a viewer read-only character and item pages and sends nothing", async () => {
     const { backend, site, browser } = files.stack;

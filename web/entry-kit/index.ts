@@ -17,6 +17,7 @@ export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";
 export { useShownSaveState, MIN_SAVING_MS } from "./useShownSaveState";
 export { EntryPageLoading } from "./EntryPageLoading";
+export { WindowedList, type WindowedListProps } from "./WindowedList";
 export { useWorldEntryPage, useWorldEntryEditing, type WorldEntryPageOptions, type WorldEntryEditingOptions } from "./useWorldEntryPage";
 export {
   MAP_IMAGE_KEY,

@@ -49,8 +49,10 @@ export function getCharacterAttributes(attributes: unknown): CharacterAttributes
   return result as CharacterAttributes;
 }
 
+// Read alone (lists of thousands ask it for every character), with the
+// same answer as `getCharacterAttributes(attributes).image_path || ""`.
 export function getCharacterImagePath(attributes: unknown): string {
-  return getCharacterAttributes(attributes).image_path || "";
+  return getAttributeText(attributes, "image_path");
 }
 
 export function buildCharacterAttributes(stored: unknown, values: Record<string, unknown>): Attributes {

@@ -12,6 +12,7 @@ import { PageButton, PageIconButton, PageSection, SaveStatusPill, type SaveState
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
 import { BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
 import { type CharacterDraft, type CharacterTextKey, type CharacterVariant, backpackOf, nextVariantLabel, plainText } from "./character-model";
+import { useStagedCount } from "./useStagedCount";
 
 const BREADCRUMB_WIDTH = 768;
 
@@ -32,6 +33,10 @@ export interface CharacterDetailProps {
 }
 
 type Tab = "overview" | "variants" | "backpack";
+
+type RichTextKey = CharacterTextKey | "description";
+/** The rich-text fields in the order their editors mount: those in the first view first. */
+const RICH_TEXT_ORDER: RichTextKey[] = ["summary", "description", "notes", "appearance", "personality", "conflict", "arc"];
 
 const SHORT_FIELDS: { key: CharacterTextKey; label: string; placeholder: string; icon: ReactNode }[] = [
   { key: "role", label: "Role", placeholder: "Role", icon: <Shield aria-hidden="true" /> },
@@ -80,16 +85,24 @@ export function CharacterDetail(props: CharacterDetailProps) {
   };
 
   const detailPill: SaveState = pillState === "saved" && dirty ? "idle" : pillState;
-  const richText = (key: CharacterTextKey, placeholder: string, minHeight: string) => (
-    <BibleRichText
-      value={draft.attributes[key]}
-      onChange={(html) => setText(key, html)}
-      readOnly={!canWrite}
-      placeholder={placeholder}
-      minHeight={minHeight}
-      mentionItems={mentionItems}
-    />
-  );
+  // The seven editors mount one per task, in the order the eye meets them;
+  // until its editor is there a field shows its text, which cannot be typed
+  // into, so nothing typed is lost.
+  const staged = useStagedCount(RICH_TEXT_ORDER.length);
+  const richText = (key: RichTextKey, placeholder: string, minHeight: string) => {
+    const value = key === "description" ? draft.description : draft.attributes[key];
+    if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <FieldPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
+    return (
+      <BibleRichText
+        value={value}
+        onChange={(html) => (key === "description" ? onChange((d) => ({ ...d, description: html })) : setText(key, html))}
+        readOnly={!canWrite}
+        placeholder={placeholder}
+        minHeight={minHeight}
+        mentionItems={mentionItems}
+      />
+    );
+  };
 
   return (
     <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-character-detail={character.id}>
@@ -215,14 +228,7 @@ export function CharacterDetail(props: CharacterDetailProps) {
             <div className="flex flex-col gap-5 lg:col-span-2">
               <PageSection title="Summary">{richText("summary", "A quick blurb about this character…", "60px")}</PageSection>
               <PageSection title="Full Background">
-                <BibleRichText
-                  value={draft.description}
-                  onChange={(html) => onChange((d) => ({ ...d, description: html }))}
-                  readOnly={!canWrite}
-                  placeholder="Backstory, formative events…"
-                  minHeight="240px"
-                  mentionItems={mentionItems}
-                />
+                {richText("description", "Backstory, formative events…", "240px")}
               </PageSection>
               <div className="grid gap-5 md:grid-cols-2">
                 <PageSection title="Appearance">{richText("appearance", "Looks, voice, signature gestures…", "140px")}</PageSection>
@@ -368,6 +374,16 @@ function VariantCard({
         }}
         className="w-full bg-transparent text-center text-[0.8rem] font-bold text-[var(--text-primary)] outline-none"
       />
+    </div>
+  );
+}
+
+/** A rich-text field before its editor mounts: its text, or its placeholder, in the editor's place. */
+function FieldPreview({ html, placeholder, minHeight }: { html: string; placeholder: string; minHeight: string }) {
+  const text = plainText(html);
+  return (
+    <div data-field-preview="" style={{ minHeight }} className="whitespace-pre-wrap text-[0.9rem] leading-[1.6] text-[var(--text-primary)]">
+      {text || <span className="text-[var(--text-tertiary)]">{placeholder}</span>}
     </div>
   );
 }

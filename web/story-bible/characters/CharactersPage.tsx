@@ -9,7 +9,7 @@ import { PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspa
 import { BiblePage } from "../shared/BibleRichText";
 import { CharacterDetail } from "./CharacterDetail";
 import { CharacterList } from "./CharacterList";
-import { type CharacterDraft, characterAttributes, filterCharacters, readCharacterDraft, sameCharacterDraft } from "./character-model";
+import { type CharacterDraft, characterAttributes, characterFilter, readCharacterDraft, sameCharacterDraft } from "./character-model";
 
 const QUIET_MS = 1500;
 /** How long the page shows "Saved" after a success. */
@@ -45,7 +45,8 @@ function CharactersView() {
 
   const characters = useMemo(() => workspace.worldElements.filter((e) => e.type === "character"), [workspace.worldElements]);
   const [searchText, setSearchText] = useState("");
-  const listed = useMemo(() => filterCharacters(characters, searchText), [characters, searchText]);
+  const filter = useMemo(() => characterFilter(characters), [characters]);
+  const listed = useMemo(() => filter(searchText), [filter, searchText]);
   const searchRef = useRef<HTMLInputElement>(null);
 
   // Closed by "Back", Escape or a delete: the list stays although the

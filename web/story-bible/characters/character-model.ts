@@ -96,11 +96,30 @@ export function backpackOf<T extends Pick<WorldElement, "type" | "attributes">>(
   return elements.filter((element) => element.type === "item" && getAttributeText(element.attributes, "owner_id") === characterId);
 }
 
+/**
+ * A filter over one list of characters: the characters whose lower-cased
+ * name or description contains the trimmed, lower-cased query, all of them
+ * for an empty query. The lower-cased texts are made once per list, at
+ * its first query, not once per letter typed.
+ */
+export function characterFilter<T extends Pick<WorldElement, "name" | "description">>(characters: readonly T[]): (search: string) => T[] {
+  let names: string[] | null = null;
+  let descriptions: string[] = [];
+  return (search) => {
+    const query = search.trim().toLowerCase();
+    if (!query) return [...characters];
+    if (names === null) {
+      names = characters.map((c) => (c.name ?? "").toLowerCase());
+      descriptions = characters.map((c) => (c.description ?? "").toLowerCase());
+    }
+    const lowered = names;
+    return characters.filter((_, i) => lowered[i].includes(query) || descriptions[i].includes(query));
+  };
+}
+
 /** Characters whose lower-cased name or description contains the trimmed, lower-cased query. */
 export function filterCharacters<T extends Pick<WorldElement, "name" | "description">>(characters: readonly T[], search: string): T[] {
-  const query = search.trim().toLowerCase();
-  if (!query) return [...characters];
-  return characters.filter((c) => (c.name ?? "").toLowerCase().includes(query) || (c.description ?? "").toLowerCase().includes(query));
+  return characterFilter(characters)(search);
 }
 
 /** Text with every tag removed. */
