@@ -130,6 +130,16 @@ public:
         return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
 
+    // Statements without parameters (one or several; the last one's first
+    // value is the answer), for a number the caller knows is there.
+    std::int64_t first_integer(const char* sql) {
+        result_ptr res(PQexec(conn_, sql));
+        if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK) raise(conn_, res.get());
+        if (PQntuples(res.get()) != 1 || PQgetisnull(res.get(), 0, 0))
+            throw std::runtime_error("postgresql: no value from " + std::string(sql));
+        return parse_integer(PQgetvalue(res.get(), 0, 0), PQgetlength(res.get(), 0, 0));
+    }
+
     // A statement without parameters or results (transaction control).
     void run(const char* sql) {
         result_ptr res(PQexec(conn_, sql));
@@ -346,10 +356,9 @@ void postgres_database::give_back(std::unique_ptr<pg_connection> c) {
 
 namespace {
 
-// The statement that opens the transaction, the work, COMMIT; a failure
+// Runs `work` (which opens the transaction), then COMMIT; a failure
 // rolls back and goes on to the caller.
-void in_transaction(postgres_database::pg_connection& c, const char* begin, const std::function<void()>& work) {
-    c.run(begin);
+void in_transaction(postgres_database::pg_connection& c, const std::function<void()>& work) {
     try {
         work();
         c.run("COMMIT");
@@ -357,6 +366,14 @@ void in_transaction(postgres_database::pg_connection& c, const char* begin, cons
         try { c.run("ROLLBACK"); } catch (...) {}
         throw;
     }
+}
+
+// The statement that opens the transaction, the work, COMMIT.
+void in_transaction(postgres_database::pg_connection& c, const char* begin, const std::function<void()>& work) {
+    in_transaction(c, [&] {
+        c.run(begin);
+        work();
+    });
 }
 
 } // namespace
@@ -380,13 +397,13 @@ void postgres_database::transact(bool write, const std::function<void(connection
     std::int64_t number = 0;
     clock::time_point committed;
     with_connection([&](pg_connection& c) {
-        // The commit does not wait for the log's flush: the flush round
-        // below does, once the counter's lock is free for the next writer.
-        in_transaction(c, "BEGIN; SET LOCAL synchronous_commit = off", [&] {
-            const auto res = c.query("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {});
-            if (res.rows.size() != 1 || !std::holds_alternative<std::int64_t>(res.rows[0][0]))
-                throw std::runtime_error("postgresql: the write counter is missing");
-            number = std::get<std::int64_t>(res.rows[0][0]);
+        // One round trip opens the transaction and takes the next number
+        // (and with it the counter's lock). The commit does not wait for the
+        // log's flush: the flush round below does, once the lock is free for
+        // the next writer.
+        in_transaction(c, [&] {
+            number = c.first_integer("BEGIN; SET LOCAL synchronous_commit = off; "
+                                     "UPDATE tovik_write_generation SET value = value + 1 RETURNING value");
             work(c);
         });
         committed = clock::now();
