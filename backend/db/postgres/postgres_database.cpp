@@ -130,6 +130,16 @@ public:
         return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
 
+    // Statements without parameters (one or several; the last one's first
+    // value is the answer), for a number the caller knows is there.
+    std::int64_t first_integer(const char* sql) {
+        result_ptr res(PQexec(conn_, sql));
+        if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK) raise(conn_, res.get());
+        if (PQntuples(res.get()) != 1 || PQgetisnull(res.get(), 0, 0))
+            throw std::runtime_error("postgresql: no value from " + std::string(sql));
+        return parse_integer(PQgetvalue(res.get(), 0, 0), PQgetlength(res.get(), 0, 0));
+    }
+
     // A statement without parameters or results (transaction control).
     void run(const char* sql) {
         result_ptr res(PQexec(conn_, sql));
@@ -240,12 +250,78 @@ private:
     std::uint64_t statement_counter_ = 0;
 };
 
+class postgres_database::shared_round {
+public:
+    shared_round(std::string url, std::function<bool(pg_connection&)> step)
+        : url_(std::move(url)), step_(std::move(step)) {}
+
+    // True when a round begun after this call succeeded. A failed round is
+    // tried once more on a fresh connection.
+    bool run() {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t ticket = started_ + 1;
+        while (finished_ < ticket) {
+            if (running_) {
+                cv_.wait(lock);
+                continue;
+            }
+            running_ = true;
+            const std::uint64_t mine = ++started_;
+            lock.unlock();
+            const bool ok = attempt() || attempt();
+            lock.lock();
+            running_ = false;
+            finished_ = mine;
+            ok_ = ok;
+            cv_.notify_all();
+        }
+        return ok_;
+    }
+
+private:
+    bool attempt() {
+        try {
+            if (!conn_ || !conn_->healthy()) conn_ = std::make_unique<pg_connection>(url_);
+            if (step_(*conn_)) return true;
+        } catch (const std::exception&) {
+        }
+        conn_.reset();
+        return false;
+    }
+
+    const std::string url_;
+    const std::function<bool(pg_connection&)> step_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::unique_ptr<pg_connection> conn_; // used by the running round only
+    std::uint64_t started_ = 0, finished_ = 0;
+    bool running_ = false, ok_ = false;
+};
+
 postgres_database::postgres_database(std::string url, int connections)
     : url_(std::move(url)), max_connections_(std::max(1, connections)) {
     give_back(borrow());
+    // Assigning a transaction number makes the commit write a record and,
+    // as the server is configured, wait for the log to reach the disk up to
+    // it, which covers every commit before.
+    flusher_ = std::make_unique<shared_round>(url_, [](pg_connection& c) {
+        c.run("SELECT pg_current_xact_id()");
+        return true;
+    });
+    counter_reader_ = std::make_unique<shared_round>(url_, [this](pg_connection& c) {
+        return refresh(c, clock::now());
+    });
+    watcher_ = std::thread([this] { watch(); });
 }
 
-postgres_database::~postgres_database() = default;
+postgres_database::~postgres_database() {
+    {
+        std::lock_guard lock(known_mutex_);
+        stopping_ = true;
+    }
+    watch_cv_.notify_all();
+    watcher_.join();
+}
 
 const dialect& postgres_database::sql_dialect() const { return k_dialect; }
 
@@ -280,10 +356,9 @@ void postgres_database::give_back(std::unique_ptr<pg_connection> c) {
 
 namespace {
 
-// The statement that opens the transaction, the work, COMMIT; a failure
+// Runs `work` (which opens the transaction), then COMMIT; a failure
 // rolls back and goes on to the caller.
-void in_transaction(postgres_database::pg_connection& c, const char* begin, const std::function<void()>& work) {
-    c.run(begin);
+void in_transaction(postgres_database::pg_connection& c, const std::function<void()>& work) {
     try {
         work();
         c.run("COMMIT");
@@ -291,6 +366,14 @@ void in_transaction(postgres_database::pg_connection& c, const char* begin, cons
         try { c.run("ROLLBACK"); } catch (...) {}
         throw;
     }
+}
+
+// The statement that opens the transaction, the work, COMMIT.
+void in_transaction(postgres_database::pg_connection& c, const char* begin, const std::function<void()>& work) {
+    in_transaction(c, [&] {
+        c.run(begin);
+        work();
+    });
 }
 
 } // namespace
@@ -305,12 +388,30 @@ void postgres_database::with_connection(const std::function<void(pg_connection&)
 }
 
 void postgres_database::transact(bool write, const std::function<void(connection&)>& work) {
+    if (!write) {
+        with_connection([&](pg_connection& c) {
+            in_transaction(c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", [&] { work(c); });
+        });
+        return;
+    }
+    std::int64_t number = 0;
+    clock::time_point committed;
     with_connection([&](pg_connection& c) {
-        in_transaction(c, write ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", [&] {
-            if (write) c.execute("UPDATE tovik_write_generation SET value = value + 1", {});
+        // One round trip opens the transaction and takes the next number
+        // (and with it the counter's lock). The commit does not wait for the
+        // log's flush: the flush round below does, once the lock is free for
+        // the next writer.
+        in_transaction(c, [&] {
+            number = c.first_integer("BEGIN; SET LOCAL synchronous_commit = off; "
+                                     "UPDATE tovik_write_generation SET value = value + 1 RETURNING value");
             work(c);
         });
+        committed = clock::now();
     });
+    if (!flush_round()) throw std::runtime_error("postgresql: cannot confirm that the write reached the disk");
+    publish(static_cast<std::uint64_t>(number), std::nullopt);
+    // Every instance's lease from before this commit has run out by now.
+    std::this_thread::sleep_until(committed + k_lease);
 }
 
 void postgres_database::setup(const std::function<void(connection&)>& work) {
@@ -331,41 +432,68 @@ void postgres_database::outside_write_order(const std::function<void(connection&
     with_connection([&](pg_connection& c) { in_transaction(c, "BEGIN", [&] { work(c); }); });
 }
 
-std::optional<std::uint64_t> postgres_database::read_generation() const {
-    try {
-        if (!gen_conn_ || !gen_conn_->healthy()) gen_conn_ = std::make_unique<pg_connection>(url_);
-        const auto res = gen_conn_->query("SELECT value FROM tovik_write_generation", {});
-        if (res.rows.size() != 1 || !std::holds_alternative<std::int64_t>(res.rows[0][0])) return std::nullopt;
-        return static_cast<std::uint64_t>(std::get<std::int64_t>(res.rows[0][0]));
-    } catch (const std::exception&) {
-        gen_conn_.reset();
-        return std::nullopt;
+bool postgres_database::flush_round() const { return flusher_->run(); }
+
+bool postgres_database::refresh(pg_connection& c, clock::time_point sent) const {
+    const auto res = c.query("SELECT value FROM tovik_write_generation", {});
+    if (res.rows.size() != 1 || !std::holds_alternative<std::int64_t>(res.rows[0][0])) return false;
+    const auto value = static_cast<std::uint64_t>(std::get<std::int64_t>(res.rows[0][0]));
+    bool moved = false;
+    {
+        std::lock_guard lock(known_mutex_);
+        moved = value > known_;
+    }
+    // A commit seen here may not be on disk yet (its writer is still in its
+    // flush round): nothing is counted before it is.
+    if (moved && !flush_round()) return false;
+    publish(value, sent + k_lease);
+    return true;
+}
+
+void postgres_database::publish(std::uint64_t value, std::optional<clock::time_point> lease_until) const {
+    std::lock_guard lock(known_mutex_);
+    known_ = std::max(known_, value);
+    if (lease_until) lease_until_ = std::max(lease_until_, *lease_until);
+}
+
+void postgres_database::watch() {
+    std::unique_ptr<pg_connection> conn;
+    std::unique_lock lock(known_mutex_);
+    while (!stopping_) {
+        if (clock::now() - last_asked_ > k_watch_idle_after) {
+            // generation() wakes this when reads start again.
+            watch_cv_.wait_for(lock, k_watch_idle_after);
+            continue;
+        }
+        lock.unlock();
+        bool ok = false;
+        try {
+            if (!conn || !conn->healthy()) conn = std::make_unique<pg_connection>(url_);
+            ok = refresh(*conn, clock::now());
+        } catch (const std::exception&) {
+        }
+        if (!ok) conn.reset();
+        lock.lock();
+        // After a failure (no server, a schema not made yet) try again less
+        // often; generation() reads the counter itself meanwhile.
+        if (ok) watch_cv_.wait_for(lock, k_watch_every, [this] { return stopping_; });
+        else watch_cv_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
     }
 }
 
 std::optional<std::uint64_t> postgres_database::generation() const {
-    std::unique_lock lock(gen_mutex_);
-    // Only a read that starts after this call began may answer it: one that
-    // is already running could miss a write acknowledged just before.
-    const std::uint64_t ticket = gen_started_ + 1;
-    while (gen_finished_ < ticket) {
-        if (gen_running_) {
-            gen_cv_.wait(lock);
-            continue;
-        }
-        gen_running_ = true;
-        const std::uint64_t mine = ++gen_started_;
-        lock.unlock();
-        const auto value = read_generation();
-        lock.lock();
-        gen_running_ = false;
-        gen_cv_.notify_all();
-        // Without an answer nothing may be taken from a cache.
-        if (!value) return std::nullopt;
-        gen_value_ = *value;
-        gen_finished_ = mine;
+    {
+        std::lock_guard lock(known_mutex_);
+        const auto now = clock::now();
+        const bool resting = now - last_asked_ > k_watch_idle_after;
+        last_asked_ = now;
+        if (resting) watch_cv_.notify_all();
+        if (now < lease_until_) return known_;
     }
-    return gen_value_;
+    // No lease: a counter read begun after this call vouches instead.
+    if (!counter_reader_->run()) return std::nullopt;
+    std::lock_guard lock(known_mutex_);
+    return known_;
 }
 
 } // namespace tovik::db

@@ -9,21 +9,47 @@
 // check-then-insert in the procedures) without each caller taking locks,
 // and the counter's committed value is the write generation: a transaction
 // numbered N can only take the lock after N-1 has committed, so reading N
-// means every write up to N is visible. generation() reads the counter on
-// every call (instances cannot know of each other's commits otherwise);
-// concurrent callers share one round trip.
+// means every write up to N is visible.
+//
+// Group commit. Holding the counter's lock through the flush of the log
+// would make every writer wait for the flushes of all writers before it.
+// So a write transaction commits without waiting for the flush (its lock
+// goes at once) and then waits for a flush round: one durable commit on a
+// connection of its own, begun after the write's commit, whose flush covers
+// every commit before it. Concurrent writers share a round, so a disk flush
+// serves many writes. A write is acknowledged only after its round, and the
+// generation (below) only ever counts writes whose flush is done, so no
+// answer is kept for a write a crash of the server could still lose.
+//
+// The generation without a round trip. Other instances' commits can only be
+// learnt from the database, so while reads keep coming a watcher thread
+// reads the counter every k_watch_every. A counter read sent at time s
+// gives a lease until s + k_lease, during which generation() answers from
+// memory. The rule that makes this safe: a write is acknowledged no sooner
+// than k_lease after its commit returned. A client that saw that
+// acknowledgement and then reads from any instance at time r has
+// r > commit + k_lease; an instance answering from its lease has a counter
+// read sent at s > r - k_lease > commit, which saw the write. When no lease
+// is held (no recent reads, a slow server) generation() reads the counter
+// itself; concurrent callers share one round trip. An instance's own writes
+// raise its generation as soon as they are durable. Leases are measured on
+// each machine's monotonic clock, which is fine while clocks run at nearly
+// the same rate over a few milliseconds.
 //
 // Reads run as REPEATABLE READ READ ONLY transactions, one snapshot each.
-// Commits wait for the server's own durable commit (synchronous_commit as
-// configured on the server; the default flushes the log).
+// Flushes are as durable as the server is configured to make them
+// (synchronous_commit; the default flushes the log).
 #pragma once
 
 #include "db/database.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct pg_conn;
@@ -34,6 +60,12 @@ class postgres_database final : public database {
 public:
     // As many as the HTTP server has request workers (http::server::k_workers).
     static constexpr int k_default_connections = 32;
+    // See above: how long a counter read vouches for the generation, and
+    // how often the watcher reads the counter while reads keep coming.
+    static constexpr std::chrono::milliseconds k_lease{5};
+    static constexpr std::chrono::microseconds k_watch_every{1000};
+    // The watcher rests once no read has asked for this long.
+    static constexpr std::chrono::milliseconds k_watch_idle_after{1000};
 
     // `url`: a libpq connection string or postgresql:// address. Connections
     // are opened on first need, up to `connections`; the first one is opened
@@ -67,11 +99,24 @@ public:
     class pg_connection;
 
 private:
+    using clock = std::chrono::steady_clock;
+
     std::unique_ptr<pg_connection> borrow();
     void give_back(std::unique_ptr<pg_connection> c);
     // Runs `work` on a pooled connection, handed back however `work` ends.
     void with_connection(const std::function<void(pg_connection&)>& work);
-    std::optional<std::uint64_t> read_generation() const;
+
+    // One round trip on a dedicated connection, shared by concurrent
+    // callers: each caller's answer comes from a round begun after it asked.
+    class shared_round;
+    // A durable commit on the flush connection: every commit that returned
+    // before this was called is on disk once it returns.
+    bool flush_round() const;
+    // Reads the counter (sent at `sent`), waits for its flush when it moved,
+    // and takes the value and a lease until sent + k_lease.
+    bool refresh(pg_connection& c, clock::time_point sent) const;
+    void publish(std::uint64_t value, std::optional<clock::time_point> lease_until) const;
+    void watch();
 
     std::string url_;
     int max_connections_;
@@ -81,15 +126,17 @@ private:
     std::vector<std::unique_ptr<pg_connection>> idle_; // guarded by pool_mutex_
     int open_ = 0;                                      // guarded by pool_mutex_
 
-    // generation(): one counter read at a time; callers that arrive while
-    // one runs wait for the next, which began after they asked.
-    mutable std::mutex gen_mutex_;
-    mutable std::condition_variable gen_cv_;
-    mutable std::unique_ptr<pg_connection> gen_conn_; // guarded by gen_running_
-    mutable std::uint64_t gen_started_ = 0;
-    mutable std::uint64_t gen_finished_ = 0;
-    mutable bool gen_running_ = false;
-    mutable std::uint64_t gen_value_ = 0;
+    std::unique_ptr<shared_round> flusher_;
+    std::unique_ptr<shared_round> counter_reader_; // generation() without a lease
+
+    // The generation as known here, and how long it is vouched for.
+    mutable std::mutex known_mutex_;
+    mutable std::condition_variable watch_cv_;
+    mutable std::uint64_t known_ = 0;          // guarded by known_mutex_
+    mutable clock::time_point lease_until_{};  // guarded by known_mutex_
+    mutable clock::time_point last_asked_{};   // guarded by known_mutex_
+    bool stopping_ = false;                    // guarded by known_mutex_
+    std::thread watcher_;
 };
 
 } // namespace tovik::db
