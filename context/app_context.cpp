@@ -6,9 +6,9 @@
 
 namespace tovik::context {
 
-AppContext build_app_context(const EmbeddedFileTable& assets) {
+app_context build_app_context(const embedded_file_table& assets) {
     namespace cfg = tovik::config;
-    AppContext ctx;
+    app_context ctx;
     ctx.product_name = std::string(cfg::product_name);
     ctx.identifier = std::string(cfg::identifier);
 
@@ -21,7 +21,7 @@ AppContext build_app_context(const EmbeddedFileTable& assets) {
     ctx.package.author = std::string(cfg::author);
     ctx.package.internal_name = std::string(cfg::internal_name);
 
-    WindowConfig main;
+    window_config main;
     main.label = std::string(cfg::window::label);
     main.url = std::string(cfg::window::url);
     main.title = std::string(cfg::window::title);
@@ -32,7 +32,7 @@ AppContext build_app_context(const EmbeddedFileTable& assets) {
     main.center = cfg::window::center;
     ctx.windows.push_back(std::move(main));
 
-    ctx.window_icon = WindowIcon{icon::window_width, icon::window_height, icon::window_rgba};
+    ctx.icon = window_icon{icon::window_width, icon::window_height, icon::window_rgba};
 
     ctx.updater.endpoint = std::string(cfg::updater::endpoint);
     ctx.updater.pubkey = std::string(cfg::updater::pubkey);

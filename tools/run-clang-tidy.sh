@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the checks in .clang-tidy) over the C++ of the desktop host
-# and the application context, using the build's compile_commands.json.
-# Exits non-zero on any finding. The backend joins once it runs clean.
+# Runs clang-tidy (the checks in .clang-tidy, the naming rules of HACKING.md
+# among them) over the C++ of the desktop host and the application context,
+# using the build's compile_commands.json. Exits non-zero on any finding, so
+# a name that drifts from the convention fails `make test`. The backend
+# follows the same naming by hand; it joins this run once it runs clean
+# under the other checks too.
 #
 #   tools/run-clang-tidy.sh [build-dir]
 set -euo pipefail

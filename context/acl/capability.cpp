@@ -7,8 +7,8 @@ namespace tovik::context::acl {
 
 namespace {
 
-Capability build_main_capability() {
-    Capability c;
+capability build_main_capability() {
+    capability c;
     c.identifier = "main-capability";
     c.windows = {"main"};
     // No web-view label: the window's single web view is reached through the
@@ -60,9 +60,9 @@ Capability build_main_capability() {
 
 }  // namespace
 
-const Capability& main_window_capability() {
-    static const Capability capability = build_main_capability();
-    return capability;
+const capability& main_window_capability() {
+    static const capability cap = build_main_capability();
+    return cap;
 }
 
 }  // namespace tovik::context::acl

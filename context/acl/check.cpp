@@ -8,7 +8,7 @@ namespace tovik::context {
 
 namespace {
 
-constexpr std::string_view kPluginPrefix = "plugin:";
+constexpr std::string_view k_plugin_prefix = "plugin:";
 
 char ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -25,7 +25,7 @@ bool is_scheme_char(char c, bool first) noexcept {
 
 // The parts of an address that decide its origin. Only the hierarchical form
 // "scheme://authority[/path][?query][#fragment]" has one that can be ours.
-struct Origin {
+struct origin {
     std::string_view scheme;
     std::string_view host;
     std::string_view port;  // without the ':'; empty when absent
@@ -38,7 +38,7 @@ struct Origin {
 // control character is not one the web view reports for its own pages, and
 // guessing how another URL parser would read it is how origin checks are
 // bypassed. Refusing makes such a page remote, which only ever costs grants.
-std::optional<Origin> parse_origin(std::string_view url) {
+std::optional<origin> parse_origin(std::string_view url) {
     for (const char c : url) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<Origin> parse_origin(std::string_view url) {
 
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-    Origin out;
+    origin out;
     out.scheme = url.substr(0, colon);
     for (std::size_t i = 0; i < out.scheme.size(); ++i) {
         if (!is_scheme_char(out.scheme[i], i == 0)) return std::nullopt;
@@ -108,14 +108,14 @@ bool any_glob_matches(const std::vector<std::string>& patterns, std::string_view
 // A local grant matches the host's own pages; a remote grant matches a
 // remote page whose address its pattern covers (the same glob as labels, over
 // the whole address).
-bool origin_matches(const CommandGrant& grant, bool local_page, std::string_view page_url) noexcept {
+bool origin_matches(const command_grant& grant, bool local_page, std::string_view page_url) noexcept {
     if (grant.local) return local_page;
     return !local_page && glob_match(grant.remote_pattern, page_url);
 }
 
-CallCheck refuse(std::string_view command_key) {
-    CallCheck out;
-    out.route = CallCheck::Route::refused;
+call_check refuse(std::string_view command_key) {
+    call_check out;
+    out.decision = call_check::route::refused;
     out.refusal = "Command " + std::string(command_key) + " not allowed by ACL";
     return out;
 }
@@ -131,18 +131,18 @@ CallCheck refuse(std::string_view command_key) {
 // and "http(s)://tovik.localhost" are remote: any program on this machine can
 // serve pages there, and they must not inherit the host's grants.
 bool is_local_page(std::string_view page_url, std::string_view page_origin) {
-    const auto origin = parse_origin(page_origin);
+    const auto origin_of = parse_origin(page_origin);
     const auto page = parse_origin(page_url);
-    if (!origin || !page) return false;
+    if (!origin_of || !page) return false;
 
     // Scheme and host compare without regard to ASCII case, as URL parsers
     // lower-case both; the port must be the same text (none for ours).
-    const bool same_scheme = iequals_ascii(page->scheme, origin->scheme) ||
-                             (iequals_ascii(origin->scheme, "http") && iequals_ascii(page->scheme, "https"));
-    return same_scheme && iequals_ascii(page->host, origin->host) && page->port == origin->port;
+    const bool same_scheme = iequals_ascii(page->scheme, origin_of->scheme) ||
+                             (iequals_ascii(origin_of->scheme, "http") && iequals_ascii(page->scheme, "https"));
+    return same_scheme && iequals_ascii(page->host, origin_of->host) && page->port == origin_of->port;
 }
 
-std::vector<const CommandGrant*> check_command_access(const AccessTables& tables, std::string_view command_key,
+std::vector<const command_grant*> check_command_access(const access_tables& tables, std::string_view command_key,
                                                       std::string_view window_label, std::string_view webview_label,
                                                       std::string_view page_url, std::string_view page_origin) {
     const bool local_page = is_local_page(page_url, page_origin);
@@ -155,7 +155,7 @@ std::vector<const CommandGrant*> check_command_access(const AccessTables& tables
         }
     }
 
-    std::vector<const CommandGrant*> grants;
+    std::vector<const command_grant*> grants;
     const auto allowed = tables.allowed_commands.find(command_key);
     if (allowed == tables.allowed_commands.end()) return grants;
     for (const auto& grant : allowed->second) {
@@ -167,21 +167,21 @@ std::vector<const CommandGrant*> check_command_access(const AccessTables& tables
     return grants;
 }
 
-CallCheck check_call(const AccessTables& tables, std::string_view command_key, std::string_view window_label,
+call_check check_call(const access_tables& tables, std::string_view command_key, std::string_view window_label,
                      std::string_view webview_label, std::string_view page_url, std::string_view page_origin) {
-    CallCheck out;
-    const bool plugin_call = command_key.starts_with(kPluginPrefix);
+    call_check out;
+    const bool plugin_call = command_key.starts_with(k_plugin_prefix);
     if (plugin_call) {
         // "plugin:fs|read_file" → "fs", "read_file". The first "|" splits, so
         // any further "|" stays in the command name, which no manifest defines.
-        const std::string_view rest = command_key.substr(kPluginPrefix.size());
+        const std::string_view rest = command_key.substr(k_plugin_prefix.size());
         const auto bar = rest.find('|');
         if (bar == std::string_view::npos || bar == 0 || bar + 1 == rest.size()) return refuse(command_key);
-        out.route = CallCheck::Route::plugin;
+        out.decision = call_check::route::plugin;
         out.plugin = std::string(rest.substr(0, bar));
         out.command = std::string(rest.substr(bar + 1));
     } else {
-        out.route = CallCheck::Route::application;
+        out.decision = call_check::route::application;
         out.command = std::string(command_key);
     }
 

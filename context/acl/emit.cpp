@@ -1,4 +1,4 @@
-// Writes AccessTables as a C++ source of constant rows and the code that
+// Writes access_tables as a C++ source of constant rows and the code that
 // builds the tables from them on first use.
 #include "emit.hpp"
 
@@ -92,9 +92,9 @@ std::string json_expression(const nlohmann::json& value) {
     throw std::runtime_error("scope entry of a type the tables cannot hold: " + value.dump());
 }
 
-class Emitter {
+class emitter {
 public:
-    std::string run(const AccessTables& tables, std::string_view function_name) {
+    std::string run(const access_tables& tables, std::string_view function_name) {
         std::ostringstream rows;
         emit_grant_rows(rows, "allowed", tables.allowed_commands);
         emit_grant_rows(rows, "denied", tables.denied_commands);
@@ -110,7 +110,7 @@ public:
                "<string>\n"
                "#include <string_view>\n#include <utility>\n\n"
                "namespace tovik::context {\n\nnamespace {\n\n"
-               "struct GrantRow {\n"
+               "struct grant_row {\n"
                "    std::string_view key;\n"
                "    std::span<const std::string_view> windows;\n"
                "    std::span<const std::string_view> webviews;\n"
@@ -131,15 +131,15 @@ public:
                "    return out;\n"
                "}\n\n";
         for (const auto& [list, index] : pattern_lists_) {
-            out << "constexpr std::string_view patterns_" << index << "[] = {";
+            out << "constexpr std::string_view k_patterns_" << index << "[] = {";
             for (const auto& p : list) out << view_literal(p) << ", ";
             out << "};\n";
         }
         out << "\n" << rows.str();
-        out << "void add_grants(std::map<std::string, std::vector<CommandGrant>, std::less<>>& map,\n"
-               "                std::span<const GrantRow> rows) {\n"
+        out << "void add_grants(std::map<std::string, std::vector<command_grant>, std::less<>>& map,\n"
+               "                std::span<const grant_row> rows) {\n"
                "    for (const auto& row : rows) {\n"
-               "        CommandGrant grant;\n"
+               "        command_grant grant;\n"
                "        grant.windows.assign(row.windows.begin(), row.windows.end());\n"
                "        grant.webviews.assign(row.webviews.begin(), row.webviews.end());\n"
                "        grant.local = row.local;\n"
@@ -148,24 +148,24 @@ public:
                "        map[std::string(row.key)].push_back(std::move(grant));\n"
                "    }\n"
                "}\n\n"
-               "AccessTables build_tables() {\n"
-               "    AccessTables tables;\n"
-               "    add_grants(tables.allowed_commands, allowed_rows);\n"
-               "    add_grants(tables.denied_commands, denied_rows);\n"
+               "access_tables build_tables() {\n"
+               "    access_tables tables;\n"
+               "    add_grants(tables.allowed_commands, k_allowed_rows);\n"
+               "    add_grants(tables.denied_commands, k_denied_rows);\n"
             << scopes.str()
             << "    tables.app_manifest_declared = " << (tables.app_manifest_declared ? "true" : "false") << ";\n"
             << "    return tables;\n"
                "}\n\n"
                "}  // namespace\n\n"
-               "const AccessTables& "
+               "const access_tables& "
             << function_name
             << "();\n\n"
-               "const AccessTables& "
+               "const access_tables& "
             << function_name
             << "() {\n"
                "    // Built on first use from the constants above; C++ guarantees that\n"
                "    // concurrent first calls wait for the one initialisation.\n"
-               "    static const AccessTables tables = build_tables();\n"
+               "    static const access_tables tables = build_tables();\n"
                "    return tables;\n"
                "}\n\n"
                "}  // namespace tovik::context\n";
@@ -176,11 +176,11 @@ private:
     std::string patterns(const std::vector<std::string>& list) {
         if (list.empty()) return "{}";
         auto [it, inserted] = pattern_lists_.try_emplace(list, pattern_lists_.size());
-        return "patterns_" + std::to_string(it->second);
+        return "k_patterns_" + std::to_string(it->second);
     }
 
     void emit_grant_rows(std::ostringstream& out, const std::string& name,
-                         const std::map<std::string, std::vector<CommandGrant>, std::less<>>& map) {
+                         const std::map<std::string, std::vector<command_grant>, std::less<>>& map) {
         std::size_t count = 0;
         std::ostringstream body;
         for (const auto& [key, grants] : map) {
@@ -193,14 +193,14 @@ private:
         }
         // An array cannot be empty, so an empty list is an empty span.
         if (count == 0) {
-            out << "constexpr std::span<const GrantRow> " << name << "_rows{};\n\n";
+            out << "constexpr std::span<const grant_row> k_" << name << "_rows{};\n\n";
         } else {
-            out << "constexpr GrantRow " << name << "_rows[] = {\n" << body.str() << "};\n\n";
+            out << "constexpr grant_row k_" << name << "_rows[] = {\n" << body.str() << "};\n\n";
         }
     }
 
     static void emit_scopes(std::ostringstream& out, const std::string& field,
-                            const std::map<std::string, ScopeEntries, std::less<>>& map) {
+                            const std::map<std::string, scope_entries, std::less<>>& map) {
         for (const auto& [key, entries] : map) {
             if (entries.allow.empty() && entries.deny.empty()) {
                 out << "    tables." << field << "[" << string_literal(key) << "];\n";
@@ -219,8 +219,8 @@ private:
 
 }  // namespace
 
-std::string emit_access_tables(const AccessTables& tables, std::string_view function_name) {
-    return Emitter{}.run(tables, function_name);
+std::string emit_access_tables(const access_tables& tables, std::string_view function_name) {
+    return emitter{}.run(tables, function_name);
 }
 
 }  // namespace tovik::context::acl

@@ -12,6 +12,6 @@ namespace tovik::context::acl {
 // The source of `const AccessTables& <function_name>()` in namespace
 // tovik::context. Throws std::runtime_error for a scope value that JSON
 // cannot hold (binary data).
-std::string emit_access_tables(const AccessTables& tables, std::string_view function_name);
+std::string emit_access_tables(const access_tables& tables, std::string_view function_name);
 
 }  // namespace tovik::context::acl

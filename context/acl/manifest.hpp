@@ -18,9 +18,9 @@ namespace tovik::context::acl {
 
 // The application's own manifest is stored under this key; its permissions
 // are named without an area ("default", "allow-get-api-config").
-inline constexpr std::string_view app_manifest_key = "__app-acl__";
+inline constexpr std::string_view k_app_manifest_key = "__app-acl__";
 
-struct Permission {
+struct permission {
     std::string identifier;
     std::string description;
     std::vector<std::string> commands_allow;
@@ -29,7 +29,7 @@ struct Permission {
     std::optional<std::vector<nlohmann::json>> scope_deny;
 };
 
-struct PermissionSet {
+struct permission_set {
     std::string identifier;
     std::string description;
     // Names of permissions or sets of the same area. The "core" area's default
@@ -38,23 +38,23 @@ struct PermissionSet {
     std::vector<std::string> permissions;
 };
 
-struct PermissionManifest {
-    std::optional<PermissionSet> default_set;
-    std::map<std::string, Permission, std::less<>> permissions;
-    std::map<std::string, PermissionSet, std::less<>> permission_sets;
+struct permission_manifest {
+    std::optional<permission_set> default_set;
+    std::map<std::string, permission, std::less<>> permissions;
+    std::map<std::string, permission_set, std::less<>> permission_sets;
 };
 
 // Area name ("__app-acl__", "core", "core:window", "fs", ...) → manifest.
-using Manifests = std::map<std::string, PermissionManifest, std::less<>>;
+using manifests = std::map<std::string, permission_manifest, std::less<>>;
 
 // Every manifest this program ships: the application's, the core areas', and
 // the plugins' (including the SQL and process services the pages rely on).
-const Manifests& builtin_manifests();
+const manifests& builtin_manifests();
 
 // A capability gives windows and web views, on local pages or on remote pages
 // matching a URL pattern, a list of permissions named "area:name" (or a bare
 // name for the application's own manifest).
-struct Capability {
+struct capability {
     std::string identifier;
     std::vector<std::string> windows;
     std::vector<std::string> webviews;
@@ -64,11 +64,11 @@ struct Capability {
 };
 
 // The only capability of this program: the window `main` on local pages.
-const Capability& main_window_capability();
+const capability& main_window_capability();
 
 // A capability names a permission, set or area that does not exist, or a set
 // contains itself. The generator reports it and the build stops.
-class ResolveError : public std::runtime_error {
+class resolve_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -82,6 +82,6 @@ std::string command_key(std::string_view area, std::string_view command);
 std::string plugin_name(std::string_view area);
 
 // Resolves the capabilities against the manifests. Throws ResolveError.
-AccessTables resolve(const Manifests& manifests, const std::vector<Capability>& capabilities);
+access_tables resolve(const manifests& manifest_set, const std::vector<capability>& capabilities);
 
 }  // namespace tovik::context::acl

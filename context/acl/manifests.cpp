@@ -15,7 +15,7 @@ namespace tovik::context::acl {
 
 namespace {
 
-using Names = std::vector<std::string>;
+using names = std::vector<std::string>;
 
 // "read_text_file" → "read-text-file": permission names use dashes.
 std::string dashed(std::string_view command) {
@@ -29,31 +29,31 @@ std::string dashed(std::string_view command) {
 std::string allow_name(std::string_view command) { return "allow-" + dashed(command); }
 std::string deny_name(std::string_view command) { return "deny-" + dashed(command); }
 
-Permission command_permission(std::string name, Names allow, Names deny = {}) {
-    Permission p;
+permission command_permission(std::string name, names allow, names deny = {}) {
+    permission p;
     p.identifier = std::move(name);
     p.commands_allow = std::move(allow);
     p.commands_deny = std::move(deny);
     return p;
 }
 
-Permission scope_permission(std::string name, std::vector<nlohmann::json> allow) {
-    Permission p;
+permission scope_permission(std::string name, std::vector<nlohmann::json> allow) {
+    permission p;
     p.identifier = std::move(name);
     p.scope_allow = std::move(allow);
     return p;
 }
 
-PermissionSet make_set(std::string name, Names members) {
-    return PermissionSet{std::move(name), {}, std::move(members)};
+permission_set make_set(std::string name, names members) {
+    return permission_set{std::move(name), {}, std::move(members)};
 }
 
-void add(PermissionManifest& m, Permission p) {
+void add(permission_manifest& m, permission p) {
     std::string key = p.identifier;
     m.permissions.emplace(std::move(key), std::move(p));
 }
 
-void add(PermissionManifest& m, PermissionSet s) {
+void add(permission_manifest& m, permission_set s) {
     std::string key = s.identifier;
     m.permission_sets.emplace(std::move(key), std::move(s));
 }
@@ -61,13 +61,13 @@ void add(PermissionManifest& m, PermissionSet s) {
 // One allow and one deny permission per command; `defaults` lists the
 // commands whose allow permission forms the default set, in the set's order.
 // An empty `defaults` with `all_default` puts every command in the set.
-PermissionManifest command_area(const Names& commands, const Names& defaults, bool all_default = false) {
-    PermissionManifest m;
+permission_manifest command_area(const names& commands, const names& defaults, bool all_default = false) {
+    permission_manifest m;
     for (const auto& c : commands) {
         add(m, command_permission(allow_name(c), {c}));
         add(m, command_permission(deny_name(c), {}, {c}));
     }
-    Names members;
+    names members;
     for (const auto& c : all_default ? commands : defaults) members.push_back(allow_name(c));
     m.default_set = make_set("default", std::move(members));
     return m;
@@ -75,10 +75,10 @@ PermissionManifest command_area(const Names& commands, const Names& defaults, bo
 
 // --- The application's own commands ---------------------------------------
 
-PermissionManifest app_manifest() {
-    const Names commands = {"get_api_config",         "get_app_info",      "get_platform_info",
+permission_manifest app_manifest() {
+    const names commands = {"get_api_config",         "get_app_info",      "get_platform_info",
                             "get_system_preferences", "open_external_url", "show_notification"};
-    PermissionManifest m;
+    permission_manifest m;
     for (const auto& c : commands) add(m, command_permission(allow_name(c), {c}));
     // A permission named "default", not a default set: the capability grants
     // it by its bare name like any other application permission.
@@ -90,7 +90,7 @@ PermissionManifest app_manifest() {
 
 // "framework_version" reports the host framework's own version, beside
 // "version", which is the application's.
-const Names core_app_commands = {"app_hide",
+const names k_core_app_commands = {"app_hide",
                                  "app_show",
                                  "bundle_type",
                                  "default_window_icon",
@@ -104,16 +104,16 @@ const Names core_app_commands = {"app_hide",
                                  "set_app_theme",
                                  "set_dock_visibility",
                                  "version"};
-const Names core_app_defaults = {
+const names k_core_app_defaults = {
     "version", "name", "framework_version", "identifier", "bundle_type", "register_listener", "remove_listener"};
 
-const Names core_event_commands = {"emit", "emit_to", "listen", "unlisten"};
-const Names core_event_defaults = {"listen", "unlisten", "emit", "emit_to"};
+const names k_core_event_commands = {"emit", "emit_to", "listen", "unlisten"};
+const names k_core_event_defaults = {"listen", "unlisten", "emit", "emit_to"};
 
-const Names core_image_commands = {"from_bytes", "from_path", "new", "rgba", "size"};
-const Names core_image_defaults = {"new", "from_bytes", "from_path", "rgba", "size"};
+const names k_core_image_commands = {"from_bytes", "from_path", "new", "rgba", "size"};
+const names k_core_image_defaults = {"new", "from_bytes", "from_path", "rgba", "size"};
 
-const Names core_menu_commands = {"append",
+const names k_core_menu_commands = {"append",
                                   "create_default",
                                   "get",
                                   "insert",
@@ -136,14 +136,14 @@ const Names core_menu_commands = {"append",
                                   "set_text",
                                   "text"};
 
-const Names core_path_commands = {"basename", "dirname",   "extname", "is_absolute",
+const names k_core_path_commands = {"basename", "dirname",   "extname", "is_absolute",
                                   "join",     "normalize", "resolve", "resolve_directory"};
-const Names core_path_defaults = {"resolve_directory", "resolve", "normalize", "join",
+const names k_core_path_defaults = {"resolve_directory", "resolve", "normalize", "join",
                                   "dirname",           "extname", "basename",  "is_absolute"};
 
-const Names core_resources_commands = {"close"};
+const names k_core_resources_commands = {"close"};
 
-const Names core_tray_commands = {"get_by_id",
+const names k_core_tray_commands = {"get_by_id",
                                   "new",
                                   "remove_by_id",
                                   "set_icon",
@@ -155,7 +155,7 @@ const Names core_tray_commands = {"get_by_id",
                                   "set_tooltip",
                                   "set_visible"};
 
-const Names core_webview_commands = {"clear_all_browsing_data",
+const names k_core_webview_commands = {"clear_all_browsing_data",
                                      "create_webview",
                                      "create_webview_window",
                                      "get_all_webviews",
@@ -173,10 +173,10 @@ const Names core_webview_commands = {"clear_all_browsing_data",
                                      "webview_position",
                                      "webview_show",
                                      "webview_size"};
-const Names core_webview_defaults = {"get_all_webviews", "webview_position", "webview_size",
+const names k_core_webview_defaults = {"get_all_webviews", "webview_position", "webview_size",
                                      "internal_toggle_devtools"};
 
-const Names core_window_commands = {"available_monitors",
+const names k_core_window_commands = {"available_monitors",
                                     "center",
                                     "close",
                                     "create",
@@ -252,7 +252,7 @@ const Names core_window_commands = {"available_monitors",
                                     "toggle_maximize",
                                     "unmaximize",
                                     "unminimize"};
-const Names core_window_defaults = {"get_all_windows",    "scale_factor",
+const names k_core_window_defaults = {"get_all_windows",    "scale_factor",
                                     "inner_position",     "outer_position",
                                     "inner_size",         "outer_size",
                                     "is_fullscreen",      "is_minimized",
@@ -266,8 +266,8 @@ const Names core_window_defaults = {"get_all_windows",    "scale_factor",
                                     "cursor_position",    "theme",
                                     "is_always_on_top",   "internal_toggle_maximize"};
 
-PermissionManifest core_manifest() {
-    PermissionManifest m;
+permission_manifest core_manifest() {
+    permission_manifest m;
     m.default_set = make_set("default", {"core:path:default", "core:event:default", "core:window:default",
                                          "core:webview:default", "core:app:default", "core:image:default",
                                          "core:resources:default", "core:menu:default", "core:tray:default"});
@@ -276,7 +276,7 @@ PermissionManifest core_manifest() {
 
 // --- File system ---------------------------------------------------------------
 
-const Names fs_commands = {"copy_file",
+const names k_fs_commands = {"copy_file",
                            "create",
                            "exists",
                            "fstat",
@@ -302,7 +302,7 @@ const Names fs_commands = {"copy_file",
                            "write_file",
                            "write_text_file"};
 
-struct FolderScope {
+struct folder_scope {
     std::string_view name;
     std::vector<std::string_view> variables;
 };
@@ -310,7 +310,7 @@ struct FolderScope {
 // The folders the file-system plugin knows by name, with the variables the
 // plugin resolves when it checks a path. "app" covers all five per-user
 // folders of the application identifier.
-const std::array<FolderScope, 25> fs_folders = {{
+const std::array<folder_scope, 25> k_fs_folders = {{
     {"app", {"$APPCONFIG", "$APPDATA", "$APPLOCALDATA", "$APPCACHE", "$APPLOG"}},
     {"appcache", {"$APPCACHE"}},
     {"appconfig", {"$APPCONFIG"}},
@@ -342,9 +342,9 @@ nlohmann::json path_entry(std::string_view variable, std::string_view suffix = {
     return nlohmann::json::object({{"path", std::string(variable) + std::string(suffix)}});
 }
 
-PermissionManifest fs_manifest() {
-    PermissionManifest m;
-    for (const auto& c : fs_commands) {
+permission_manifest fs_manifest() {
+    permission_manifest m;
+    for (const auto& c : k_fs_commands) {
         add(m, command_permission(allow_name(c), {c}));
         add(m, command_permission(deny_name(c), {}, {c}));
     }
@@ -376,7 +376,7 @@ PermissionManifest fs_manifest() {
                                "read_text_file_lines_next", "exists", "scope-app-recursive"}));
 
     add(m, scope_permission("scope", {}));
-    for (const auto& folder : fs_folders) {
+    for (const auto& folder : k_fs_folders) {
         const std::string name(folder.name);
         std::vector<nlohmann::json> children;
         std::vector<nlohmann::json> index;
@@ -409,12 +409,12 @@ PermissionManifest fs_manifest() {
 
 // --- Other plugins ---------------------------------------------------------------
 
-const Names dialog_commands = {"ask", "confirm", "message", "open", "save"};
-const Names dialog_defaults = {"ask", "confirm", "message", "save", "open"};
+const names k_dialog_commands = {"ask", "confirm", "message", "open", "save"};
+const names k_dialog_defaults = {"ask", "confirm", "message", "save", "open"};
 
-const Names log_commands = {"log"};
+const names k_log_commands = {"log"};
 
-const Names notification_commands = {"batch",
+const names k_notification_commands = {"batch",
                                      "cancel",
                                      "check_permissions",
                                      "create_channel",
@@ -433,53 +433,53 @@ const Names notification_commands = {"batch",
 
 // Spawning programs stays out of every default: only "open" (with the
 // system's default handler) is in the set.
-const Names shell_commands = {"execute", "kill", "open", "spawn", "stdin_write"};
-const Names shell_defaults = {"open"};
+const names k_shell_commands = {"execute", "kill", "open", "spawn", "stdin_write"};
+const names k_shell_defaults = {"open"};
 
-const Names updater_commands = {"check", "download", "download_and_install", "install"};
-const Names updater_defaults = {"check", "download", "install", "download_and_install"};
+const names k_updater_commands = {"check", "download", "download_and_install", "install"};
+const names k_updater_defaults = {"check", "download", "install", "download_and_install"};
 
-const Names window_state_commands = {"filename", "restore_state", "save_window_state"};
+const names k_window_state_commands = {"filename", "restore_state", "save_window_state"};
 
 // The local database of the offline copy.
-const Names sql_commands = {"load", "execute", "select", "close"};
+const names k_sql_commands = {"load", "execute", "select", "close"};
 
 // Restarting after an installed update. "exit" is defined so that it can be
 // denied by name, but it is not in the default set: no page needs to end the
 // program.
-const Names process_commands = {"restart", "exit"};
-const Names process_defaults = {"restart"};
+const names k_process_commands = {"restart", "exit"};
+const names k_process_defaults = {"restart"};
 
-Manifests build_manifests() {
-    Manifests all;
-    all.emplace(app_manifest_key, app_manifest());
+manifests build_manifests() {
+    manifests all;
+    all.emplace(k_app_manifest_key, app_manifest());
     all.emplace("core", core_manifest());
-    all.emplace("core:app", command_area(core_app_commands, core_app_defaults));
-    all.emplace("core:event", command_area(core_event_commands, core_event_defaults));
-    all.emplace("core:image", command_area(core_image_commands, core_image_defaults));
-    all.emplace("core:menu", command_area(core_menu_commands, {}, true));
-    all.emplace("core:path", command_area(core_path_commands, core_path_defaults));
-    all.emplace("core:resources", command_area(core_resources_commands, {}, true));
-    all.emplace("core:tray", command_area(core_tray_commands, {}, true));
-    all.emplace("core:webview", command_area(core_webview_commands, core_webview_defaults));
-    all.emplace("core:window", command_area(core_window_commands, core_window_defaults));
-    all.emplace("dialog", command_area(dialog_commands, dialog_defaults));
+    all.emplace("core:app", command_area(k_core_app_commands, k_core_app_defaults));
+    all.emplace("core:event", command_area(k_core_event_commands, k_core_event_defaults));
+    all.emplace("core:image", command_area(k_core_image_commands, k_core_image_defaults));
+    all.emplace("core:menu", command_area(k_core_menu_commands, {}, true));
+    all.emplace("core:path", command_area(k_core_path_commands, k_core_path_defaults));
+    all.emplace("core:resources", command_area(k_core_resources_commands, {}, true));
+    all.emplace("core:tray", command_area(k_core_tray_commands, {}, true));
+    all.emplace("core:webview", command_area(k_core_webview_commands, k_core_webview_defaults));
+    all.emplace("core:window", command_area(k_core_window_commands, k_core_window_defaults));
+    all.emplace("dialog", command_area(k_dialog_commands, k_dialog_defaults));
     all.emplace("fs", fs_manifest());
-    all.emplace("log", command_area(log_commands, {}, true));
-    all.emplace("notification", command_area(notification_commands, {}, true));
-    all.emplace("shell", command_area(shell_commands, shell_defaults));
-    all.emplace("updater", command_area(updater_commands, updater_defaults));
-    all.emplace("window-state", command_area(window_state_commands, {}, true));
-    all.emplace("sql", command_area(sql_commands, sql_commands));
-    all.emplace("process", command_area(process_commands, process_defaults));
+    all.emplace("log", command_area(k_log_commands, {}, true));
+    all.emplace("notification", command_area(k_notification_commands, {}, true));
+    all.emplace("shell", command_area(k_shell_commands, k_shell_defaults));
+    all.emplace("updater", command_area(k_updater_commands, k_updater_defaults));
+    all.emplace("window-state", command_area(k_window_state_commands, {}, true));
+    all.emplace("sql", command_area(k_sql_commands, k_sql_commands));
+    all.emplace("process", command_area(k_process_commands, k_process_defaults));
     return all;
 }
 
 }  // namespace
 
-const Manifests& builtin_manifests() {
-    static const Manifests manifests = build_manifests();
-    return manifests;
+const manifests& builtin_manifests() {
+    static const manifests manifest_set = build_manifests();
+    return manifest_set;
 }
 
 }  // namespace tovik::context::acl

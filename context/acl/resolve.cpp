@@ -10,9 +10,9 @@ namespace tovik::context::acl {
 
 namespace {
 
-constexpr std::string_view kCorePrefix = "core:";
+constexpr std::string_view k_core_prefix = "core:";
 
-struct Identifier {
+struct identifier {
     std::string area;
     std::string name;
 };
@@ -20,24 +20,24 @@ struct Identifier {
 // "core:window:allow-close" → {"core:window", "allow-close"}; permission names
 // never contain ":", so the last one separates area and name. A name without
 // an area belongs to the application's own manifest.
-Identifier split_identifier(std::string_view id) {
+identifier split_identifier(std::string_view id) {
     const auto colon = id.rfind(':');
-    if (colon == std::string_view::npos) return {std::string(app_manifest_key), std::string(id)};
-    Identifier out{std::string(id.substr(0, colon)), std::string(id.substr(colon + 1))};
+    if (colon == std::string_view::npos) return {std::string(k_app_manifest_key), std::string(id)};
+    identifier out{std::string(id.substr(0, colon)), std::string(id.substr(colon + 1))};
     if (out.area.empty() || out.name.empty())
-        throw ResolveError("malformed permission identifier \"" + std::string(id) + "\"");
+        throw resolve_error("malformed permission identifier \"" + std::string(id) + "\"");
     return out;
 }
 
 std::string qualified(std::string_view area, std::string_view name) {
-    if (area == app_manifest_key) return std::string(name);
+    if (area == k_app_manifest_key) return std::string(name);
     return std::string(area) + ":" + std::string(name);
 }
 
-class Resolver {
+class resolver {
 public:
-    Resolver(const Manifests& manifests, const Capability& capability, AccessTables& out)
-        : manifests_(manifests), capability_(capability), out_(out) {}
+    resolver(const manifests& manifest_set, const capability& cap, access_tables& out)
+        : manifests_(manifest_set), capability_(cap), out_(out) {}
 
     void run() {
         for (const auto& id : capability_.permissions) {
@@ -47,10 +47,10 @@ public:
     }
 
 private:
-    const PermissionManifest& manifest(std::string_view area) const {
+    const permission_manifest& manifest(std::string_view area) const {
         const auto it = manifests_.find(area);
         if (it == manifests_.end()) {
-            throw ResolveError("capability " + capability_.identifier + ": no manifest for area \"" +
+            throw resolve_error("capability " + capability_.identifier + ": no manifest for area \"" +
                                std::string(area) + "\"");
         }
         return it->second;
@@ -62,7 +62,7 @@ private:
         if (std::find(path_.begin(), path_.end(), id) != path_.end()) {
             std::string loop;
             for (const auto& step : path_) loop += step + " → ";
-            throw ResolveError("capability " + capability_.identifier + ": permission set loop " + loop + id);
+            throw resolve_error("capability " + capability_.identifier + ": permission set loop " + loop + id);
         }
         path_.push_back(id);
 
@@ -74,13 +74,13 @@ private:
         } else if (const auto s = m.permission_sets.find(name); s != m.permission_sets.end()) {
             expand_set(area, s->second);
         } else {
-            throw ResolveError("capability " + capability_.identifier + ": unknown permission \"" + id + "\"");
+            throw resolve_error("capability " + capability_.identifier + ": unknown permission \"" + id + "\"");
         }
 
         path_.pop_back();
     }
 
-    void expand_set(const std::string& area, const PermissionSet& set) {
+    void expand_set(const std::string& area, const permission_set& set) {
         for (const auto& member : set.permissions) {
             if (member.find(':') != std::string::npos) {
                 const auto parts = split_identifier(member);
@@ -91,8 +91,8 @@ private:
         }
     }
 
-    void apply(const std::string& area, const Permission& p) {
-        CommandGrant grant;
+    void apply(const std::string& area, const permission& p) {
+        command_grant grant;
         grant.windows = capability_.windows;
         grant.webviews = capability_.webviews;
         grant.local = capability_.local;
@@ -104,7 +104,7 @@ private:
             // Entries that belong to the permission's own commands, filed
             // under the permission so the plugin finds them through the grant.
             const std::string ref = qualified(area, p.identifier);
-            ScopeEntries entries;
+            scope_entries entries;
             if (p.scope_allow) entries.allow = *p.scope_allow;
             if (p.scope_deny) entries.deny = *p.scope_deny;
             out_.command_scopes[ref] = std::move(entries);
@@ -122,30 +122,30 @@ private:
         for (const auto& c : p.commands_deny) out_.denied_commands[command_key(area, c)].push_back(grant);
     }
 
-    const Manifests& manifests_;
-    const Capability& capability_;
-    AccessTables& out_;
+    const manifests& manifests_;
+    const capability& capability_;
+    access_tables& out_;
     std::vector<std::string> path_;
 };
 
 }  // namespace
 
 std::string plugin_name(std::string_view area) {
-    if (area.starts_with(kCorePrefix)) area.remove_prefix(kCorePrefix.size());
+    if (area.starts_with(k_core_prefix)) area.remove_prefix(k_core_prefix.size());
     return std::string(area);
 }
 
 std::string command_key(std::string_view area, std::string_view command) {
-    if (area == app_manifest_key) return std::string(command);
+    if (area == k_app_manifest_key) return std::string(command);
     return "plugin:" + plugin_name(area) + "|" + std::string(command);
 }
 
-AccessTables resolve(const Manifests& manifests, const std::vector<Capability>& capabilities) {
-    AccessTables out;
+access_tables resolve(const manifests& manifest_set, const std::vector<capability>& capabilities) {
+    access_tables out;
     // Shipping the application's manifest is what subjects the application's
     // own commands to the check; without it they would bypass the tables.
-    out.app_manifest_declared = manifests.contains(app_manifest_key);
-    for (const auto& capability : capabilities) Resolver(manifests, capability, out).run();
+    out.app_manifest_declared = manifest_set.contains(k_app_manifest_key);
+    for (const auto& cap : capabilities) resolver(manifest_set, cap, out).run();
     return out;
 }
 

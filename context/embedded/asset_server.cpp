@@ -9,7 +9,7 @@ namespace tovik::context {
 
 namespace {
 
-constexpr std::string_view kStartPage = "/index.html";
+constexpr std::string_view k_start_page = "/index.html";
 
 int hex_value(char c) noexcept {
     if (c >= '0' && c <= '9') return c - '0';
@@ -43,7 +43,7 @@ std::string percent_decode(std::string_view in) {
 // browsers do), so that a decoded key is always valid UTF-8 and can only ever
 // match a path the generator wrote.
 std::string utf8_lossy(std::string_view in) {
-    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    static constexpr std::string_view k_replacement = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(in.size());
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(in[i]); };
@@ -81,7 +81,7 @@ std::string utf8_lossy(std::string_view in) {
             out.append(in.substr(i, length));
             i += length;
         } else {
-            out.append(kReplacement);
+            out.append(k_replacement);
             i += good == 0 ? 1 : good;
         }
     }
@@ -111,11 +111,11 @@ bool starts_with_bytes(std::span<const std::uint8_t> data, std::string_view patt
 // It answers "text/plain" only for a byte-order mark, which the caller
 // ignores: a text signature says nothing the extension does not say better.
 std::optional<std::string_view> sniff_content_type(std::span<const std::uint8_t> data) {
-    struct Magic {
+    struct magic {
         std::string_view bytes;
         std::string_view type;
     };
-    static constexpr std::array<Magic, 12> kMagic{{
+    static constexpr std::array<magic, 12> k_magic{{
         {std::string_view("\x89PNG\r\n\x1A\n", 8), "image/png"},
         {std::string_view("\xFF\xD8\xFF", 3), "image/jpeg"},
         {"GIF87a", "image/gif"},
@@ -129,8 +129,8 @@ std::optional<std::string_view> sniff_content_type(std::span<const std::uint8_t>
         {std::string_view("\xFE\xFF", 2), "text/plain"},
         {std::string_view("\xFF\xFE", 2), "text/plain"},
     }};
-    for (const Magic& magic : kMagic) {
-        if (starts_with_bytes(data, magic.bytes)) return magic.type;
+    for (const magic& magic_bytes : k_magic) {
+        if (starts_with_bytes(data, magic_bytes.bytes)) return magic_bytes.type;
     }
     if (data.size() >= 12 && starts_with_bytes(data, "RIFF") &&
         starts_with_bytes(data.subspan(8), "WEBPVP")) {
@@ -149,10 +149,10 @@ std::optional<std::string_view> sniff_content_type(std::span<const std::uint8_t>
            (data[at] == ' ' || data[at] == '\t' || data[at] == '\n' || data[at] == '\r' || data[at] == '\f')) {
         ++at;
     }
-    static constexpr std::array<std::string_view, 17> kHtmlOpeners{
+    static constexpr std::array<std::string_view, 17> k_html_openers{
         "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
         "<A",             "<STYLE", "<TITLE", "<B",    "<BODY",   "<BR", "<P",   "<!--"};
-    for (std::string_view opener : kHtmlOpeners) {
+    for (std::string_view opener : k_html_openers) {
         if (!starts_with_ci(data, at, opener)) continue;
         const std::size_t after = at + opener.size();
         // "<!--" needs no terminator; a tag name must end where the tag name
@@ -168,11 +168,11 @@ std::string_view content_type_for_extension(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos) return "text/html";
     const std::string_view ext = path.substr(dot + 1);
-    struct Entry {
+    struct entry {
         std::string_view ext;
         std::string_view type;
     };
-    static constexpr std::array<Entry, 16> kByExtension{{
+    static constexpr std::array<entry, 16> k_by_extension{{
         {"css", "text/css"},
         {"less", "text/css"},
         {"sass", "text/css"},
@@ -190,8 +190,8 @@ std::string_view content_type_for_extension(std::string_view path) {
         {"txt", "text/plain"},
         {"bin", "application/octet-stream"},
     }};
-    for (const Entry& entry : kByExtension) {
-        if (entry.ext == ext) return entry.type;
+    for (const entry& item : k_by_extension) {
+        if (item.ext == ext) return item.type;
     }
     // Everything else, ".webmanifest" and ".xml" without a prolog included, is
     // served as a page: the start page's router is the likeliest reader.
@@ -254,17 +254,17 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
     return std::string(content_type_for_extension(path));
 }
 
-AssetResponse serve_page_request(const EmbeddedFileTable& table, std::string_view uri, std::string_view page_origin) {
+asset_response serve_page_request(const embedded_file_table& table, std::string_view uri, std::string_view page_origin) {
     const std::string key = lookup_key_for_uri(uri, page_origin);
 
     // Routes of the static export are files of their own ("/docs.html") and
     // unknown addresses end at the start page, whose client-side router shows
     // the route or its not-found page. A corrupt record is treated as missing
     // so that a damaged file degrades to the next candidate instead of an error.
-    const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html", std::string(kStartPage)};
+    const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html", std::string(k_start_page)};
     for (const std::string& candidate : candidates) {
         if (auto bytes = find_embedded_file(table, candidate)) {
-            AssetResponse response;
+            asset_response response;
             response.content_type = content_type_for(candidate, *bytes);
             response.allow_origin = std::string(page_origin);
             response.body = std::move(*bytes);
@@ -272,7 +272,7 @@ AssetResponse serve_page_request(const EmbeddedFileTable& table, std::string_vie
         }
     }
 
-    AssetResponse response;
+    asset_response response;
     response.status = 500;
     response.content_type = "text/plain";
     response.allow_origin = std::string(page_origin);

@@ -15,7 +15,7 @@
 
 namespace tovik::context::detail {
 
-struct SipState {
+struct sip_state {
     std::uint64_t v0, v1, v2, v3;
 
     void round() noexcept {
@@ -50,7 +50,7 @@ inline std::uint64_t load_le64(const std::uint8_t* p) noexcept {
 template <int C, int D>
 void siphash(std::uint64_t k0, std::uint64_t k1, std::span<const std::uint8_t> bytes, bool wide,
              std::uint64_t out[2]) noexcept {
-    SipState s{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL, k0 ^ 0x6c7967656e657261ULL,
+    sip_state s{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL, k0 ^ 0x6c7967656e657261ULL,
                k1 ^ 0x7465646279746573ULL};
     // The 128-bit variant separates its domain from the 64-bit one at the start
     // (v1) and again before finalization (v2 gets 0xee instead of 0xff).

@@ -38,11 +38,11 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using tovik::context::Displacement;
+using tovik::context::displacement;
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view k_usage =
     "usage: tovik-embed --site DIR --out DIR --symbol NAME [--quality Q] [--cache DIR]\n"
     "\n"
     "Compresses every regular file under DIR with Brotli and writes the embedded\n"
@@ -56,11 +56,11 @@ constexpr std::string_view kUsage =
     "                 file is never compressed twice\n";
 
 // Failures that end the run; main() prints them as one line.
-struct Failure {
+struct failure {
     std::string message;
 };
 
-struct Options {
+struct options {
     fs::path site;
     fs::path out;
     std::string symbol;
@@ -75,47 +75,47 @@ bool is_identifier(std::string_view s) {
     });
 }
 
-Options parse_options(int argc, char** argv) {
-    Options options;
+options parse_options(int argc, char** argv) {
+    options opts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            std::cout << k_usage;
             std::exit(0);
         }
-        if (i + 1 >= argc) throw Failure{"missing value after " + std::string(arg)};
+        if (i + 1 >= argc) throw failure{"missing value after " + std::string(arg)};
         const std::string value = argv[++i];
         if (arg == "--site") {
-            options.site = value;
+            opts.site = value;
         } else if (arg == "--out") {
-            options.out = value;
+            opts.out = value;
         } else if (arg == "--symbol") {
-            options.symbol = value;
+            opts.symbol = value;
         } else if (arg == "--cache") {
-            options.cache = value;
+            opts.cache = value;
         } else if (arg == "--quality") {
             int q = -1;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), q);
             if (ec != std::errc{} || end != value.data() + value.size() || q < BROTLI_MIN_QUALITY ||
                 q > BROTLI_MAX_QUALITY) {
-                throw Failure{"--quality must be a number from 0 to 11, not \"" + value + "\""};
+                throw failure{"--quality must be a number from 0 to 11, not \"" + value + "\""};
             }
-            options.quality = q;
+            opts.quality = q;
         } else {
-            throw Failure{"unknown option " + std::string(arg) + "\n" + std::string(kUsage)};
+            throw failure{"unknown option " + std::string(arg) + "\n" + std::string(k_usage)};
         }
     }
-    if (options.site.empty() || options.out.empty() || options.symbol.empty()) {
-        throw Failure{"--site, --out and --symbol are required\n" + std::string(kUsage)};
+    if (opts.site.empty() || opts.out.empty() || opts.symbol.empty()) {
+        throw failure{"--site, --out and --symbol are required\n" + std::string(k_usage)};
     }
-    if (!is_identifier(options.symbol)) throw Failure{"--symbol must be a C++ identifier: " + options.symbol};
-    return options;
+    if (!is_identifier(opts.symbol)) throw failure{"--symbol must be a C++ identifier: " + opts.symbol};
+    return opts;
 }
 
 // ---------------------------------------------------------------------------
 // Walking the site
 
-struct SiteFile {
+struct site_file {
     std::string path;    // "/a/b.html"
     fs::path location;   // where to read it
     std::uintmax_t size = 0;
@@ -147,13 +147,13 @@ bool is_inside(const fs::path& root, const fs::path& target) {
     return r == root.end();
 }
 
-class SiteWalker {
+class site_walker {
 public:
-    explicit SiteWalker(const fs::path& root) : root_(fs::canonical(root)) {}
+    explicit site_walker(const fs::path& root) : root_(fs::canonical(root)) {}
 
-    std::vector<SiteFile> walk() {
+    std::vector<site_file> walk() {
         walk_directory(root_, "");
-        std::sort(files_.begin(), files_.end(), [](const SiteFile& a, const SiteFile& b) { return a.path < b.path; });
+        std::sort(files_.begin(), files_.end(), [](const site_file& a, const site_file& b) { return a.path < b.path; });
         return std::move(files_);
     }
 
@@ -163,7 +163,7 @@ private:
         // under its own path), but a link back up the tree would walk forever.
         const fs::path real = fs::canonical(directory);
         if (std::find(ancestors_.begin(), ancestors_.end(), real) != ancestors_.end()) {
-            throw Failure{"symbolic link loop in the site at " + (prefix.empty() ? "/" : prefix)};
+            throw failure{"symbolic link loop in the site at " + (prefix.empty() ? "/" : prefix)};
         }
         ancestors_.push_back(real);
         walk_entries(directory, prefix);
@@ -173,11 +173,11 @@ private:
     void walk_entries(const fs::path& directory, const std::string& prefix) {
         std::error_code ec;
         fs::directory_iterator it(directory, ec);
-        if (ec) throw Failure{"cannot read folder " + directory.string() + ": " + ec.message()};
+        if (ec) throw failure{"cannot read folder " + directory.string() + ": " + ec.message()};
         for (const fs::directory_entry& entry : it) {
             const std::string name = entry.path().filename().string();
             if (!is_utf8(name)) {
-                throw Failure{"file name is not UTF-8, so no address could name it: " + entry.path().string()};
+                throw failure{"file name is not UTF-8, so no address could name it: " + entry.path().string()};
             }
             const std::string path = prefix + "/" + name;
             fs::path location = entry.path();
@@ -187,9 +187,9 @@ private:
                 // A link may organise the export, but it must not pull files
                 // from elsewhere on the build machine into the program.
                 const fs::path target = fs::weakly_canonical(entry.path(), ec);
-                if (ec || !fs::exists(target)) throw Failure{"dangling symbolic link in the site: " + path};
+                if (ec || !fs::exists(target)) throw failure{"dangling symbolic link in the site: " + path};
                 if (!is_inside(root_, target)) {
-                    throw Failure{"refusing symbolic link that leaves the site folder: " + path + " -> " +
+                    throw failure{"refusing symbolic link that leaves the site folder: " + path + " -> " +
                                   target.string()};
                 }
                 location = target;
@@ -212,7 +212,7 @@ private:
 
     fs::path root_;
     std::vector<fs::path> ancestors_;
-    std::vector<SiteFile> files_;
+    std::vector<site_file> files_;
 };
 
 // ---------------------------------------------------------------------------
@@ -220,11 +220,11 @@ private:
 
 std::vector<std::uint8_t> read_file(const fs::path& location) {
     std::ifstream in(location, std::ios::binary);
-    if (!in) throw Failure{"cannot open " + location.string() + ": " + std::strerror(errno)};
+    if (!in) throw failure{"cannot open " + location.string() + ": " + std::strerror(errno)};
     std::vector<std::uint8_t> bytes(fs::file_size(location));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in || in.peek() != std::char_traits<char>::eof()) {
-        throw Failure{"cannot read " + location.string() + " (did it change while reading?)"};
+        throw failure{"cannot read " + location.string() + " (did it change while reading?)"};
     }
     return bytes;
 }
@@ -239,13 +239,13 @@ void write_atomically(const fs::path& target, std::span<const std::uint8_t> byte
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) throw Failure{"cannot write " + temporary.string()};
+        if (!out) throw failure{"cannot write " + temporary.string()};
     }
     std::error_code ec;
     fs::rename(temporary, target, ec);
     if (ec) {
         fs::remove(temporary, ec);
-        throw Failure{"cannot write " + target.string()};
+        throw failure{"cannot write " + target.string()};
     }
 }
 
@@ -269,22 +269,22 @@ std::vector<std::uint8_t> compress(std::span<const std::uint8_t> content, int qu
     std::vector<std::uint8_t> out(size);
     if (!BrotliEncoderCompress(quality, window_bits, BROTLI_MODE_GENERIC, content.size(), content.data(), &size,
                                out.data())) {
-        throw Failure{"Brotli failed to compress a file"};
+        throw failure{"Brotli failed to compress a file"};
     }
     out.resize(size);
     return out;
 }
 
-struct Compressed {
+struct compressed {
     std::vector<std::uint8_t> stream;
     std::size_t original_size = 0;
     bool from_cache = false;
 };
 
-Compressed compress_one(const SiteFile& file, const Options& options) {
+compressed compress_one(const site_file& file, const options& opts) {
     const std::vector<std::uint8_t> content = read_file(file.location);
     const int window_bits = window_bits_for(content.size());
-    Compressed result;
+    compressed result;
     result.original_size = content.size();
 
     // Every stream, fresh or cached, is decoded with the host's own decoder
@@ -296,9 +296,9 @@ Compressed compress_one(const SiteFile& file, const Options& options) {
     };
 
     fs::path cached;
-    if (!options.cache.empty()) {
-        const std::string name = cache_name(content, options.quality, window_bits);
-        cached = options.cache / name.substr(0, 2) / name;
+    if (!opts.cache.empty()) {
+        const std::string name = cache_name(content, opts.quality, window_bits);
+        cached = opts.cache / name.substr(0, 2) / name;
         std::error_code ec;
         if (fs::is_regular_file(cached, ec)) {
             std::vector<std::uint8_t> stream = read_file(cached);
@@ -310,8 +310,8 @@ Compressed compress_one(const SiteFile& file, const Options& options) {
         }
     }
 
-    result.stream = compress(content, options.quality, window_bits);
-    if (!round_trips(result.stream)) throw Failure{"Brotli stream of " + file.path + " does not decode to the file"};
+    result.stream = compress(content, opts.quality, window_bits);
+    if (!round_trips(result.stream)) throw failure{"Brotli stream of " + file.path + " does not decode to the file"};
     if (!cached.empty()) {
         std::error_code ec;
         fs::create_directories(cached.parent_path(), ec);
@@ -319,14 +319,14 @@ Compressed compress_one(const SiteFile& file, const Options& options) {
         // fail the build.
         try {
             write_atomically(cached, result.stream);
-        } catch (const Failure&) {
+        } catch (const failure&) {
         }
     }
     return result;
 }
 
-std::vector<Compressed> compress_all(const std::vector<SiteFile>& files, const Options& options) {
-    std::vector<Compressed> results(files.size());
+std::vector<compressed> compress_all(const std::vector<site_file>& files, const options& opts) {
+    std::vector<compressed> results(files.size());
 
     // Largest files first, so that the long compressions start early and the
     // threads finish together.
@@ -336,23 +336,23 @@ std::vector<Compressed> compress_all(const std::vector<SiteFile>& files, const O
 
     std::atomic<std::size_t> next{0};
     std::mutex failure_mutex;
-    std::optional<Failure> failure;
+    std::optional<failure> fail;
     const auto work = [&] {
         for (;;) {
             const std::size_t k = next.fetch_add(1);
             if (k >= order.size()) return;
             {
                 std::lock_guard lock(failure_mutex);
-                if (failure) return;
+                if (fail) return;
             }
             try {
-                results[order[k]] = compress_one(files[order[k]], options);
-            } catch (const Failure& f) {
+                results[order[k]] = compress_one(files[order[k]], opts);
+            } catch (const failure& f) {
                 std::lock_guard lock(failure_mutex);
-                if (!failure) failure = f;
+                if (!fail) fail = f;
             } catch (const std::exception& e) {
                 std::lock_guard lock(failure_mutex);
-                if (!failure) failure = Failure{files[order[k]].path + ": " + e.what()};
+                if (!fail) fail = failure{files[order[k]].path + ": " + e.what()};
             }
         }
     };
@@ -362,26 +362,26 @@ std::vector<Compressed> compress_all(const std::vector<SiteFile>& files, const O
     for (unsigned t = 1; t < thread_count && t < files.size(); ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
-    if (failure) throw *failure;
+    if (fail) throw *fail;
     return results;
 }
 
 // ---------------------------------------------------------------------------
 // Layout: keep the previous one when it still places every path
 
-std::optional<tovik::embed::Layout> read_previous_layout(const fs::path& file, const std::vector<std::string>& paths) {
+std::optional<tovik::embed::layout> read_previous_layout(const fs::path& file, const std::vector<std::string>& paths) {
     std::ifstream in(file);
     std::string magic;
     std::uint64_t key = 0;
     std::size_t count = 0;
     if (!(in >> magic >> std::hex >> key >> std::dec >> count) || magic != "tovik-embed-layout-1") return std::nullopt;
-    std::vector<Displacement> displacements(count);
-    for (Displacement& d : displacements) {
+    std::vector<displacement> displacements(count);
+    for (displacement& d : displacements) {
         if (!(in >> d.d1 >> d.d2)) return std::nullopt;
     }
     auto slots = tovik::embed::check_layout(paths, key, displacements);
     if (!slots) return std::nullopt;
-    return tovik::embed::Layout{key, std::move(displacements), std::move(*slots)};
+    return tovik::embed::layout{key, std::move(displacements), std::move(*slots)};
 }
 
 std::uint64_t random_key() {
@@ -408,27 +408,27 @@ std::string assembly_string_literal(const std::string& text) {
     return out;
 }
 
-struct Outputs {
+struct outputs {
     std::vector<std::uint8_t> blob;
     std::string assembly;
     std::string source;
     std::string layout;
 };
 
-Outputs render(const Options& options, const fs::path& blob_file, const std::vector<SiteFile>& files,
-               const std::vector<Compressed>& compressed, const tovik::embed::Layout& layout) {
+outputs render(const options& opts, const fs::path& blob_file, const std::vector<site_file>& files,
+               const std::vector<compressed>& streams, const tovik::embed::layout& placement) {
     const std::size_t n = files.size();
     std::vector<std::size_t> file_at_slot(n);
-    for (std::size_t i = 0; i < n; ++i) file_at_slot[layout.slot_of[i]] = i;
+    for (std::size_t i = 0; i < n; ++i) file_at_slot[placement.slot_of[i]] = i;
 
-    Outputs out;
-    struct Span {
+    outputs out;
+    struct span {
         std::uint64_t path_offset, path_len, data_offset, data_len;
     };
-    std::vector<Span> spans(n);
+    std::vector<span> spans(n);
     for (std::size_t slot = 0; slot < n; ++slot) {
-        const SiteFile& file = files[file_at_slot[slot]];
-        const std::vector<std::uint8_t>& stream = compressed[file_at_slot[slot]].stream;
+        const site_file& file = files[file_at_slot[slot]];
+        const std::vector<std::uint8_t>& stream = streams[file_at_slot[slot]].stream;
         spans[slot].path_offset = out.blob.size();
         spans[slot].path_len = file.path.size();
         out.blob.insert(out.blob.end(), file.path.begin(), file.path.end());
@@ -437,7 +437,7 @@ Outputs render(const Options& options, const fs::path& blob_file, const std::vec
         out.blob.insert(out.blob.end(), stream.begin(), stream.end());
     }
 
-    const std::string& sym = options.symbol;
+    const std::string& sym = opts.symbol;
     const std::string paths_sym = sym + "_path_bytes";
     const std::string data_sym = sym + "_data_bytes";
 
@@ -459,7 +459,7 @@ Outputs render(const Options& options, const fs::path& blob_file, const std::vec
     s += "\t.section .note.GNU-stack,\"\",%progbits\n";
 
     std::string& c = out.source;
-    c.reserve(n * 64 + layout.displacements.size() * 24 + 1024);
+    c.reserve(n * 64 + placement.displacements.size() * 24 + 1024);
     c += "// Generated by tovik-embed from the exported site. Do not edit.\n";
     c += "#include \"tovik/context/embedded_files.hpp\"\n\n#include <cstdint>\n\n";
     for (const auto& [name, type] : {std::pair{paths_sym, "char"}, std::pair{data_sym, "std::uint8_t"}}) {
@@ -469,46 +469,46 @@ Outputs render(const Options& options, const fs::path& blob_file, const std::vec
         append_number(c, out.blob.size());
         c += "];\n";
     }
-    c += "\nnamespace {\n\nusing tovik::context::Displacement;\nusing tovik::context::EmbeddedRecord;\n\n";
-    c += "constinit const EmbeddedRecord records[";
+    c += "\nnamespace {\n\nusing tovik::context::displacement;\nusing tovik::context::embedded_record;\n\n";
+    c += "constinit const embedded_record k_records[";
     append_number(c, n);
     c += "] = {\n";
-    for (const Span& span : spans) {
+    for (const span& range : spans) {
         c += "    {" + paths_sym + " + ";
-        append_number(c, span.path_offset);
+        append_number(c, range.path_offset);
         c += ", ";
-        append_number(c, span.path_len);
+        append_number(c, range.path_len);
         c += ", " + data_sym + " + ";
-        append_number(c, span.data_offset);
+        append_number(c, range.data_offset);
         c += ", ";
-        append_number(c, span.data_len);
+        append_number(c, range.data_len);
         c += "},\n";
     }
-    c += "};\n\nconstinit const Displacement displacements[";
-    append_number(c, layout.displacements.size());
+    c += "};\n\nconstinit const displacement k_displacements[";
+    append_number(c, placement.displacements.size());
     c += "] = {\n";
-    for (const Displacement& d : layout.displacements) {
+    for (const displacement& d : placement.displacements) {
         c += "    {";
         append_number(c, d.d1);
         c += ", ";
         append_number(c, d.d2);
         c += "},\n";
     }
-    c += "};\n\n}  // namespace\n\nnamespace tovik::context {\n\nextern const EmbeddedFileTable " + sym + ";\n";
+    c += "};\n\n}  // namespace\n\nnamespace tovik::context {\n\nextern const embedded_file_table " + sym + ";\n";
     char key[40];
-    std::snprintf(key, sizeof key, "0x%016llxULL", static_cast<unsigned long long>(layout.key));
-    c += "constinit const EmbeddedFileTable " + sym + "{records, displacements, " + key + "};\n\n";
+    std::snprintf(key, sizeof key, "0x%016llxULL", static_cast<unsigned long long>(placement.key));
+    c += "constinit const embedded_file_table " + sym + "{k_records, k_displacements, " + key + "};\n\n";
     c += "}  // namespace tovik::context\n";
 
     std::string& l = out.layout;
     l += "tovik-embed-layout-1\n";
     char key_hex[24];
-    std::snprintf(key_hex, sizeof key_hex, "%016llx", static_cast<unsigned long long>(layout.key));
+    std::snprintf(key_hex, sizeof key_hex, "%016llx", static_cast<unsigned long long>(placement.key));
     l += key_hex;
     l += "\n";
-    append_number(l, layout.displacements.size());
+    append_number(l, placement.displacements.size());
     l += "\n";
-    for (const Displacement& d : layout.displacements) {
+    for (const displacement& d : placement.displacements) {
         append_number(l, d.d1);
         l += " ";
         append_number(l, d.d2);
@@ -537,41 +537,41 @@ bool write_if_changed(const fs::path& target, const std::string& text) {
 
 int run(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    const Options options = parse_options(argc, argv);
+    const options opts = parse_options(argc, argv);
 
     std::error_code ec;
-    if (!fs::is_directory(options.site, ec)) throw Failure{"site folder not found: " + options.site.string()};
-    const std::vector<SiteFile> files = SiteWalker(options.site).walk();
-    if (files.empty()) throw Failure{"the site folder holds no files: " + options.site.string()};
-    if (files.size() > UINT32_MAX) throw Failure{"too many files for one table"};
+    if (!fs::is_directory(opts.site, ec)) throw failure{"site folder not found: " + opts.site.string()};
+    const std::vector<site_file> files = site_walker(opts.site).walk();
+    if (files.empty()) throw failure{"the site folder holds no files: " + opts.site.string()};
+    if (files.size() > UINT32_MAX) throw failure{"too many files for one table"};
 
-    const std::vector<Compressed> compressed = compress_all(files, options);
+    const std::vector<compressed> streams = compress_all(files, opts);
 
     std::vector<std::string> paths;
     paths.reserve(files.size());
-    for (const SiteFile& f : files) paths.push_back(f.path);
+    for (const site_file& f : files) paths.push_back(f.path);
 
-    fs::create_directories(options.out, ec);
-    if (ec) throw Failure{"cannot create " + options.out.string() + ": " + ec.message()};
-    const fs::path base = options.out / options.symbol;
+    fs::create_directories(opts.out, ec);
+    if (ec) throw failure{"cannot create " + opts.out.string() + ": " + ec.message()};
+    const fs::path base = opts.out / opts.symbol;
     const fs::path layout_file = fs::path(base) += ".layout";
 
     // The key is random, so a fresh layout changes the generated source; the
     // previous one is kept whenever it still fits the site's paths.
-    std::optional<tovik::embed::Layout> layout = read_previous_layout(layout_file, paths);
-    if (!layout) layout = tovik::embed::build_layout(paths, random_key);
-    if (!layout) throw Failure{"no perfect hash found for the site's paths (are two paths identical?)"};
+    std::optional<tovik::embed::layout> placement = read_previous_layout(layout_file, paths);
+    if (!placement) placement = tovik::embed::build_layout(paths, random_key);
+    if (!placement) throw failure{"no perfect hash found for the site's paths (are two paths identical?)"};
 
     const fs::path blob_file = fs::path(base) += ".bin";
-    const Outputs outputs = render(options, blob_file, files, compressed, *layout);
-    write_if_changed(blob_file, outputs.blob);
-    write_if_changed(fs::path(base) += ".S", outputs.assembly);
-    write_if_changed(fs::path(base) += ".cpp", outputs.source);
-    write_if_changed(layout_file, outputs.layout);
+    const outputs outs = render(opts, blob_file, files, streams, *placement);
+    write_if_changed(blob_file, outs.blob);
+    write_if_changed(fs::path(base) += ".S", outs.assembly);
+    write_if_changed(fs::path(base) += ".cpp", outs.source);
+    write_if_changed(layout_file, outs.layout);
 
     std::uint64_t bytes_in = 0, bytes_out = 0;
     std::size_t cached = 0;
-    for (const Compressed& c : compressed) {
+    for (const compressed& c : streams) {
         bytes_in += c.original_size;
         bytes_out += c.stream.size();
         cached += c.from_cache ? 1 : 0;
@@ -587,8 +587,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return run(argc, argv);
-    } catch (const Failure& failure) {
-        std::cerr << "tovik-embed: " << failure.message << "\n";
+    } catch (const failure& fail) {
+        std::cerr << "tovik-embed: " << fail.message << "\n";
     } catch (const std::exception& e) {
         std::cerr << "tovik-embed: " << e.what() << "\n";
     }

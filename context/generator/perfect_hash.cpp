@@ -8,18 +8,18 @@ namespace tovik::embed {
 
 namespace {
 
-struct Hashes {
+struct hashes {
     std::uint32_t g, f1, f2;
 };
 
-Hashes hash_path(const std::string& path, std::uint64_t key) noexcept {
+hashes hash_path(const std::string& path, std::uint64_t key) noexcept {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(path.data()), path.size());
-    const context::SipHash128 h = context::siphash13_128(0, key, bytes);
+    const context::sip_hash128 h = context::siphash13_128(0, key, bytes);
     return {static_cast<std::uint32_t>(h.lo >> 32), static_cast<std::uint32_t>(h.lo), static_cast<std::uint32_t>(h.hi)};
 }
 
 // Must stay the lookup's arithmetic exactly: wrapping 32-bit, then mod n.
-std::uint32_t slot_for(const Hashes& h, std::uint32_t d1, std::uint32_t d2, std::uint32_t n) noexcept {
+std::uint32_t slot_for(const hashes& h, std::uint32_t d1, std::uint32_t d2, std::uint32_t n) noexcept {
     return (d2 + h.f1 * d1 + h.f2) % n;
 }
 
@@ -27,12 +27,12 @@ std::uint32_t slot_for(const Hashes& h, std::uint32_t d1, std::uint32_t d2, std:
 
 std::size_t bucket_count_for(std::size_t path_count) noexcept { return (path_count + 4) / 5; }
 
-std::optional<Layout> place_paths(const std::vector<std::string>& paths, std::uint64_t key) {
+std::optional<layout> place_paths(const std::vector<std::string>& paths, std::uint64_t key) {
     const auto n = static_cast<std::uint32_t>(paths.size());
     const std::size_t bucket_count = bucket_count_for(paths.size());
-    if (n == 0) return Layout{key, {}, {}};
+    if (n == 0) return layout{key, {}, {}};
 
-    std::vector<Hashes> hashes(n);
+    std::vector<hashes> hashes(n);
     for (std::uint32_t i = 0; i < n; ++i) hashes[i] = hash_path(paths[i], key);
 
     std::vector<std::vector<std::uint32_t>> buckets(bucket_count);
@@ -46,15 +46,15 @@ std::optional<Layout> place_paths(const std::vector<std::string>& paths, std::ui
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return buckets[a].size() > buckets[b].size(); });
 
-    constexpr std::uint32_t kFree = UINT32_MAX;
-    std::vector<std::uint32_t> slot_owner(n, kFree);
+    constexpr std::uint32_t k_free = UINT32_MAX;
+    std::vector<std::uint32_t> slot_owner(n, k_free);
     // A slot taken by the pair under trial is marked with the trial's number,
     // which spares clearing a scratch array for every one of the many trials.
     std::vector<std::uint64_t> trial_mark(n, 0);
     std::uint64_t trial = 0;
     std::vector<std::uint32_t> trial_slots;
 
-    Layout layout{key, std::vector<context::Displacement>(bucket_count, {0, 0}), std::vector<std::uint32_t>(n, 0)};
+    layout placement{key, std::vector<context::displacement>(bucket_count, {0, 0}), std::vector<std::uint32_t>(n, 0)};
     for (std::size_t b : order) {
         const std::vector<std::uint32_t>& members = buckets[b];
         if (members.empty()) break;
@@ -66,7 +66,7 @@ std::optional<Layout> place_paths(const std::vector<std::string>& paths, std::ui
                 bool fits = true;
                 for (std::uint32_t member : members) {
                     const std::uint32_t slot = slot_for(hashes[member], d1, d2, n);
-                    if (slot_owner[slot] != kFree || trial_mark[slot] == trial) {
+                    if (slot_owner[slot] != k_free || trial_mark[slot] == trial) {
                         fits = false;
                         break;
                     }
@@ -76,26 +76,26 @@ std::optional<Layout> place_paths(const std::vector<std::string>& paths, std::ui
                 if (!fits) continue;
                 for (std::size_t m = 0; m < members.size(); ++m) {
                     slot_owner[trial_slots[m]] = members[m];
-                    layout.slot_of[members[m]] = trial_slots[m];
+                    placement.slot_of[members[m]] = trial_slots[m];
                 }
-                layout.displacements[b] = {d1, d2};
+                placement.displacements[b] = {d1, d2};
                 placed = true;
             }
         }
         if (!placed) return std::nullopt;
     }
-    return layout;
+    return placement;
 }
 
 std::optional<std::vector<std::uint32_t>> check_layout(const std::vector<std::string>& paths, std::uint64_t key,
-                                                       const std::vector<context::Displacement>& displacements) {
+                                                       const std::vector<context::displacement>& displacements) {
     const auto n = static_cast<std::uint32_t>(paths.size());
     if (n == 0 || displacements.size() != bucket_count_for(paths.size())) return std::nullopt;
     std::vector<bool> taken(n, false);
     std::vector<std::uint32_t> slots(n);
     for (std::uint32_t i = 0; i < n; ++i) {
-        const Hashes h = hash_path(paths[i], key);
-        const context::Displacement d = displacements[h.g % displacements.size()];
+        const hashes h = hash_path(paths[i], key);
+        const context::displacement d = displacements[h.g % displacements.size()];
         const std::uint32_t slot = slot_for(h, d.d1, d.d2, n);
         if (taken[slot]) return std::nullopt;
         taken[slot] = true;
@@ -104,10 +104,10 @@ std::optional<std::vector<std::uint32_t>> check_layout(const std::vector<std::st
     return slots;
 }
 
-std::optional<Layout> build_layout(const std::vector<std::string>& paths, const std::function<std::uint64_t()>& next_key,
+std::optional<layout> build_layout(const std::vector<std::string>& paths, const std::function<std::uint64_t()>& next_key,
                                    int max_keys) {
     for (int attempt = 0; attempt < max_keys; ++attempt) {
-        if (auto layout = place_paths(paths, next_key())) return layout;
+        if (auto placement = place_paths(paths, next_key())) return placement;
     }
     return std::nullopt;
 }

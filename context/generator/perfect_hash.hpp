@@ -19,9 +19,9 @@
 
 namespace tovik::embed {
 
-struct Layout {
+struct layout {
     std::uint64_t key = 0;
-    std::vector<context::Displacement> displacements;
+    std::vector<context::displacement> displacements;
     // slot_of[i] is the record index of paths[i].
     std::vector<std::uint32_t> slot_of;
 };
@@ -31,17 +31,17 @@ std::size_t bucket_count_for(std::size_t path_count) noexcept;
 
 // Places every path with the given key, or nothing when some bucket finds no
 // pair. The paths must be distinct.
-std::optional<Layout> place_paths(const std::vector<std::string>& paths, std::uint64_t key);
+std::optional<layout> place_paths(const std::vector<std::string>& paths, std::uint64_t key);
 
 // Slots of the paths under an existing key and displacements, or nothing when
 // two paths share a slot or the displacement count is not the one
 // bucket_count_for asks for. Lets a rebuild keep the previous layout.
 std::optional<std::vector<std::uint32_t>> check_layout(const std::vector<std::string>& paths, std::uint64_t key,
-                                                       const std::vector<context::Displacement>& displacements);
+                                                       const std::vector<context::displacement>& displacements);
 
 // Draws keys from `next_key` until the paths place; gives up (nothing) after
 // `max_keys` keys, which only a pathological input reaches.
-std::optional<Layout> build_layout(const std::vector<std::string>& paths, const std::function<std::uint64_t()>& next_key,
+std::optional<layout> build_layout(const std::vector<std::string>& paths, const std::function<std::uint64_t()>& next_key,
                                    int max_keys = 64);
 
 }  // namespace tovik::embed

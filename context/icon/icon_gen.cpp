@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int window_icon_size = 32;
+constexpr int k_window_icon_size = 32;
 // The sizes desktops ask a hicolor theme for; none is larger than the logo,
 // so no size is blown up from a smaller picture.
-constexpr int theme_sizes[] = {16, 24, 32, 48, 64, 128};
+constexpr int k_theme_sizes[] = {16, 24, 32, 48, 64, 128};
 
 GdkPixbuf* scaled_rgba(GdkPixbuf* logo, int size) {
     GdkPixbuf* with_alpha = gdk_pixbuf_add_alpha(logo, FALSE, 0, 0, 0);
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         if (error) g_error_free(error);
         return 1;
     }
-    GdkPixbuf* window_icon = scaled_rgba(logo, window_icon_size);
+    GdkPixbuf* window_icon = scaled_rgba(logo, k_window_icon_size);
     const bool header_ok = write_header(window_icon, argv[2]);
     g_object_unref(window_icon);
     if (!header_ok) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         g_object_unref(logo);
         return 1;
     }
-    for (const int size : theme_sizes) {
+    for (const int size : k_theme_sizes) {
         const std::string dir = std::string(argv[3]) + "/hicolor/" + std::to_string(size) + "x" +
                                 std::to_string(size) + "/apps";
         g_mkdir_with_parents(dir.c_str(), 0755);

@@ -10,40 +10,40 @@
 #include <random>
 
 namespace tovik::context {
-extern const EmbeddedFileTable tovik_fixture_site;
+extern const embedded_file_table k_tovik_fixture_site;
 }
 
 namespace {
 
 using tovik::context::brotli_decompress;
-using tovik::context::EmbeddedFileTable;
-using tovik::context::EmbeddedRecord;
+using tovik::context::embedded_file_table;
+using tovik::context::embedded_record;
 using tovik::context::embedded_slot;
 using tovik::context::find_embedded_file;
 using tovik::context::find_embedded_record;
-using tovik::context::tovik_fixture_site;
-using tovik::test::Bytes;
+using tovik::context::k_tovik_fixture_site;
+using tovik::test::bytes;
 using tovik::test::bytes_of;
-using tovik::test::OwnedTable;
+using tovik::test::owned_table;
 
 TEST(FixtureTable, EveryFileIsFoundWithItsBytes) {
     const auto files = tovik::test::site_files(TOVIK_FIXTURE_SITE_DIR);
     ASSERT_FALSE(files.empty());
-    EXPECT_EQ(tovik_fixture_site.records.size(), files.size());
-    EXPECT_EQ(tovik_fixture_site.displacements.size(), (files.size() + 4) / 5);
+    EXPECT_EQ(k_tovik_fixture_site.records.size(), files.size());
+    EXPECT_EQ(k_tovik_fixture_site.displacements.size(), (files.size() + 4) / 5);
     for (const auto& [path, bytes] : files) {
-        const auto found = find_embedded_file(tovik_fixture_site, path);
+        const auto found = find_embedded_file(k_tovik_fixture_site, path);
         ASSERT_TRUE(found.has_value()) << path;
         EXPECT_EQ(*found, bytes) << path;
     }
 }
 
 TEST(FixtureTable, EveryRecordSitsWhereItsPathHashes) {
-    for (std::size_t i = 0; i < tovik_fixture_site.records.size(); ++i) {
-        const EmbeddedRecord& record = tovik_fixture_site.records[i];
-        EXPECT_EQ(embedded_slot(tovik_fixture_site, record.path_view()), static_cast<std::ptrdiff_t>(i))
+    for (std::size_t i = 0; i < k_tovik_fixture_site.records.size(); ++i) {
+        const embedded_record& record = k_tovik_fixture_site.records[i];
+        EXPECT_EQ(embedded_slot(k_tovik_fixture_site, record.path_view()), static_cast<std::ptrdiff_t>(i))
             << record.path_view();
-        EXPECT_EQ(find_embedded_record(tovik_fixture_site, record.path_view()), &record);
+        EXPECT_EQ(find_embedded_record(k_tovik_fixture_site, record.path_view()), &record);
     }
 }
 
@@ -61,8 +61,8 @@ TEST(FixtureTable, KeysThatAreNotPathsAreNotFound) {
         std::string_view("/index.html\0", 12),
     };
     for (std::string_view key : absent) {
-        EXPECT_EQ(find_embedded_record(tovik_fixture_site, key), nullptr) << "key: " << key;
-        EXPECT_FALSE(find_embedded_file(tovik_fixture_site, key).has_value()) << "key: " << key;
+        EXPECT_EQ(find_embedded_record(k_tovik_fixture_site, key), nullptr) << "key: " << key;
+        EXPECT_FALSE(find_embedded_file(k_tovik_fixture_site, key).has_value()) << "key: " << key;
     }
 }
 
@@ -72,14 +72,14 @@ TEST(FixtureTable, KeysThatAreNotPathsAreNotFound) {
 // comparison would accept.
 TEST(FixtureTable, KeyLandingOnAnotherRecordIsNotFound) {
     const std::string target = "/dashboard.html";
-    const std::ptrdiff_t target_slot = embedded_slot(tovik_fixture_site, target);
+    const std::ptrdiff_t target_slot = embedded_slot(k_tovik_fixture_site, target);
     ASSERT_GE(target_slot, 0);
 
-    struct Probe {
+    struct probe {
         const char* name;
         std::function<std::string(int)> make;
     };
-    const Probe probes[] = {
+    const probe probes[] = {
         // Same length: caught only by comparing the bytes.
         {"same length", [](int i) {
              std::string s = "/dash" + std::to_string(100000 + i);
@@ -91,18 +91,18 @@ TEST(FixtureTable, KeyLandingOnAnotherRecordIsNotFound) {
         // A prefix of the record's path padded to other lengths.
         {"shorter", [](int i) { return "/d" + std::to_string(i); }},
     };
-    for (const Probe& probe : probes) {
+    for (const probe& observed : probes) {
         std::string key;
         for (int i = 0; i < 1'000'000; ++i) {
-            std::string candidate = probe.make(i);
-            if (candidate != target && embedded_slot(tovik_fixture_site, candidate) == target_slot) {
+            std::string candidate = observed.make(i);
+            if (candidate != target && embedded_slot(k_tovik_fixture_site, candidate) == target_slot) {
                 key = std::move(candidate);
                 break;
             }
         }
-        ASSERT_FALSE(key.empty()) << probe.name;
-        EXPECT_EQ(find_embedded_record(tovik_fixture_site, key), nullptr) << probe.name << ": " << key;
-        EXPECT_FALSE(find_embedded_file(tovik_fixture_site, key).has_value()) << probe.name << ": " << key;
+        ASSERT_FALSE(key.empty()) << observed.name;
+        EXPECT_EQ(find_embedded_record(k_tovik_fixture_site, key), nullptr) << observed.name << ": " << key;
+        EXPECT_FALSE(find_embedded_file(k_tovik_fixture_site, key).has_value()) << observed.name << ": " << key;
     }
 }
 
@@ -112,9 +112,9 @@ TEST(FixtureTable, KeyLandingOnAnotherRecordIsNotFound) {
 // arithmetic and the choice of hash halves are both pinned.
 TEST(SlotArithmetic, MatchesKnownAnswers) {
     static const char path[] = "/p";
-    const std::vector<EmbeddedRecord> records(7, EmbeddedRecord{path, 2, nullptr, 0});
-    const std::vector<tovik::context::Displacement> displacements{{3, 5}, {0xfffffff0u, 0x80000001u}};
-    const EmbeddedFileTable table{records, displacements, 0x0123456789abcdefULL};
+    const std::vector<embedded_record> records(7, embedded_record{path, 2, nullptr, 0});
+    const std::vector<tovik::context::displacement> displacements{{3, 5}, {0xfffffff0u, 0x80000001u}};
+    const embedded_file_table table{records, displacements, 0x0123456789abcdefULL};
 
     const struct {
         std::string_view key;
@@ -129,21 +129,21 @@ TEST(SlotArithmetic, MatchesKnownAnswers) {
 }
 
 TEST(SlotArithmetic, EmptyTableHasNoSlots) {
-    const EmbeddedFileTable empty{};
+    const embedded_file_table empty{};
     EXPECT_EQ(embedded_slot(empty, "/index.html"), -1);
     EXPECT_EQ(find_embedded_record(empty, "/index.html"), nullptr);
     EXPECT_FALSE(find_embedded_file(empty, "/index.html").has_value());
 }
 
-Bytes pseudo_random(std::size_t size, unsigned seed) {
+bytes pseudo_random(std::size_t size, unsigned seed) {
     std::mt19937 rng(seed);
-    Bytes b(size);
+    bytes b(size);
     for (auto& byte : b) byte = static_cast<std::uint8_t>(rng());
     return b;
 }
 
-Bytes repetitive(std::size_t size) {
-    Bytes b(size);
+bytes repetitive(std::size_t size) {
+    bytes b(size);
     for (std::size_t i = 0; i < size; ++i) b[i] = "Chapter one. The storm came early. "[i % 35];
     return b;
 }
@@ -151,7 +151,7 @@ Bytes repetitive(std::size_t size) {
 TEST(BrotliDecompress, RoundTripsAcrossBufferBoundaries) {
     const struct {
         const char* name;
-        Bytes content;
+        bytes content;
     } cases[] = {
         {"empty file", {}},
         {"one byte", {'x'}},
@@ -167,11 +167,11 @@ TEST(BrotliDecompress, RoundTripsAcrossBufferBoundaries) {
 }
 
 // Damaged streams, each of which a lenient decoder would half accept.
-std::vector<std::pair<std::string, Bytes>> damaged_streams() {
-    const Bytes large = tovik::test::brotli(pseudo_random(20'000, 3));
-    const Bytes small = tovik::test::brotli(bytes_of("<!DOCTYPE html><title>dashboard</title>"));
-    auto cut = [](Bytes b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); };
-    auto append = [](Bytes b, const Bytes& extra) {
+std::vector<std::pair<std::string, bytes>> damaged_streams() {
+    const bytes large = tovik::test::brotli(pseudo_random(20'000, 3));
+    const bytes small = tovik::test::brotli(bytes_of("<!DOCTYPE html><title>dashboard</title>"));
+    auto cut = [](bytes b, std::size_t n) { return bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)); };
+    auto append = [](bytes b, const bytes& extra) {
         b.insert(b.end(), extra.begin(), extra.end());
         return b;
     };
@@ -195,10 +195,10 @@ TEST(BrotliDecompress, DamagedStreamsDecodeToNothing) {
 // A damaged record is a missing file: lookup answers nothing and serving
 // moves on to the next candidate, here "/dashboard/index.html".
 TEST(DamagedRecord, CountsAsMissingAndServingFallsThrough) {
-    const Bytes start = bytes_of("<!DOCTYPE html><title>start</title>");
-    const Bytes folder_page = bytes_of("<!DOCTYPE html><title>dashboard folder</title>");
+    const bytes start = bytes_of("<!DOCTYPE html><title>start</title>");
+    const bytes folder_page = bytes_of("<!DOCTYPE html><title>dashboard folder</title>");
     for (const auto& [name, stream] : damaged_streams()) {
-        OwnedTable owned({
+        owned_table owned({
             {"/index.html", tovik::test::brotli(start)},
             {"/dashboard.html", stream},
             {"/dashboard/index.html", tovik::test::brotli(folder_page)},
@@ -214,7 +214,7 @@ TEST(DamagedRecord, CountsAsMissingAndServingFallsThrough) {
 }
 
 TEST(DamagedRecord, DamagedStartPageEndsInAssetNotFound) {
-    OwnedTable owned({
+    owned_table owned({
         {"/index.html", bytes_of("not a stream")},
         {"/about.html", tovik::test::brotli(bytes_of("<p>about</p>"))},
     });

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -45,7 +45,7 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    Outcome run(const std::string& args) {
+    outcome run(const std::string& args) {
         const std::string command = std::string("'") + TOVIK_EMBED_EXE + "' " + args + " > '" +
                                     (dir_ / "stdout").string() + "' 2> '" + (dir_ / "stderr").string() + "'";
         const int raw = std::system(command.c_str());
@@ -61,13 +61,13 @@ protected:
 };
 
 TEST_F(Generator, RefusesBadInputWithAMessage) {
-    struct Case {
+    struct test_case {
         const char* name;
         std::function<std::string(const fs::path& dir)> prepare;  // returns the arguments
         const char* message;
     };
     const auto out = [](const fs::path& dir) { return " --out '" + (dir / "out").string() + "'"; };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"missing site folder",
          [&](const fs::path& dir) { return "--site '" + (dir / "nope").string() + "' --symbol t" + out(dir); },
          "site folder not found"},
@@ -126,10 +126,10 @@ TEST_F(Generator, RefusesBadInputWithAMessage) {
          "--quality"},
         {"unknown option", [&](const fs::path& dir) { return std::string("--frobnicate 1"); }, "unknown option"},
     };
-    for (const Case& c : cases) {
+    for (const test_case& c : cases) {
         const fs::path dir = dir_ / std::to_string(&c - cases);
         fs::create_directories(dir);
-        const Outcome result = run(c.prepare(dir));
+        const outcome result = run(c.prepare(dir));
         EXPECT_NE(result.status, 0) << c.name;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
         EXPECT_FALSE(fs::exists(dir / "out" / "t.cpp")) << c.name;
@@ -137,7 +137,7 @@ TEST_F(Generator, RefusesBadInputWithAMessage) {
 }
 
 TEST_F(Generator, HelpExplainsTheOptions) {
-    const Outcome result = run("--help");
+    const outcome result = run("--help");
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("--site DIR"), std::string::npos);
 }
@@ -161,18 +161,18 @@ TEST_F(Generator, UnchangedSiteLeavesEveryOutputUntouched) {
     for (int i = 0; i < 12; ++i) write(site / ("page" + std::to_string(i) + ".html"), "<p>page " + std::to_string(i));
     write(site / "notes" / "chapter one.txt", "1:\"$Sreact.fragment\"");
 
-    const Outcome first = run(standard_args(site));
+    const outcome first = run(standard_args(site));
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("13 files (0 from cache)"), std::string::npos) << first.out;
     for (const char* name : {"table.S", "table.bin", "table.cpp", "table.layout"}) {
         EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
     }
     EXPECT_NE(slurp(dir_ / "out" / "table.S").find(".note.GNU-stack"), std::string::npos);
-    EXPECT_NE(slurp(dir_ / "out" / "table.cpp").find("const EmbeddedFileTable table{"), std::string::npos);
+    EXPECT_NE(slurp(dir_ / "out" / "table.cpp").find("const embedded_file_table table{"), std::string::npos);
 
     age_outputs(dir_ / "out");
     const auto before = output_times(dir_ / "out");
-    const Outcome second = run(standard_args(site));
+    const outcome second = run(standard_args(site));
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_NE(second.out.find("13 files (13 from cache)"), std::string::npos) << second.out;
     EXPECT_EQ(output_times(dir_ / "out"), before);
@@ -187,7 +187,7 @@ TEST_F(Generator, ChangedContentKeepsTheKeyAndRewritesTheData) {
     const std::string blob = slurp(dir_ / "out" / "table.bin");
 
     write(site / "dashboard.html", "<p>dashboard, second draft</p>");
-    const Outcome again = run(standard_args(site));
+    const outcome again = run(standard_args(site));
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("2 files (1 from cache)"), std::string::npos) << again.out;
     EXPECT_EQ(slurp(dir_ / "out" / "table.layout"), layout);
@@ -200,7 +200,7 @@ TEST_F(Generator, FollowsSymbolicLinksThatStayInside) {
     write(site / "assets" / "logo.svg", "<svg/>");
     fs::create_symlink(site / "index.html", site / "home.html");
     fs::create_directory_symlink(site / "assets", site / "static");
-    const Outcome result = run(standard_args(site));
+    const outcome result = run(standard_args(site));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("4 files"), std::string::npos) << result.out;
     const std::string blob = slurp(dir_ / "out" / "table.bin");

@@ -21,8 +21,8 @@ namespace {
 using tovik::context::siphash13_128;
 using tovik::context::detail::siphash;
 
-constexpr std::uint64_t kK0 = 0x0706050403020100ULL;
-constexpr std::uint64_t kK1 = 0x0f0e0d0c0b0a0908ULL;
+constexpr std::uint64_t k_k0 = 0x0706050403020100ULL;
+constexpr std::uint64_t k_k1 = 0x0f0e0d0c0b0a0908ULL;
 
 std::vector<std::uint8_t> counting_message(std::size_t length) {
     std::vector<std::uint8_t> m(length);
@@ -38,26 +38,26 @@ std::uint64_t le64(const std::uint8_t* bytes) {
 
 TEST(SipHash13x128, MatchesPublishedAnswerForEmptyMessage) {
     // e7 7e bc b2 27 88 a5 be fd 62 db 6a dd 30 30 01: first word, then second.
-    const auto h = siphash13_128(kK0, kK1, {});
+    const auto h = siphash13_128(k_k0, k_k1, {});
     EXPECT_EQ(h.lo, 0xbea58827b2bc7ee7ULL);
     EXPECT_EQ(h.hi, 0x013030dd6adb62fdULL);
 }
 
 TEST(SipHash13x128, MatchesIndependentImplementationAcrossBlockBoundaries) {
-    struct Case {
+    struct test_case {
         std::size_t length;
         std::uint64_t lo, hi;
     };
     // Lengths around the 8-byte block: a tail only, a full block, block + tail.
-    const Case cases[] = {
+    const test_case cases[] = {
         {1, 0xa8edd36004376ffcULL, 0x63f02f2bcc73055eULL},  {7, 0xc3e0aaf223b98410ULL, 0x77ab4808c82e2fa6ULL},
         {8, 0xb4dae3d5e1fe12aaULL, 0x99c7f935ab164f72ULL},  {9, 0x9439f32c04b8dd81ULL, 0x427c1394000e72f4ULL},
         {15, 0x6c52bdb205557ec1ULL, 0x09017e1eeccd2129ULL}, {16, 0xeb8e511557d9a8d0ULL, 0x93179e3df8b013b5ULL},
         {17, 0x8d66bb3ff9264123ULL, 0xecf7bdfee8125197ULL}, {63, 0x6f42fe4ee300584cULL, 0xad6052a70a6b9f07ULL},
     };
-    for (const Case& c : cases) {
+    for (const test_case& c : cases) {
         const auto message = counting_message(c.length);
-        const auto h = siphash13_128(kK0, kK1, message);
+        const auto h = siphash13_128(k_k0, k_k1, message);
         EXPECT_EQ(h.lo, c.lo) << "length " << c.length;
         EXPECT_EQ(h.hi, c.hi) << "length " << c.length;
     }
@@ -72,7 +72,7 @@ TEST(SipHash13x128, KeyHalvesAreNotInterchangeable) {
 }
 
 // Published SipHash-1-3, 64-bit output, for every length 0..63.
-constexpr std::array<std::array<std::uint8_t, 8>, 64> kSip13x64 = {{
+constexpr std::array<std::array<std::uint8_t, 8>, 64> k_sip13x64 = {{
     {0xdc, 0xc4, 0x0f, 0x05, 0x58, 0x01, 0xac, 0xab}, {0x93, 0xca, 0x57, 0x7d, 0xf3, 0x9b, 0xf4, 0xc9},
     {0x4d, 0xd4, 0xc7, 0x4d, 0x02, 0x9b, 0xcb, 0x82}, {0xfb, 0xf7, 0xdd, 0xe7, 0xb8, 0x0a, 0xf8, 0x8b},
     {0x28, 0x83, 0xd3, 0x88, 0x60, 0x57, 0x75, 0xcf}, {0x67, 0x3b, 0x53, 0x49, 0x2f, 0xd5, 0xf9, 0xde},
@@ -108,11 +108,11 @@ constexpr std::array<std::array<std::uint8_t, 8>, 64> kSip13x64 = {{
 }};
 
 // Published SipHash-2-4, 128-bit output, for lengths 0..15, 31, 32 and 63.
-struct Wide {
+struct wide {
     std::size_t length;
     std::array<std::uint8_t, 16> bytes;
 };
-const Wide kSip24x128[] = {
+const wide k_sip24x128[] = {
     {0, {0xa3, 0x81, 0x7f, 0x04, 0xba, 0x25, 0xa8, 0xe6, 0x6d, 0xf6, 0x72, 0x14, 0xc7, 0x55, 0x02, 0x93}},
     {1, {0xda, 0x87, 0xc1, 0xd8, 0x6b, 0x99, 0xaf, 0x44, 0x34, 0x76, 0x59, 0x11, 0x9b, 0x22, 0xfc, 0x45}},
     {2, {0x81, 0x77, 0x22, 0x8d, 0xa4, 0xa4, 0x5d, 0xc7, 0xfc, 0xa3, 0x8b, 0xde, 0xf6, 0x0a, 0xff, 0xe4}},
@@ -135,17 +135,17 @@ const Wide kSip24x128[] = {
 };
 
 TEST(SipHashBody, MatchesPublishedSipHash13With64BitOutput) {
-    for (std::size_t length = 0; length < kSip13x64.size(); ++length) {
+    for (std::size_t length = 0; length < k_sip13x64.size(); ++length) {
         std::uint64_t out[2] = {};
-        siphash<1, 3>(kK0, kK1, counting_message(length), /*wide=*/false, out);
-        EXPECT_EQ(out[0], le64(kSip13x64[length].data())) << "length " << length;
+        siphash<1, 3>(k_k0, k_k1, counting_message(length), /*wide=*/false, out);
+        EXPECT_EQ(out[0], le64(k_sip13x64[length].data())) << "length " << length;
     }
 }
 
 TEST(SipHashBody, MatchesPublishedSipHash24With128BitOutput) {
-    for (const Wide& w : kSip24x128) {
+    for (const wide& w : k_sip24x128) {
         std::uint64_t out[2] = {};
-        siphash<2, 4>(kK0, kK1, counting_message(w.length), /*wide=*/true, out);
+        siphash<2, 4>(k_k0, k_k1, counting_message(w.length), /*wide=*/true, out);
         EXPECT_EQ(out[0], le64(w.bytes.data())) << "length " << w.length;
         EXPECT_EQ(out[1], le64(w.bytes.data() + 8)) << "length " << w.length;
     }

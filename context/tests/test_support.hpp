@@ -17,18 +17,18 @@
 
 namespace tovik::test {
 
-using Bytes = std::vector<std::uint8_t>;
+using bytes = std::vector<std::uint8_t>;
 
-inline Bytes bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+inline bytes bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-inline Bytes read_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+inline bytes read_bytes(const std::filesystem::path& file_entry) {
+    std::ifstream in(file_entry, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Every regular file under `root`, keyed by its table path ("/a/b.html").
-inline std::map<std::string, Bytes> site_files(const std::filesystem::path& root) {
-    std::map<std::string, Bytes> files;
+inline std::map<std::string, bytes> site_files(const std::filesystem::path& root) {
+    std::map<std::string, bytes> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         files["/" + std::filesystem::relative(entry.path(), root).generic_string()] = read_bytes(entry.path());
@@ -36,9 +36,9 @@ inline std::map<std::string, Bytes> site_files(const std::filesystem::path& root
     return files;
 }
 
-inline Bytes brotli(const Bytes& content, int quality = 5) {
+inline bytes brotli(const bytes& content, int quality = 5) {
     std::size_t size = BrotliEncoderMaxCompressedSize(content.size());
-    Bytes out(size);
+    bytes out(size);
     EXPECT_TRUE(BrotliEncoderCompress(quality, 22, BROTLI_MODE_GENERIC, content.size(), content.data(), &size,
                                       out.data()));
     out.resize(size);
@@ -47,36 +47,36 @@ inline Bytes brotli(const Bytes& content, int quality = 5) {
 
 // A table over streams given as they are, so that a test can store a damaged
 // one. Placement is the generator's own, with the first key that works.
-class OwnedTable {
+class owned_table {
 public:
-    struct File {
+    struct file {
         std::string path;
-        Bytes stream;
+        bytes stream;
     };
 
-    explicit OwnedTable(std::vector<File> files) : files_(std::move(files)) {
+    explicit owned_table(std::vector<file> files) : files_(std::move(files)) {
         std::vector<std::string> paths;
-        for (const File& f : files_) paths.push_back(f.path);
-        std::optional<embed::Layout> layout;
-        for (std::uint64_t key = 1; !layout; ++key) layout = embed::place_paths(paths, key);
+        for (const file& f : files_) paths.push_back(f.path);
+        std::optional<embed::layout> placement;
+        for (std::uint64_t key = 1; !placement; ++key) placement = embed::place_paths(paths, key);
         records_.resize(files_.size());
         for (std::size_t i = 0; i < files_.size(); ++i) {
-            records_[layout->slot_of[i]] = {files_[i].path.data(), files_[i].path.size(), files_[i].stream.data(),
+            records_[placement->slot_of[i]] = {files_[i].path.data(), files_[i].path.size(), files_[i].stream.data(),
                                             files_[i].stream.size()};
         }
-        displacements_ = layout->displacements;
-        table_ = {records_, displacements_, layout->key};
+        displacements_ = placement->displacements;
+        table_ = {records_, displacements_, placement->key};
     }
-    OwnedTable(const OwnedTable&) = delete;
-    OwnedTable& operator=(const OwnedTable&) = delete;
+    owned_table(const owned_table&) = delete;
+    owned_table& operator=(const owned_table&) = delete;
 
-    const context::EmbeddedFileTable& table() const { return table_; }
+    const context::embedded_file_table& table() const { return table_; }
 
 private:
-    std::vector<File> files_;
-    std::vector<context::EmbeddedRecord> records_;
-    std::vector<context::Displacement> displacements_;
-    context::EmbeddedFileTable table_{};
+    std::vector<file> files_;
+    std::vector<context::embedded_record> records_;
+    std::vector<context::displacement> displacements_;
+    context::embedded_file_table table_{};
 };
 
 }  // namespace tovik::test

@@ -17,25 +17,25 @@ using nlohmann::json;
 
 // The version of this framework layer, answered by the framework-version
 // query.
-constexpr std::string_view framework_version = "1.0.0";
+constexpr std::string_view k_framework_version = "1.0.0";
 
-std::string arg_string(const Invoke& call, const char* name, const std::string& fallback = {}) {
+std::string arg_string(const invoke& call, const char* name, const std::string& fallback = {}) {
     auto it = call.args.find(name);
     return it != call.args.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 // The folders a page may name for path resolution. Standard user folders
 // come from the desktop's own settings.
-std::string base_directory(App& app, std::string_view name) {
+std::string base_directory(app& host, std::string_view name) {
     auto special = [](GUserDirectory dir) {
         const char* path = g_get_user_special_dir(dir);
         return std::string(path ? path : "");
     };
-    if (name == "AppConfig") return app.config_dir();
-    if (name == "AppData") return app.data_dir();
-    if (name == "AppLocalData") return app.local_data_dir();
-    if (name == "AppCache") return app.cache_dir();
-    if (name == "AppLog") return app.log_dir();
+    if (name == "AppConfig") return host.config_dir();
+    if (name == "AppData") return host.data_dir();
+    if (name == "AppLocalData") return host.local_data_dir();
+    if (name == "AppCache") return host.cache_dir();
+    if (name == "AppLog") return host.log_dir();
     if (name == "Home") return g_get_home_dir();
     if (name == "Config") return g_get_user_config_dir();
     if (name == "Data" || name == "LocalData") return g_get_user_data_dir();
@@ -54,50 +54,50 @@ std::string base_directory(App& app, std::string_view name) {
 
 }  // namespace
 
-std::uint32_t EventHub::add(std::string event, std::string window_label, std::uint32_t handler) {
+std::uint32_t event_hub::add(std::string event, std::string window_label, std::uint32_t handler) {
     std::lock_guard lock(mutex_);
     const std::uint32_t id = next_id_++;
     listeners_.push_back({id, std::move(event), std::move(window_label), handler});
     return id;
 }
 
-bool EventHub::remove(std::string_view event, std::uint32_t id) {
+bool event_hub::remove(std::string_view event, std::uint32_t id) {
     std::lock_guard lock(mutex_);
     const auto before = listeners_.size();
-    std::erase_if(listeners_, [&](const Listener& l) { return l.id == id && l.event == event; });
+    std::erase_if(listeners_, [&](const listener& l) { return l.id == id && l.event == event; });
     return listeners_.size() != before;
 }
 
-void EventHub::emit(App& app, std::string_view event, const json& payload, std::string_view target) {
-    std::vector<Listener> matching;
+void event_hub::emit(app& host, std::string_view event, const json& payload, std::string_view target) {
+    std::vector<listener> matching;
     {
         std::lock_guard lock(mutex_);
         for (const auto& l : listeners_)
             if (l.event == event && (target.empty() || l.window_label == target)) matching.push_back(l);
     }
     for (const auto& l : matching)
-        app.run_page_callback(l.window_label, l.handler, json{{"event", l.event}, {"id", l.id}, {"payload", payload}});
+        host.run_page_callback(l.window_label, l.handler, json{{"event", l.event}, {"id", l.id}, {"payload", payload}});
 }
 
-bool CoreCommands::is_core_area(std::string_view area) {
-    static constexpr std::array<std::string_view, 9> areas = {"app",  "event", "image",   "menu",  "path",
+bool core_commands::is_core_area(std::string_view area) {
+    static constexpr std::array<std::string_view, 9> k_areas = {"app",  "event", "image",   "menu",  "path",
                                                               "resources", "tray", "webview", "window"};
-    for (auto a : areas)
+    for (auto a : k_areas)
         if (a == area) return true;
     return false;
 }
 
-bool CoreCommands::handle(App& app, std::string_view area, Invoke&& call) {
-    if (area == "app") return app_command(app, call);
-    if (area == "event") return event_command(app, call);
-    if (area == "path") return path_command(app, call);
-    if (area == "window") return window_command(app, call);
-    if (area == "webview") return webview_command(app, call);
+bool core_commands::handle(app& host, std::string_view area, invoke&& call) {
+    if (area == "app") return app_command(host, call);
+    if (area == "event") return event_command(host, call);
+    if (area == "path") return path_command(host, call);
+    if (area == "window") return window_command(host, call);
+    if (area == "webview") return webview_command(host, call);
     if (area == "resources" && call.command == "close") {
         auto rid = call.args.find("rid");
         if (rid == call.args.end() || !rid->is_number_unsigned()) {
             call.reply.reject("invalid args `rid` for command `close`: a resource id is required");
-        } else if (app.release_resource(rid->get<std::uint32_t>())) {
+        } else if (host.release_resource(rid->get<std::uint32_t>())) {
             call.reply.resolve(nullptr);
         } else {
             call.reply.reject("no open resource with id " + std::to_string(rid->get<std::uint32_t>()));
@@ -108,20 +108,20 @@ bool CoreCommands::handle(App& app, std::string_view area, Invoke&& call) {
     return false;
 }
 
-bool CoreCommands::app_command(App& app, Invoke& call) {
-    const auto& pkg = app.context().package;
+bool core_commands::app_command(app& host, invoke& call) {
+    const auto& pkg = host.context().package;
     const std::string& c = call.command;
     if (c == "version") call.reply.resolve(pkg.version);
     else if (c == "name") call.reply.resolve(pkg.name);
-    else if (c == "identifier") call.reply.resolve(app.context().identifier);
-    else if (c == "framework_version") call.reply.resolve(std::string(framework_version));
+    else if (c == "identifier") call.reply.resolve(host.context().identifier);
+    else if (c == "framework_version") call.reply.resolve(std::string(k_framework_version));
     // bundle_type: not installed from a package.
     else if (c == "bundle_type" || c == "register_listener" || c == "remove_listener") call.reply.resolve(nullptr);
     else return false;
     return true;
 }
 
-bool CoreCommands::event_command(App& app, Invoke& call) {
+bool core_commands::event_command(app& host, invoke& call) {
     const std::string& c = call.command;
     if (c == "listen") {
         const std::string event = arg_string(call, "event");
@@ -151,7 +151,7 @@ bool CoreCommands::event_command(App& app, Invoke& call) {
             if (t != call.args.end() && t->is_string()) target = t->get<std::string>();
             else if (t != call.args.end() && t->is_object()) target = t->value("label", std::string());
         }
-        events_.emit(app, event, call.args.value("payload", json()), target);
+        events_.emit(host, event, call.args.value("payload", json()), target);
         call.reply.resolve(nullptr);
     } else {
         return false;
@@ -159,7 +159,7 @@ bool CoreCommands::event_command(App& app, Invoke& call) {
     return true;
 }
 
-bool CoreCommands::path_command(App& app, Invoke& call) {
+bool core_commands::path_command(app& host, invoke& call) {
     namespace fs = std::filesystem;
     const std::string& c = call.command;
     auto paths = [&] {
@@ -172,7 +172,7 @@ bool CoreCommands::path_command(App& app, Invoke& call) {
     };
     const std::string path = arg_string(call, "path");
     if (c == "resolve_directory") {
-        const std::string base = base_directory(app, arg_string(call, "directory"));
+        const std::string base = base_directory(host, arg_string(call, "directory"));
         if (base.empty()) {
             call.reply.reject("unknown base directory");
             return true;
@@ -206,23 +206,23 @@ bool CoreCommands::path_command(App& app, Invoke& call) {
     return true;
 }
 
-bool CoreCommands::window_command(App& app, Invoke& call) {
+bool core_commands::window_command(app& host, invoke& call) {
     const std::string& c = call.command;
     if (c == "get_all_windows") {
         call.reply.resolve(json::array({std::string(config::window::label)}));
         return true;
     }
-    Window* w = app.get_webview_window(arg_string(call, "label", call.window_label));
+    window* w = host.get_webview_window(arg_string(call, "label", call.window_label));
     if (!w) {
         call.reply.reject("window not found");
         return true;
     }
     if (c == "scale_factor") call.reply.resolve(screen_scale_factor());
     else if (c == "inner_position" || c == "outer_position") {
-        const Position p = w->outer_position();
+        const position p = w->outer_position();
         call.reply.resolve(json{{"x", p.x}, {"y", p.y}});
     } else if (c == "inner_size" || c == "outer_size") {
-        const Size s = w->inner_size();
+        const size s = w->inner_size();
         call.reply.resolve(json{{"width", s.width}, {"height", s.height}});
     } else if (c == "is_fullscreen") call.reply.resolve(w->is_fullscreen());
     else if (c == "is_maximized") call.reply.resolve(w->is_maximized());
@@ -258,7 +258,7 @@ bool CoreCommands::window_command(App& app, Invoke& call) {
     return true;
 }
 
-bool CoreCommands::webview_command(App& app, Invoke& call) {
+bool core_commands::webview_command(app& host, invoke& call) {
     const std::string& c = call.command;
     const std::string label(config::window::label);
     if (c == "get_all_webviews") {
@@ -266,8 +266,8 @@ bool CoreCommands::webview_command(App& app, Invoke& call) {
     } else if (c == "webview_position") {
         call.reply.resolve(json{{"x", 0}, {"y", 0}});
     } else if (c == "webview_size") {
-        Window* w = app.get_webview_window(label);
-        const Size s = w ? w->inner_size() : Size{};
+        window* w = host.get_webview_window(label);
+        const size s = w ? w->inner_size() : size{};
         call.reply.resolve(json{{"width", s.width}, {"height", s.height}});
     } else if (c == "internal_toggle_devtools") {
         // Developer tools are off in this build.

@@ -14,9 +14,9 @@
 namespace tovik::fw {
 
 // Page listeners of host events ("plugin:event|listen").
-class EventHub {
+class event_hub {
 public:
-    struct Listener {
+    struct listener {
         std::uint32_t id;
         std::string event;
         std::string window_label;
@@ -27,29 +27,29 @@ public:
     bool remove(std::string_view event, std::uint32_t id);
     // Runs every matching page handler with {event, id, payload}; an empty
     // target reaches every window.
-    void emit(App& app, std::string_view event, const nlohmann::json& payload, std::string_view target = {});
+    void emit(app& host, std::string_view event, const nlohmann::json& payload, std::string_view target = {});
 
 private:
     std::mutex mutex_;
-    std::vector<Listener> listeners_;
+    std::vector<listener> listeners_;
     std::uint32_t next_id_ = 1;
 };
 
-class CoreCommands {
+class core_commands {
 public:
     static bool is_core_area(std::string_view area);
     // False when the area has no such command.
-    bool handle(App& app, std::string_view area, Invoke&& call);
-    EventHub& events() { return events_; }
+    bool handle(app& host, std::string_view area, invoke&& call);
+    event_hub& events() { return events_; }
 
 private:
-    bool app_command(App& app, Invoke& call);
-    bool event_command(App& app, Invoke& call);
-    bool path_command(App& app, Invoke& call);
-    bool window_command(App& app, Invoke& call);
-    bool webview_command(App& app, Invoke& call);
+    bool app_command(app& host, invoke& call);
+    bool event_command(app& host, invoke& call);
+    bool path_command(app& host, invoke& call);
+    bool window_command(app& host, invoke& call);
+    bool webview_command(app& host, invoke& call);
 
-    EventHub events_;
+    event_hub events_;
 };
 
 }  // namespace tovik::fw

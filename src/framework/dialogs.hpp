@@ -9,49 +9,49 @@
 
 namespace tovik::fw {
 
-enum class MessageKind { message, ask, confirm };
-enum class MessageLevel { info, warning, error, question };
+enum class message_kind { message, ask, confirm };
+enum class message_level { info, warning, error, question };
 
-struct MessageRequest {
-    MessageKind kind = MessageKind::message;
+struct message_request {
+    message_kind kind = message_kind::message;
     std::string title;
     // Shown as plain text, never as markup or a format.
     std::string message;
-    MessageLevel level = MessageLevel::info;
+    message_level level = message_level::info;
     // The accepting button ("OK", "Yes") and, for ask and confirm, the
     // refusing one ("Cancel", "No").
     std::string accept_label;
     std::string refuse_label;
 };
 
-struct FileFilter {
+struct file_filter {
     std::string name;
     // Without the dot: "zip", "png"; "*" for every file.
     std::vector<std::string> extensions;
 };
 
-struct FileRequest {
+struct file_request {
     bool save = false;
     std::string title;
     // A folder, a file path, or (for saving) a bare file name.
     std::optional<std::string> default_path;
-    std::vector<FileFilter> filters;
+    std::vector<file_filter> filters;
     bool multiple = false;
     bool directory = false;
 };
 
-using PickedPaths = std::optional<std::vector<std::string>>;
+using picked_paths = std::optional<std::vector<std::string>>;
 
 // Every call comes from the main thread; every answer goes back on it,
 // exactly once, after the user answered. No dialog holds up the event loop.
-class Dialogs {
+class dialogs {
 public:
-    virtual ~Dialogs() = default;
+    virtual ~dialogs() = default;
     // `answered` hears true when the user accepted, false when the user
     // refused or the dialog went away unanswered.
-    virtual void show_message(MessageRequest request, std::function<void(bool)> answered) = 0;
+    virtual void show_message(message_request request, std::function<void(bool)> answered) = 0;
     // `chosen` hears the picked paths, or nullopt when the user cancelled.
-    virtual void choose(FileRequest request, std::function<void(PickedPaths)> chosen) = 0;
+    virtual void choose(file_request request, std::function<void(picked_paths)> chosen) = 0;
 };
 
 }  // namespace tovik::fw

@@ -9,7 +9,7 @@
 
 namespace tovik::fw {
 
-enum class FileChangeKind {
+enum class file_change_kind {
     created,     // also: moved in from elsewhere
     modified,
     attributes,
@@ -17,8 +17,8 @@ enum class FileChangeKind {
     renamed,
 };
 
-struct FileChange {
-    FileChangeKind kind = FileChangeKind::modified;
+struct file_change {
+    file_change_kind kind = file_change_kind::modified;
     std::string path;
     // The new path of a rename, or the other end of a move when the system
     // knows it; empty otherwise.
@@ -26,19 +26,19 @@ struct FileChange {
 };
 
 // One followed path; destroying it stops the reports at once.
-class FileWatch {
+class file_watch {
 public:
-    virtual ~FileWatch() = default;
+    virtual ~file_watch() = default;
 };
 
-class FileWatcher {
+class file_watcher {
 public:
-    virtual ~FileWatcher() = default;
+    virtual ~file_watcher() = default;
     // Follows the path (a folder: its direct entries). Called on the main
     // thread; `changed` hears each change there, until the watch is
     // destroyed (also on the main thread).
-    virtual Result<std::unique_ptr<FileWatch>> watch(const std::string& path,
-                                                     std::function<void(const FileChange&)> changed) = 0;
+    virtual result<std::unique_ptr<file_watch>> watch(const std::string& path,
+                                                     std::function<void(const file_change&)> changed) = 0;
 };
 
 }  // namespace tovik::fw

@@ -12,14 +12,14 @@ namespace tovik::fw {
 // case) with "http://", "https://", "mailto:" or "tel:", is a well-formed
 // address, and holds no spaces or control characters. The error says why
 // not.
-Result<void> check_external_url(std::string_view url);
+result<void> check_external_url(std::string_view url);
 
-class Launcher {
+class launcher {
 public:
-    virtual ~Launcher() = default;
+    virtual ~launcher() = default;
     // Opens the address unless check_external_url refuses it; no shell and
     // no command line are involved. Safe to call from any thread.
-    virtual Result<void> open_uri(const std::string& uri) = 0;
+    virtual result<void> open_uri(const std::string& uri) = 0;
 };
 
 }  // namespace tovik::fw

@@ -10,7 +10,7 @@
 namespace tovik::fw {
 
 // Items whose behaviour the framework itself supplies.
-enum class PredefinedItem {
+enum class predefined_item {
     about,
     quit,
     undo,
@@ -24,7 +24,7 @@ enum class PredefinedItem {
 };
 
 // What the About item shows.
-struct AboutMetadata {
+struct about_metadata {
     std::string name;
     std::string version;
     std::string authors;
@@ -34,9 +34,9 @@ struct AboutMetadata {
     std::string copyright;
 };
 
-struct MenuItem {
-    enum class Kind { text, separator, predefined };
-    Kind kind = Kind::text;
+struct menu_item {
+    enum class item_kind { text, separator, predefined };
+    item_kind kind = item_kind::text;
     std::string id;
     std::string text;
     // Shown beside the item ("Ctrl+N"). Only installed as a real key binding
@@ -45,23 +45,23 @@ struct MenuItem {
     std::string accelerator;
     bool accelerator_active = false;
     bool enabled = true;
-    PredefinedItem predefined = PredefinedItem::about;
-    AboutMetadata about;
+    predefined_item predefined = predefined_item::about;
+    about_metadata about;
 
-    static MenuItem separator() {
-        MenuItem item;
-        item.kind = Kind::separator;
+    static menu_item separator() {
+        menu_item item;
+        item.kind = item_kind::separator;
         return item;
     }
 };
 
-struct Submenu {
+struct submenu {
     std::string text;
-    std::vector<MenuItem> items;
+    std::vector<menu_item> items;
 };
 
-struct MenuBar {
-    std::vector<Submenu> menus;
+struct menu_bar {
+    std::vector<submenu> menus;
 };
 
 }  // namespace tovik::fw

@@ -7,19 +7,19 @@
 
 namespace tovik::fw {
 
-struct Notification {
+struct notification {
     std::string title;
     std::string body;
 };
 
-class Notifier {
+class notifier {
 public:
-    virtual ~Notifier() = default;
+    virtual ~notifier() = default;
     // Shows the notification, the texts exactly as written. Talks to the
     // desktop and so may block for a few seconds: call it from a command
     // task. Fails with a readable text when the desktop has no notification
     // service.
-    virtual Result<void> notify(const Notification& notification) = 0;
+    virtual result<void> notify(const notification& note) = 0;
 };
 
 }  // namespace tovik::fw

@@ -10,43 +10,43 @@
 
 namespace tovik::fw {
 
-struct Error {
+struct error {
     std::string code;
     std::string message;
 };
 
 template <typename T>
-class [[nodiscard]] Result {
+class [[nodiscard]] result {
 public:
-    Result(T value) : v_(std::move(value)) {}
-    Result(Error error) : v_(std::move(error)) {}
+    result(T value) : v_(std::move(value)) {}
+    result(fw::error err) : v_(std::move(err)) {}
 
     bool ok() const noexcept { return v_.index() == 0; }
     explicit operator bool() const noexcept { return ok(); }
     T& value() & { return std::get<0>(v_); }
     T&& value() && { return std::get<0>(std::move(v_)); }
-    const Error& error() const { return std::get<1>(v_); }
+    const fw::error& error() const { return std::get<1>(v_); }
 
 private:
-    std::variant<T, Error> v_;
+    std::variant<T, fw::error> v_;
 };
 
 template <>
-class [[nodiscard]] Result<void> {
+class [[nodiscard]] result<void> {
 public:
-    Result() = default;
-    Result(Error error) : error_(std::move(error)) {}
+    result() = default;
+    result(fw::error err) : error_(std::move(err)) {}
 
     bool ok() const noexcept { return !error_.has_value(); }
     explicit operator bool() const noexcept { return ok(); }
-    const Error& error() const { return *error_; }
+    const fw::error& error() const { return *error_; }
 
 private:
-    std::optional<Error> error_;
+    std::optional<fw::error> error_;
 };
 
-inline Error make_error(std::string code, std::string message) {
-    return Error{std::move(code), std::move(message)};
+inline error make_error(std::string code, std::string message) {
+    return error{std::move(code), std::move(message)};
 }
 
 }  // namespace tovik::fw

@@ -6,7 +6,7 @@
 
 namespace tovik::fw {
 
-AsyncRuntime::AsyncRuntime(std::size_t threads) {
+async_runtime::async_runtime(std::size_t threads) {
     if (threads == 0) {
         // A few workers are plenty: tasks are short reads and calls out to
         // the desktop; a slow one must not hold up the others.
@@ -16,18 +16,18 @@ AsyncRuntime::AsyncRuntime(std::size_t threads) {
     for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
 }
 
-AsyncRuntime::~AsyncRuntime() { shutdown(); }
+async_runtime::~async_runtime() { shutdown(); }
 
-void AsyncRuntime::spawn(Task task) {
+void async_runtime::spawn(task job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        queue_.push_back(std::move(task));
+        queue_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
 
-void AsyncRuntime::shutdown() {
+void async_runtime::shutdown() {
     {
         std::lock_guard lock(mutex_);
         if (stopping_ && workers_.empty()) return;
@@ -41,20 +41,20 @@ void AsyncRuntime::shutdown() {
     workers_.clear();
 }
 
-void AsyncRuntime::work() {
+void async_runtime::work() {
     for (;;) {
-        Task task;
+        task job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) return;
-            task = std::move(queue_.front());
+            job = std::move(queue_.front());
             queue_.pop_front();
         }
         // A task that throws must not take the process down: the failure
         // stays with that one call.
         try {
-            task();
+            job();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "command task failed: %s\n", e.what());
         } catch (...) {

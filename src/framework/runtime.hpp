@@ -12,18 +12,18 @@
 
 namespace tovik::fw {
 
-class AsyncRuntime {
+class async_runtime {
 public:
-    using Task = std::function<void()>;
+    using task = std::function<void()>;
 
-    explicit AsyncRuntime(std::size_t threads = 0);
-    ~AsyncRuntime();
-    AsyncRuntime(const AsyncRuntime&) = delete;
-    AsyncRuntime& operator=(const AsyncRuntime&) = delete;
+    explicit async_runtime(std::size_t threads = 0);
+    ~async_runtime();
+    async_runtime(const async_runtime&) = delete;
+    async_runtime& operator=(const async_runtime&) = delete;
 
     // Queues a task; nobody holds a handle to it. Tasks spawned after
     // shutdown() are dropped.
-    void spawn(Task task);
+    void spawn(task job);
 
     // Lets running tasks finish, drops queued ones and joins the workers.
     void shutdown();
@@ -33,7 +33,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Task> queue_;
+    std::deque<task> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

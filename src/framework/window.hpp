@@ -11,37 +11,37 @@
 
 namespace tovik::fw {
 
-enum class WindowEvent { moved, resized, close_requested, destroyed, state_changed };
+enum class window_event { moved, resized, close_requested, destroyed, state_changed };
 
-struct Position {
+struct position {
     int x = 0;
     int y = 0;
 };
 
-struct Size {
+struct size {
     int width = 0;
     int height = 0;
 };
 
-class Window {
+class window {
 public:
-    virtual ~Window() = default;
+    virtual ~window() = default;
 
     virtual const std::string& label() const = 0;
     // Number of web views in the window (the host's windows have one).
     virtual int webview_count() const = 0;
 
-    virtual Result<void> show() = 0;
+    virtual result<void> show() = 0;
     virtual bool is_visible() const = 0;
-    virtual Result<void> set_menu(const MenuBar& menu) = 0;
+    virtual result<void> set_menu(const menu_bar& menu) = 0;
 
     // Runs a script in the window's page, fire-and-forget: errors are dropped.
-    virtual Result<void> eval(std::string_view script) = 0;
+    virtual result<void> eval(std::string_view script) = 0;
 
-    virtual Position outer_position() const = 0;
-    virtual Size inner_size() const = 0;
-    virtual void set_position(Position position) = 0;
-    virtual void set_size(Size size) = 0;
+    virtual position outer_position() const = 0;
+    virtual size inner_size() const = 0;
+    virtual void set_position(position pos) = 0;
+    virtual void set_size(size dims) = 0;
     virtual bool is_maximized() const = 0;
     virtual void set_maximized(bool maximized) = 0;
     virtual bool is_fullscreen() const = 0;

@@ -19,19 +19,19 @@ namespace {
 
 // The context is built on its own thread with a large stack; the main thread
 // waits for it, so host code never runs on both at once.
-constexpr std::size_t context_thread_stack = std::size_t{8} * 1024 * 1024;
-constexpr const char* context_thread_name = "tovikfw-context";
+constexpr std::size_t k_context_thread_stack = std::size_t{8} * 1024 * 1024;
+constexpr const char* k_context_thread_name = "tovikfw-context";
 
-struct ContextJob {
-    const context::EmbeddedFileTable* assets;
-    const StartupHooks* hooks;
-    std::optional<context::AppContext> result;
+struct context_job {
+    const context::embedded_file_table* assets;
+    const startup_hooks* hooks;
+    std::optional<context::app_context> result;
     std::string failure;
 };
 
 void* build_context_thread(void* arg) {
-    auto* job = static_cast<ContextJob*>(arg);
-    pthread_setname_np(pthread_self(), context_thread_name);
+    auto* job = static_cast<context_job*>(arg);
+    pthread_setname_np(pthread_self(), k_context_thread_name);
     try {
         job->result = job->hooks->build_context(*job->assets);
     } catch (const std::exception& e) {
@@ -42,11 +42,11 @@ void* build_context_thread(void* arg) {
     return nullptr;
 }
 
-context::AppContext build_context_on_worker(const context::EmbeddedFileTable& assets, const StartupHooks& hooks) {
-    ContextJob job{&assets, &hooks, std::nullopt, {}};
+context::app_context build_context_on_worker(const context::embedded_file_table& assets, const startup_hooks& hooks) {
+    context_job job{&assets, &hooks, std::nullopt, {}};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, context_thread_stack);
+    pthread_attr_setstacksize(&attr, k_context_thread_stack);
     pthread_t thread;
     const int rc = pthread_create(&thread, &attr, build_context_thread, &job);
     pthread_attr_destroy(&attr);
@@ -61,21 +61,21 @@ context::AppContext build_context_on_worker(const context::EmbeddedFileTable& as
     return std::move(*job.result);
 }
 
-fw::Result<void> setup_with(fw::App& app,
-                            const std::function<fw::Result<void>(fw::App&, fw::Window&)>& install_menu) {
-    fw::Window* main = app.get_webview_window("main");
+fw::result<void> setup_with(fw::app& host,
+                            const std::function<fw::result<void>(fw::app&, fw::window&)>& install_menu) {
+    fw::window* main = host.get_webview_window("main");
     if (!main) fw::fatal("main window not found");
     (void)main->show();  // a window that cannot be shown is not fatal
-    return install_menu(app, *main);
+    return install_menu(host, *main);
 }
 
 }  // namespace
 
-void run() { run_with(context::tovik_embedded_site, {}); }
+void run() { run_with(context::k_tovik_embedded_site, {}); }
 
-void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks) {
-    fw::Builder builder;
-    builder.plugin(plugins::make_fs_plugin())
+void run_with(const context::embedded_file_table& assets, startup_hooks hooks) {
+    fw::builder setup;
+    setup.plugin(plugins::make_fs_plugin())
         .plugin(plugins::make_dialog_plugin())
         .plugin(plugins::make_shell_plugin())
         .plugin(plugins::make_notification_plugin())
@@ -87,25 +87,25 @@ void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks) {
         .plugin(plugins::make_process_plugin())
         .desktop(hooks.desktop);
 
-    builder
-        .setup([&hooks](fw::App& app) -> fw::Result<void> {
-            fw::Result<void> result = setup_with(app, hooks.install_menu ? hooks.install_menu : install_app_menu);
-            if (result && hooks.after_setup) hooks.after_setup(app);
-            return result;
+    setup
+        .setup([&hooks](fw::app& host) -> fw::result<void> {
+            fw::result<void> res = setup_with(host, hooks.install_menu ? hooks.install_menu : install_app_menu);
+            if (res && hooks.after_setup) hooks.after_setup(host);
+            return res;
         })
-        .on_menu_event([](fw::App& app, std::string_view id) { handle_menu_event(app, id); })
-        .invoke_handler([](fw::App& app, fw::Invoke&& call) { return dispatch_command(app, std::move(call)); });
-    if (hooks.confirm_responder) builder.confirm_responder(hooks.confirm_responder);
-    if (hooks.automation) builder.allow_automation(true);
+        .on_menu_event([](fw::app& host, std::string_view id) { handle_menu_event(host, id); })
+        .invoke_handler([](fw::app& host, fw::invoke&& call) { return dispatch_command(host, std::move(call)); });
+    if (hooks.confirm_responder) setup.confirm_responder(hooks.confirm_responder);
+    if (hooks.automation) setup.allow_automation(true);
 
-    context::AppContext ctx = build_context_on_worker(assets, hooks);
+    context::app_context ctx = build_context_on_worker(assets, hooks);
 
-    fw::Result<void> result = builder.run(std::move(ctx));
-    if (!result) fw::fatal("error while running the TovikFW desktop application: " + result.error().message);
+    fw::result<void> res = setup.run(std::move(ctx));
+    if (!res) fw::fatal("error while running the TovikFW desktop application: " + res.error().message);
     if (plugins::restart_requested()) plugins::restart_now();
     if (auto code = plugins::requested_exit_code(); code && *code != 0) std::exit(*code);
 }
 
-fw::Result<void> setup_main_window(fw::App& app) { return setup_with(app, install_app_menu); }
+fw::result<void> setup_main_window(fw::app& host) { return setup_with(host, install_app_menu); }
 
 }  // namespace tovik::app

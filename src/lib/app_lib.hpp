@@ -14,15 +14,15 @@ namespace tovik::app {
 
 // The pieces of start-up that tests replace to reach its failure paths. The
 // program itself always runs with the defaults.
-struct StartupHooks {
-    std::function<context::AppContext(const context::EmbeddedFileTable&)> build_context = context::build_app_context;
-    std::function<fw::Result<void>(fw::App&, fw::Window&)> install_menu;
+struct startup_hooks {
+    std::function<context::app_context(const context::embedded_file_table&)> build_context = context::build_app_context;
+    std::function<fw::result<void>(fw::app&, fw::window&)> install_menu;
     // Called after the setup hook succeeded (tests drive the window from here).
-    std::function<void(fw::App&)> after_setup;
+    std::function<void(fw::app&)> after_setup;
     // Stand-ins for the desktop's dialogs, launcher and notifications, so
     // that tests can record what would be opened and answer dialogs; the
     // ones left empty are the desktop's own.
-    fw::DesktopServices desktop;
+    fw::desktop_services desktop;
     // Lets WebKit's WebDriver drive the window (the automation test build).
     bool automation = false;
     // Answers the pages' confirmation dialogs instead of a person.
@@ -31,19 +31,19 @@ struct StartupHooks {
 
 // Builds and runs the application; returns when its event loop has ended.
 void run();
-void run_with(const context::EmbeddedFileTable& assets, StartupHooks hooks);
+void run_with(const context::embedded_file_table& assets, startup_hooks hooks);
 
 // The setup hook: finds `main`, shows it and installs the menu bar.
-fw::Result<void> setup_main_window(fw::App& app);
+fw::result<void> setup_main_window(fw::app& host);
 
 // The menu bar of the window (its items come from the menu module).
-fw::Result<void> install_app_menu(fw::App& app, fw::Window& window);
+fw::result<void> install_app_menu(fw::app& host, fw::window& win);
 
 // A chosen menu item's id; unknown ids do nothing.
-void handle_menu_event(fw::App& app, std::string_view id);
+void handle_menu_event(fw::app& host, std::string_view id);
 
 // Starts one of the application's own commands as a task; false for any
 // other name.
-bool dispatch_command(fw::App& app, fw::Invoke&& call);
+bool dispatch_command(fw::app& host, fw::invoke&& call);
 
 }  // namespace tovik::app

@@ -20,15 +20,15 @@ namespace {
 using nlohmann::json;
 
 // The framework's argument error: the named argument is missing or not text.
-std::optional<std::string> string_arg(const fw::Invoke& call, const char* name, std::string& error) {
+std::optional<std::string> string_arg(const fw::invoke& call, const char* name, std::string& err) {
     auto it = call.args.find(name);
     if (!call.args.is_object() || it == call.args.end()) {
-        error = std::string("invalid args `") + name + "` for command `" + call.command + "`: command " +
+        err = std::string("invalid args `") + name + "` for command `" + call.command + "`: command " +
                 call.command + " missing required key " + name;
         return std::nullopt;
     }
     if (!it->is_string()) {
-        error = std::string("invalid args `") + name + "` for command `" + call.command +
+        err = std::string("invalid args `") + name + "` for command `" + call.command +
                 "`: invalid type: expected a string";
         return std::nullopt;
     }
@@ -39,17 +39,17 @@ std::optional<std::string> string_arg(const fw::Invoke& call, const char* name, 
 // and passes the plugin's answer (null, or its error's text) on unchanged.
 // Going through the plugin, and not around it, means that whatever stands in
 // for the plugin (a test build's recorder) sees these calls too.
-void forward_to_plugin(fw::App& app, std::string_view plugin_name, std::string command, json args,
-                       const fw::Invoke& from) {
-    fw::Plugin* plugin = app.plugin(plugin_name);
-    if (!plugin) return from.reply.reject("the " + std::string(plugin_name) + " plugin is not available");
-    fw::Invoke inner;
+void forward_to_plugin(fw::app& host, std::string_view plugin_name, std::string command, json args,
+                       const fw::invoke& from) {
+    fw::plugin* plug = host.plugin(plugin_name);
+    if (!plug) return from.reply.reject("the " + std::string(plugin_name) + " plugin is not available");
+    fw::invoke inner;
     inner.command = std::move(command);
     inner.args = std::move(args);
     inner.window_label = from.window_label;
     inner.origin = from.origin;
     inner.reply = from.reply;
-    if (!plugin->handle_command(app, std::move(inner)))
+    if (!plug->handle_command(host, std::move(inner)))
         from.reply.reject("the " + std::string(plugin_name) + " plugin cannot do that");
 }
 
@@ -90,7 +90,7 @@ json api_config() {
 json system_preferences(const char* lang) {
     std::string value = lang && g_utf8_validate(lang, -1, nullptr) ? lang : "";
     if (auto underscore = value.find('_'); underscore != std::string::npos) value.resize(underscore);
-    const fw::gtk::GCharPtr lowered(g_utf8_strdown(value.c_str(), -1));
+    const fw::gtk::g_char_ptr lowered(g_utf8_strdown(value.c_str(), -1));
     std::string lower = lowered ? lowered.get() : "";
     // The first two characters, counted as characters, not bytes.
     const glong length = g_utf8_strlen(lower.c_str(), -1);
@@ -99,42 +99,42 @@ json system_preferences(const char* lang) {
     return json{{"dark_mode", false}, {"language", locale == "es" ? "es" : "en"}, {"locale", locale}};
 }
 
-bool dispatch_command(fw::App& app, fw::Invoke&& call) {
+bool dispatch_command(fw::app& host, fw::invoke&& call) {
     const std::string name = call.command;
-    using Task = std::function<void(fw::Invoke&)>;
-    Task task;
+    using task = std::function<void(fw::invoke&)>;
+    task job;
     if (name == "get_app_info") {
-        task = [](fw::Invoke& c) { c.reply.resolve(app_info()); };
+        job = [](fw::invoke& c) { c.reply.resolve(app_info()); };
     } else if (name == "get_platform_info") {
-        task = [](fw::Invoke& c) { c.reply.resolve(platform_info()); };
+        job = [](fw::invoke& c) { c.reply.resolve(platform_info()); };
     } else if (name == "get_api_config") {
-        task = [](fw::Invoke& c) { c.reply.resolve(api_config()); };
+        job = [](fw::invoke& c) { c.reply.resolve(api_config()); };
     } else if (name == "get_system_preferences") {
         // The environment is read on every call.
-        task = [](fw::Invoke& c) { c.reply.resolve(system_preferences(std::getenv("LANG"))); };
+        job = [](fw::invoke& c) { c.reply.resolve(system_preferences(std::getenv("LANG"))); };
     } else if (name == "open_external_url") {
         // The shell plugin's open, with the text unchanged and no program
         // named: the system's default handler opens it.
-        task = [app = &app](fw::Invoke& c) {
-            std::string error;
-            auto url = string_arg(c, "url", error);
-            if (!url) return c.reply.reject(error);
-            forward_to_plugin(*app, "shell", "open", json{{"path", *url}}, c);
+        job = [host = &host](fw::invoke& c) {
+            std::string err;
+            auto url = string_arg(c, "url", err);
+            if (!url) return c.reply.reject(err);
+            forward_to_plugin(*host, "shell", "open", json{{"path", *url}}, c);
         };
     } else if (name == "show_notification") {
-        task = [app = &app](fw::Invoke& c) {
-            std::string error;
-            auto title = string_arg(c, "title", error);
-            if (!title) return c.reply.reject(error);
-            auto body = string_arg(c, "body", error);
-            if (!body) return c.reply.reject(error);
-            forward_to_plugin(*app, "notification", "notify", json{{"options", {{"title", *title}, {"body", *body}}}},
+        job = [host = &host](fw::invoke& c) {
+            std::string err;
+            auto title = string_arg(c, "title", err);
+            if (!title) return c.reply.reject(err);
+            auto body = string_arg(c, "body", err);
+            if (!body) return c.reply.reject(err);
+            forward_to_plugin(*host, "notification", "notify", json{{"options", {{"title", *title}, {"body", *body}}}},
                               c);
         };
     } else {
         return false;
     }
-    app.runtime().spawn([task = std::move(task), call = std::move(call)]() mutable { task(call); });
+    host.runtime().spawn([job = std::move(job), call = std::move(call)]() mutable { job(call); });
     return true;
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 // The actions' page scripts. None waits for anything or reports back: the
 // handler evaluates them fire-and-forget.
-using Script = std::string (*)(std::string_view site_origin);
+using script_maker = std::string (*)(std::string_view site_origin);
 
 std::string navigate(std::string_view path) {
     // A JSON string is a valid double-quoted script literal with the usual
@@ -41,100 +41,100 @@ std::string open_help(std::string_view site_origin, std::string_view path) {
     return "window.__tovik_openUrl?.('" + literal + "');";
 }
 
-constexpr Script open_dashboard = [](std::string_view) { return navigate("/dashboard"); };
-constexpr Script open_projects = [](std::string_view) { return navigate("/dashboard/projects"); };
-constexpr Script open_settings = [](std::string_view) { return navigate("/dashboard/settings"); };
-constexpr Script new_project = [](std::string_view) -> std::string {
+constexpr script_maker k_open_dashboard = [](std::string_view) { return navigate("/dashboard"); };
+constexpr script_maker k_open_projects = [](std::string_view) { return navigate("/dashboard/projects"); };
+constexpr script_maker k_open_settings = [](std::string_view) { return navigate("/dashboard/settings"); };
+constexpr script_maker k_new_project = [](std::string_view) -> std::string {
     return "localStorage.setItem('tovik.pendingProjectName', 'Untitled Project'); "
            "window.location.assign('/dashboard/projects');";
 };
-constexpr Script reload = [](std::string_view) -> std::string { return "window.location.reload();"; };
-constexpr Script zoom_in = [](std::string_view) -> std::string {
+constexpr script_maker k_reload = [](std::string_view) -> std::string { return "window.location.reload();"; };
+constexpr script_maker k_zoom_in = [](std::string_view) -> std::string {
     return "document.documentElement.style.zoom = String(Math.min(parseFloat(document.documentElement.style.zoom "
            "|| '1') + 0.1, 2));";
 };
-constexpr Script zoom_out = [](std::string_view) -> std::string {
+constexpr script_maker k_zoom_out = [](std::string_view) -> std::string {
     return "document.documentElement.style.zoom = String(Math.max(parseFloat(document.documentElement.style.zoom "
            "|| '1') - 0.1, 0.5));";
 };
-constexpr Script zoom_reset = [](std::string_view) -> std::string {
+constexpr script_maker k_zoom_reset = [](std::string_view) -> std::string {
     return "document.documentElement.style.zoom = '1';";
 };
-constexpr Script open_docs = [](std::string_view origin) { return open_help(origin, "/docs"); };
-constexpr Script open_changelog = [](std::string_view origin) { return open_help(origin, "/changelog"); };
+constexpr script_maker k_open_docs = [](std::string_view origin) { return open_help(origin, "/docs"); };
+constexpr script_maker k_open_changelog = [](std::string_view origin) { return open_help(origin, "/changelog"); };
 
-struct Row {
+struct row {
     std::string_view menu;
-    fw::MenuItem::Kind kind;
+    fw::menu_item::item_kind kind;
     std::string_view id;
     std::string_view label;
     std::string_view accelerator;
-    Script script;
-    fw::PredefinedItem predefined;
+    script_maker script;
+    fw::predefined_item predefined;
 };
 
-constexpr Row text(std::string_view menu, std::string_view id, std::string_view label, Script script) {
-    return {menu, fw::MenuItem::Kind::text, id, label, "", script, {}};
+constexpr row text(std::string_view menu, std::string_view id, std::string_view label, script_maker js) {
+    return {menu, fw::menu_item::item_kind::text, id, label, "", js, {}};
 }
-constexpr Row separator(std::string_view menu) { return {menu, fw::MenuItem::Kind::separator, "", "", "", nullptr, {}}; }
-constexpr Row standard(std::string_view menu, fw::PredefinedItem which) {
-    return {menu, fw::MenuItem::Kind::predefined, "", "", "", nullptr, which};
+constexpr row separator(std::string_view menu) { return {menu, fw::menu_item::item_kind::separator, "", "", "", nullptr, {}}; }
+constexpr row standard(std::string_view menu, fw::predefined_item which) {
+    return {menu, fw::menu_item::item_kind::predefined, "", "", "", nullptr, which};
 }
 
-using P = fw::PredefinedItem;
-constexpr std::array menu_table = {
-    text("File", "open-dashboard", "Open Dashboard", open_dashboard),
-    text("File", "open-projects", "Projects", open_projects),
-    text("File", "open-settings", "Settings", open_settings),
+using p = fw::predefined_item;
+constexpr std::array k_menu_table = {
+    text("File", "open-dashboard", "Open Dashboard", k_open_dashboard),
+    text("File", "open-projects", "Projects", k_open_projects),
+    text("File", "open-settings", "Settings", k_open_settings),
     separator("File"),
-    text("File", "new-project", "New Project", new_project),
+    text("File", "new-project", "New Project", k_new_project),
     separator("File"),
-    standard("File", P::quit),
+    standard("File", p::quit),
 
-    standard("Edit", P::undo),
-    standard("Edit", P::redo),
+    standard("Edit", p::undo),
+    standard("Edit", p::redo),
     separator("Edit"),
-    standard("Edit", P::cut),
-    standard("Edit", P::copy),
-    standard("Edit", P::paste),
-    standard("Edit", P::select_all),
+    standard("Edit", p::cut),
+    standard("Edit", p::copy),
+    standard("Edit", p::paste),
+    standard("Edit", p::select_all),
 
-    text("View", "reload-window", "Reload", reload),
+    text("View", "reload-window", "Reload", k_reload),
     separator("View"),
-    standard("View", P::minimize),
-    standard("View", P::maximize),
+    standard("View", p::minimize),
+    standard("View", p::maximize),
 
-    standard("Window", P::minimize),
+    standard("Window", p::minimize),
     separator("Window"),
-    text("Window", "zoom-in", "Zoom In", zoom_in),
-    text("Window", "zoom-out", "Zoom Out", zoom_out),
-    text("Window", "zoom-reset", "Actual Size", zoom_reset),
+    text("Window", "zoom-in", "Zoom In", k_zoom_in),
+    text("Window", "zoom-out", "Zoom Out", k_zoom_out),
+    text("Window", "zoom-reset", "Actual Size", k_zoom_reset),
 
-    standard("Help", P::about),
+    standard("Help", p::about),
     separator("Help"),
-    text("Help", "open-docs", "Documentation", open_docs),
-    text("Help", "open-changelog", "Release Notes", open_changelog),
+    text("Help", "open-docs", "Documentation", k_open_docs),
+    text("Help", "open-changelog", "Release Notes", k_open_changelog),
 };
 
 }  // namespace
 
 std::optional<std::string> menu_action_script(std::string_view id, std::string_view site_origin) {
-    for (const Row& row : menu_table)
-        if (row.kind == fw::MenuItem::Kind::text && row.id == id) return row.script(site_origin);
+    for (const row& rec : k_menu_table)
+        if (rec.kind == fw::menu_item::item_kind::text && rec.id == id) return rec.script(site_origin);
     return std::nullopt;
 }
 
-fw::MenuBar build_app_menu(const context::AppContext& ctx) {
-    fw::MenuBar bar;
-    for (const Row& row : menu_table) {
-        if (bar.menus.empty() || bar.menus.back().text != row.menu) bar.menus.push_back({std::string(row.menu), {}});
-        fw::MenuItem item;
-        item.kind = row.kind;
-        item.id = row.id;
-        item.text = row.label;
-        item.accelerator = row.accelerator;
-        item.predefined = row.predefined;
-        if (row.kind == fw::MenuItem::Kind::predefined && row.predefined == P::about) {
+fw::menu_bar build_app_menu(const context::app_context& ctx) {
+    fw::menu_bar bar;
+    for (const row& rec : k_menu_table) {
+        if (bar.menus.empty() || bar.menus.back().text != rec.menu) bar.menus.push_back({std::string(rec.menu), {}});
+        fw::menu_item item;
+        item.kind = rec.kind;
+        item.id = rec.id;
+        item.text = rec.label;
+        item.accelerator = rec.accelerator;
+        item.predefined = rec.predefined;
+        if (rec.kind == fw::menu_item::item_kind::predefined && rec.predefined == p::about) {
             item.about.name = ctx.package.name;
             item.about.version = ctx.package.version;
             item.about.authors = ctx.package.author;
@@ -146,16 +146,16 @@ fw::MenuBar build_app_menu(const context::AppContext& ctx) {
     return bar;
 }
 
-fw::Result<void> install_app_menu(fw::App& app, fw::Window& window) {
-    return window.set_menu(build_app_menu(app.context()));
+fw::result<void> install_app_menu(fw::app& host, fw::window& win) {
+    return win.set_menu(build_app_menu(host.context()));
 }
 
-void handle_menu_event(fw::App& app, std::string_view id) {
-    fw::Window* main = app.get_webview_window("main");
+void handle_menu_event(fw::app& host, std::string_view id) {
+    fw::window* main = host.get_webview_window("main");
     if (!main) return;
-    std::optional<std::string> script = menu_action_script(id, config::website);
-    if (!script) return;
-    (void)main->eval(*script);  // fire and forget; failures stay silent
+    std::optional<std::string> js = menu_action_script(id, config::website);
+    if (!js) return;
+    (void)main->eval(*js);  // fire and forget; failures stay silent
 }
 
 }  // namespace tovik::app

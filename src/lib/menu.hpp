@@ -12,7 +12,7 @@
 namespace tovik::app {
 
 // The application's menu bar: File, Edit, View, Window, Help.
-fw::MenuBar build_app_menu(const context::AppContext& ctx);
+fw::menu_bar build_app_menu(const context::app_context& ctx);
 
 // The page script for a menu item id, or nothing for an id that is not one
 // of the text items (ids compare byte for byte).

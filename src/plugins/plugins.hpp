@@ -11,19 +11,19 @@
 
 namespace tovik::plugins {
 
-std::unique_ptr<fw::Plugin> make_fs_plugin();
-std::unique_ptr<fw::Plugin> make_dialog_plugin();
-std::unique_ptr<fw::Plugin> make_shell_plugin();
-std::unique_ptr<fw::Plugin> make_notification_plugin();
-std::unique_ptr<fw::Plugin> make_window_state_plugin();
-std::unique_ptr<fw::Plugin> make_updater_plugin();
+std::unique_ptr<fw::plugin> make_fs_plugin();
+std::unique_ptr<fw::plugin> make_dialog_plugin();
+std::unique_ptr<fw::plugin> make_shell_plugin();
+std::unique_ptr<fw::plugin> make_notification_plugin();
+std::unique_ptr<fw::plugin> make_window_state_plugin();
+std::unique_ptr<fw::plugin> make_updater_plugin();
 // The SQL service of the offline copy and the process service (restart,
 // exit); registered after the six above.
-std::unique_ptr<fw::Plugin> make_sql_plugin();
-std::unique_ptr<fw::Plugin> make_process_plugin();
+std::unique_ptr<fw::plugin> make_sql_plugin();
+std::unique_ptr<fw::plugin> make_process_plugin();
 
 // "plugin:resources|close" for resources of the file-system plugin (open
 // files and line readers). Fails when the application has no such resource.
-fw::Result<void> close_fs_resource(fw::App& app, std::uint32_t rid);
+fw::result<void> close_fs_resource(fw::app& host, std::uint32_t rid);
 
 }  // namespace tovik::plugins

@@ -31,9 +31,9 @@ using tcp = asio::ip::tcp;
 namespace {
 
 // Requests are small GETs; anything larger is not for us.
-constexpr std::size_t header_limit = std::size_t{16} * 1024;
-constexpr std::size_t body_limit = std::size_t{16} * 1024;
-constexpr auto idle_timeout = std::chrono::seconds(30);
+constexpr std::size_t k_header_limit = std::size_t{16} * 1024;
+constexpr std::size_t k_body_limit = std::size_t{16} * 1024;
+constexpr auto k_idle_timeout = std::chrono::seconds(30);
 
 void fail(beast::error_code ec, const char* what) {
     // Peers closing their end is the normal way a connection ends.
@@ -43,9 +43,9 @@ void fail(beast::error_code ec, const char* what) {
     std::cerr << "tovik-web: " << what << ": " << ec.message() << "\n";
 }
 
-class Session : public std::enable_shared_from_this<Session> {
+class session : public std::enable_shared_from_this<session> {
 public:
-    Session(tcp::socket socket, std::string origin) : stream_(std::move(socket)), origin_(std::move(origin)) {}
+    session(tcp::socket socket, std::string origin) : stream_(std::move(socket)), origin_(std::move(origin)) {}
 
     void start() {
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->do_read(); });
@@ -54,9 +54,9 @@ public:
 private:
     void do_read() {
         parser_.emplace();
-        parser_->header_limit(header_limit);
-        parser_->body_limit(body_limit);
-        stream_.expires_after(idle_timeout);
+        parser_->header_limit(k_header_limit);
+        parser_->body_limit(k_body_limit);
+        stream_.expires_after(k_idle_timeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
     }
@@ -80,15 +80,15 @@ private:
             // handler gives it; a target that is not a path (an absolute
             // form, say) is resolved like any other unknown address.
             const std::string uri = (target.starts_with("/") ? origin_ : std::string()) + target;
-            tovik::context::AssetResponse asset =
-                tovik::context::serve_page_request(tovik::context::tovik_embedded_site, uri, origin_);
+            tovik::context::asset_response asset =
+                tovik::context::serve_page_request(tovik::context::k_tovik_embedded_site, uri, origin_);
             // The window's resolver types a web manifest as HTML, which the
             // window never reads; browsers installing the public site need
             // the registered type, so this server names it. Only when the
             // manifest itself was found, not a fallback document.
             const std::string key = tovik::context::lookup_key_for_uri(uri, origin_);
             if (asset.status == 200 && key.ends_with(".webmanifest") &&
-                tovik::context::find_embedded_record(tovik::context::tovik_embedded_site, key) != nullptr)
+                tovik::context::find_embedded_record(tovik::context::k_tovik_embedded_site, key) != nullptr)
                 asset.content_type = "application/manifest+json";
             response->result(static_cast<unsigned>(asset.status));
             response->set(http::field::content_type, asset.content_type);
@@ -120,9 +120,9 @@ private:
     std::string origin_;
 };
 
-class Listener : public std::enable_shared_from_this<Listener> {
+class listener : public std::enable_shared_from_this<listener> {
 public:
-    Listener(asio::io_context& io, const tcp::endpoint& endpoint) : io_(io), acceptor_(asio::make_strand(io)) {
+    listener(asio::io_context& io, const tcp::endpoint& endpoint) : io_(io), acceptor_(asio::make_strand(io)) {
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
         acceptor_.bind(endpoint);
@@ -142,7 +142,7 @@ private:
         acceptor_.async_accept(asio::make_strand(io_), [self = shared_from_this()](beast::error_code ec,
                                                                                     tcp::socket socket) {
             if (ec) fail(ec, "accept");
-            else std::make_shared<Session>(std::move(socket), self->origin_)->start();
+            else std::make_shared<session>(std::move(socket), self->origin_)->start();
             self->do_accept();
         });
     }
@@ -206,10 +206,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tovik-web: invalid address '%s'\n", host.c_str());
             return 2;
         }
-        auto listener = std::make_shared<Listener>(io, tcp::endpoint(address, static_cast<unsigned short>(port)));
+        auto server = std::make_shared<listener>(io, tcp::endpoint(address, static_cast<unsigned short>(port)));
         const std::string host_text = address.is_v6() ? "[" + host + "]" : host;
-        const std::string origin = "http://" + host_text + ":" + std::to_string(listener->port());
-        listener->start(origin);
+        const std::string origin = "http://" + host_text + ":" + std::to_string(server->port());
+        server->start(origin);
 
         asio::signal_set signals(io, SIGINT, SIGTERM);
         signals.async_wait([&io](beast::error_code, int) { io.stop(); });

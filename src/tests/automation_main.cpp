@@ -20,13 +20,13 @@
 namespace {
 
 // Answers every dialog at once, as a person who always says yes would.
-class ScriptedDialogs final : public tovik::fw::Dialogs {
+class scripted_dialogs final : public tovik::fw::dialogs {
 public:
-    explicit ScriptedDialogs(std::string pick) : pick_(std::move(pick)) {}
+    explicit scripted_dialogs(std::string pick) : pick_(std::move(pick)) {}
 
-    void show_message(tovik::fw::MessageRequest, std::function<void(bool)> answered) override { answered(true); }
+    void show_message(tovik::fw::message_request, std::function<void(bool)> answered) override { answered(true); }
 
-    void choose(tovik::fw::FileRequest, std::function<void(tovik::fw::PickedPaths)> chosen) override {
+    void choose(tovik::fw::file_request, std::function<void(tovik::fw::picked_paths)> chosen) override {
         if (pick_.empty()) return chosen(std::nullopt);
         chosen(std::vector<std::string>{pick_});
     }
@@ -36,10 +36,10 @@ private:
 };
 
 // Writes each address to the file instead of opening it.
-class RecordingLauncher final : public tovik::fw::Launcher {
+class recording_launcher final : public tovik::fw::launcher {
 public:
-    explicit RecordingLauncher(std::string file) : file_(std::move(file)) {}
-    tovik::fw::Result<void> open_uri(const std::string& uri) override {
+    explicit recording_launcher(std::string file) : file_(std::move(file)) {}
+    tovik::fw::result<void> open_uri(const std::string& uri) override {
         std::ofstream(file_, std::ios::app) << uri << "\n";
         return {};
     }
@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    tovik::app::StartupHooks hooks;
+    tovik::app::startup_hooks hooks;
     std::string record_opens, pick, confirm;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
         else if (arg == "--pick" && i + 1 < argc) pick = argv[++i];
         else if (arg == "--confirm" && i + 1 < argc) confirm = argv[++i];
     }
-    if (!record_opens.empty()) hooks.desktop.launcher = std::make_shared<RecordingLauncher>(record_opens);
-    if (!pick.empty()) hooks.desktop.dialogs = std::make_shared<ScriptedDialogs>(pick);
+    if (!record_opens.empty()) hooks.desktop.launcher = std::make_shared<recording_launcher>(record_opens);
+    if (!pick.empty()) hooks.desktop.dialogs = std::make_shared<scripted_dialogs>(pick);
     if (!confirm.empty()) hooks.confirm_responder = [confirm](const std::string&) { return confirm == "yes"; };
-    tovik::app::run_with(tovik::context::tovik_embedded_site, std::move(hooks));
+    tovik::app::run_with(tovik::context::k_tovik_embedded_site, std::move(hooks));
     return 0;
 }

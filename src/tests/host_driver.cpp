@@ -45,14 +45,14 @@ const call = (cmd, args) => settle(internals.invoke(cmd, args));
 )JS";
 
 // Prints what a scenario saw as one JSON line and ends the program.
-void report_and_exit(tovik::fw::App& app, const json& report) {
+void report_and_exit(tovik::fw::app& host, const json& report) {
     std::printf("%s\n", report.dump().c_str());
     std::fflush(stdout);
-    app.exit();
+    host.exit();
 }
 
-struct Probe {
-    tovik::fw::App* app = nullptr;
+struct probe {
+    tovik::fw::app* app = nullptr;
     json report = json::object();
 
     void finish() { report_and_exit(*app, report); }
@@ -62,11 +62,11 @@ struct Probe {
         finish();
     }
 
-    void start(tovik::fw::App& a) {
+    void start(tovik::fw::app& a) {
         app = &a;
-        auto* window = tovik::fw::gtk::running_app()->window_impl("main");
-        report["title"] = gtk_window_get_title(window->gtk_window());
-        report["visible"] = window->is_visible();
+        auto* win = tovik::fw::gtk::running_app()->window_impl("main");
+        report["title"] = gtk_window_get_title(win->gtk_window());
+        report["visible"] = win->is_visible();
         poll_until("document.readyState === 'complete' && document.querySelector('main')", 20000, [this](bool ok) {
             if (!ok) return fail("start page did not load");
             after_load();
@@ -74,10 +74,10 @@ struct Probe {
     }
 
     void after_load() {
-        auto* window = tovik::fw::gtk::running_app()->window_impl("main");
+        auto* win = tovik::fw::gtk::running_app()->window_impl("main");
         // The size the window was given, read once the page is up.
         int width = 0, height = 0;
-        gtk_window_get_size(window->gtk_window(), &width, &height);
+        gtk_window_get_size(win->gtk_window(), &width, &height);
         report["size"] = {width, height};
         eval_json(
             "({path: location.pathname, origin: location.origin, secure: isSecureContext, "
@@ -227,7 +227,7 @@ const post = `fetch("tovik-ipc://localhost/get_api_config", { method: "POST", bo
 // What the stand-in plugins of a scenario saw: addresses the shell plugin
 // would have opened, notifications it would have shown, message boxes. The
 // shell and notification senders run on command tasks, hence the lock.
-struct Recorded {
+struct recorded {
     std::mutex mutex;
     std::vector<std::string> opened;
     std::vector<std::string> notified;  // "title|body"
@@ -243,48 +243,48 @@ struct Recorded {
     }
 };
 
-class RecordingDialogs final : public tovik::fw::Dialogs {
+class recording_dialogs final : public tovik::fw::dialogs {
 public:
-    explicit RecordingDialogs(Recorded& recorded) : recorded_(recorded) {}
-    void show_message(tovik::fw::MessageRequest request, std::function<void(bool)> answered) override {
+    explicit recording_dialogs(recorded& seen) : recorded_(seen) {}
+    void show_message(tovik::fw::message_request request, std::function<void(bool)> answered) override {
         recorded_.add(recorded_.messages, request.message);
         answered(true);
     }
-    void choose(tovik::fw::FileRequest, std::function<void(tovik::fw::PickedPaths)> chosen) override {
+    void choose(tovik::fw::file_request, std::function<void(tovik::fw::picked_paths)> chosen) override {
         chosen(std::nullopt);
     }
 
 private:
-    Recorded& recorded_;
+    recorded& recorded_;
 };
 
-class RecordingLauncher final : public tovik::fw::Launcher {
+class recording_launcher final : public tovik::fw::launcher {
 public:
-    explicit RecordingLauncher(Recorded& recorded) : recorded_(recorded) {}
-    tovik::fw::Result<void> open_uri(const std::string& uri) override {
+    explicit recording_launcher(recorded& seen) : recorded_(seen) {}
+    tovik::fw::result<void> open_uri(const std::string& uri) override {
         recorded_.add(recorded_.opened, uri);
         return {};
     }
 
 private:
-    Recorded& recorded_;
+    recorded& recorded_;
 };
 
-class RecordingNotifier final : public tovik::fw::Notifier {
+class recording_notifier final : public tovik::fw::notifier {
 public:
-    explicit RecordingNotifier(Recorded& recorded) : recorded_(recorded) {}
-    tovik::fw::Result<void> notify(const tovik::fw::Notification& n) override {
+    explicit recording_notifier(recorded& seen) : recorded_(seen) {}
+    tovik::fw::result<void> notify(const tovik::fw::notification& n) override {
         recorded_.add(recorded_.notified, n.title + "|" + n.body);
         return {};
     }
 
 private:
-    Recorded& recorded_;
+    recorded& recorded_;
 };
 
-tovik::fw::DesktopServices recording_desktop(Recorded& recorded) {
-    return {std::make_shared<RecordingDialogs>(recorded), std::make_shared<RecordingLauncher>(recorded),
-            std::make_shared<RecordingNotifier>(recorded)};
+tovik::fw::desktop_services recording_desktop(recorded& seen) {
+    return {std::make_shared<recording_dialogs>(seen), std::make_shared<recording_launcher>(seen),
+            std::make_shared<recording_notifier>(seen)};
 }
 
 std::string menu_label(GtkWidget* item) {
@@ -316,9 +316,9 @@ void choose(const std::string& menu, const std::string& label) {
 // Each text item of the menu bar, chosen the way a person does, reaching its
 // own action; then the application's commands and the page replacements
 // that go through the plugins.
-struct ActionsProbe {
-    tovik::fw::App* app = nullptr;
-    Recorded* recorded = nullptr;
+struct actions_probe {
+    tovik::fw::app* app = nullptr;
+    recorded* log = nullptr;
     json report = json::object();
     // The steps run one after another; each ends by calling next().
     std::vector<std::function<void()>> steps;
@@ -326,7 +326,7 @@ struct ActionsProbe {
 
     void next() {
         if (at < steps.size()) return steps[at++]();
-        report["recorded"] = recorded->snapshot();
+        report["recorded"] = log->snapshot();
         report_and_exit(*app, report);
     }
 
@@ -396,9 +396,9 @@ return true;
         });
     }
 
-    void start(tovik::fw::App& a, Recorded& r) {
+    void start(tovik::fw::app& a, recorded& r) {
         app = &a;
-        recorded = &r;
+        log = &r;
         navigation("File", "Open Dashboard", "dashboard");
         navigation("File", "Projects", "projects");
         navigation("File", "Settings", "settings");
@@ -459,10 +459,10 @@ return { notification, open, refused };
 
 // Start-up as it happened: the context builder's thread and the plugins in
 // the order the application registered them.
-struct StartupProbe {
+struct startup_probe {
     json report = json::object();
 
-    tovik::context::AppContext build(const tovik::context::EmbeddedFileTable& table) {
+    tovik::context::app_context build(const tovik::context::embedded_file_table& table) {
         char name[32] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         pthread_attr_t attr;
@@ -475,22 +475,22 @@ struct StartupProbe {
         return tovik::context::build_app_context(table);
     }
 
-    void start(tovik::fw::App& app) {
+    void start(tovik::fw::app& host) {
         auto* running = tovik::fw::gtk::running_app();
         report["plugins"] = running->plugin_names();
         GdkPixbuf* icon = gtk_window_get_icon(running->window_impl("main")->gtk_window());
         report["icon"] = icon ? json{gdk_pixbuf_get_width(icon), gdk_pixbuf_get_height(icon),
                                      gdk_pixbuf_get_has_alpha(icon) != FALSE}
                               : json();
-        report_and_exit(app, report);
+        report_and_exit(host, report);
     }
 };
 
 // Undo and redo from the keyboard in plain fields, typed by a real keyboard
 // (xdotool) into the focused window; a field that handles Ctrl+Z itself
 // keeps its text.
-struct UndoProbe {
-    tovik::fw::App* app = nullptr;
+struct undo_probe {
+    tovik::fw::app* app = nullptr;
     json report = json::object();
     std::string window_id;
 
@@ -525,10 +525,10 @@ struct UndoProbe {
         });
     }
 
-    void start(tovik::fw::App& a) {
+    void start(tovik::fw::app& a) {
         app = &a;
-        GtkWindow* window = tovik::fw::gtk::running_app()->window_impl("main")->gtk_window();
-        window_id = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window))));
+        GtkWindow* win = tovik::fw::gtk::running_app()->window_impl("main")->gtk_window();
+        window_id = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(win))));
         // A page of its own, so that no navigation of the application's pages
         // gets in the way of the typing.
         webkit_web_view_load_html(main_view(), "<html><body><main>fields</main></body></html>", "about:blank");
@@ -584,8 +584,8 @@ struct UndoProbe {
 };
 
 // The menu bar as the window shows it, and what choosing its items does.
-struct MenuProbe {
-    tovik::fw::App* app = nullptr;
+struct menu_probe {
+    tovik::fw::app* app = nullptr;
     json report = json::object();
 
     static std::string accel_of(GtkWidget* item) {
@@ -601,7 +601,7 @@ struct MenuProbe {
         return out;
     }
 
-    void start(tovik::fw::App& a) {
+    void start(tovik::fw::app& a) {
         app = &a;
         GtkWidget* bar = tovik::fw::gtk::running_app()->window_impl("main")->menu_bar();
         json menus = json::array();
@@ -671,40 +671,40 @@ struct MenuProbe {
 
 int main(int argc, char** argv) {
     const std::string scenario = argc > 1 ? argv[1] : "probe";
-    tovik::app::StartupHooks hooks;
-    Probe probe;
-    MenuProbe menu_probe;
-    Recorded recorded;
-    ActionsProbe actions;
-    StartupProbe startup;
-    UndoProbe undo;
+    tovik::app::startup_hooks hooks;
+    probe observed;
+    menu_probe menu_seen;
+    recorded seen;
+    actions_probe actions;
+    startup_probe startup;
+    undo_probe undo;
     if (scenario == "context-fails") {
-        hooks.build_context = [](const tovik::context::EmbeddedFileTable&) -> tovik::context::AppContext {
+        hooks.build_context = [](const tovik::context::embedded_file_table&) -> tovik::context::app_context {
             throw std::runtime_error("test: no context");
         };
     } else if (scenario == "menu-fails") {
-        hooks.install_menu = [](tovik::fw::App&, tovik::fw::Window&) -> tovik::fw::Result<void> {
+        hooks.install_menu = [](tovik::fw::app&, tovik::fw::window&) -> tovik::fw::result<void> {
             return tovik::fw::make_error("menu", "test: the menu bar was refused");
         };
     } else if (scenario == "probe") {
-        hooks.after_setup = [&probe](tovik::fw::App& app) { probe.start(app); };
+        hooks.after_setup = [&observed](tovik::fw::app& host) { observed.start(host); };
         // Stands in for the person answering: yes to one question, no to
         // every other.
         hooks.confirm_responder = [](const std::string& message) { return message == "Keep going?"; };
     } else if (scenario == "menu") {
-        hooks.after_setup = [&menu_probe](tovik::fw::App& app) { menu_probe.start(app); };
+        hooks.after_setup = [&menu_seen](tovik::fw::app& host) { menu_seen.start(host); };
     } else if (scenario == "actions") {
-        hooks.desktop = recording_desktop(recorded);
-        hooks.after_setup = [&](tovik::fw::App& app) { actions.start(app, recorded); };
+        hooks.desktop = recording_desktop(seen);
+        hooks.after_setup = [&](tovik::fw::app& host) { actions.start(host, seen); };
     } else if (scenario == "startup") {
-        hooks.build_context = [&startup](const tovik::context::EmbeddedFileTable& table) { return startup.build(table); };
-        hooks.after_setup = [&startup](tovik::fw::App& app) { startup.start(app); };
+        hooks.build_context = [&startup](const tovik::context::embedded_file_table& table) { return startup.build(table); };
+        hooks.after_setup = [&startup](tovik::fw::app& host) { startup.start(host); };
     } else if (scenario == "undo") {
-        hooks.after_setup = [&undo](tovik::fw::App& app) { undo.start(app); };
+        hooks.after_setup = [&undo](tovik::fw::app& host) { undo.start(host); };
     } else {
         std::fprintf(stderr, "unknown scenario '%s'\n", scenario.c_str());
         return 2;
     }
-    tovik::app::run_with(tovik::context::tovik_embedded_site, std::move(hooks));
+    tovik::app::run_with(tovik::context::k_tovik_embedded_site, std::move(hooks));
     return 0;
 }

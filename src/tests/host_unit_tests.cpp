@@ -19,14 +19,14 @@ namespace {
 
 using tovik::app::menu_action_script;
 
-struct ScriptCase {
+struct script_case {
     const char* id;
     const char* script;
 };
 
 TEST(MenuActions, EachTextItemHasItsExactScript) {
     const std::string site(tovik::config::website);
-    const ScriptCase cases[] = {
+    const script_case cases[] = {
         {"open-dashboard", "window.location.assign(\"/dashboard\");"},
         {"open-projects", "window.location.assign(\"/dashboard/projects\");"},
         {"open-settings", "window.location.assign(\"/dashboard/settings\");"},
@@ -67,7 +67,7 @@ TEST(MenuActions, HelpOriginCannotBreakOutOfTheLiteral) {
 }
 
 TEST(MenuBar, FiveMenusInOrderWithTheirItems) {
-    static const tovik::context::EmbeddedFileTable empty{};
+    static const tovik::context::embedded_file_table empty{};
     auto ctx = tovik::context::build_app_context(empty);
     auto bar = tovik::app::build_app_menu(ctx);
     ASSERT_EQ(bar.menus.size(), 5u);
@@ -78,16 +78,16 @@ TEST(MenuBar, FiveMenusInOrderWithTheirItems) {
         EXPECT_EQ(bar.menus[i].items.size(), counts[i]) << titles[i];
     }
     const auto& file = bar.menus[0].items;
-    EXPECT_EQ(file[5].kind, tovik::fw::MenuItem::Kind::separator);
-    EXPECT_EQ(file[6].kind, tovik::fw::MenuItem::Kind::predefined);
-    EXPECT_EQ(file[6].predefined, tovik::fw::PredefinedItem::quit);
+    EXPECT_EQ(file[5].kind, tovik::fw::menu_item::item_kind::separator);
+    EXPECT_EQ(file[6].kind, tovik::fw::menu_item::item_kind::predefined);
+    EXPECT_EQ(file[6].predefined, tovik::fw::predefined_item::quit);
 
     // Text items carry no shortcut; every text id has a script and every
     // script id is on the menu.
     int text_items = 0;
     for (const auto& menu : bar.menus) {
         for (const auto& item : menu.items) {
-            if (item.kind != tovik::fw::MenuItem::Kind::text) continue;
+            if (item.kind != tovik::fw::menu_item::item_kind::text) continue;
             ++text_items;
             EXPECT_TRUE(item.accelerator.empty()) << item.id;
             EXPECT_TRUE(menu_action_script(item.id, "https://x").has_value()) << item.id;
@@ -96,20 +96,20 @@ TEST(MenuBar, FiveMenusInOrderWithTheirItems) {
     EXPECT_EQ(text_items, 10);
 
     const auto& about = bar.menus[4].items[0];
-    EXPECT_EQ(about.predefined, tovik::fw::PredefinedItem::about);
+    EXPECT_EQ(about.predefined, tovik::fw::predefined_item::about);
     EXPECT_EQ(about.about.name, "Tovik");
     EXPECT_EQ(about.about.version, "0.1.3");
     EXPECT_EQ(about.about.comments, "Professional novel planning and writing platform");
 }
 
-struct LangCase {
+struct lang_case {
     const char* lang;  // nullptr: LANG is not set
     const char* locale;
     const char* language;
 };
 
 TEST(SystemPreferences, FollowLangStepByStep) {
-    const LangCase cases[] = {
+    const lang_case cases[] = {
         {nullptr, "", "en"},
         {"", "", "en"},
         {"es_ES.UTF-8", "es", "es"},
@@ -139,7 +139,7 @@ TEST(ApplicationCommands, ResultsAreCompactWithSortedKeys) {
     EXPECT_EQ(tovik::app::api_config()["anon_key"].get<std::string>().size(), 46u);
 }
 
-struct AccelCase {
+struct accel_case {
     const char* text;
     bool ok;
     guint key;
@@ -147,7 +147,7 @@ struct AccelCase {
 };
 
 TEST(Accelerators, ParseTable) {
-    const AccelCase cases[] = {
+    const accel_case cases[] = {
         {"Ctrl+M", true, GDK_KEY_m, GDK_CONTROL_MASK},
         {"CmdOrCtrl+Shift+N", true, GDK_KEY_n, GDK_CONTROL_MASK | GDK_SHIFT_MASK},
         {"Ctrl++", true, GDK_KEY_plus, GDK_CONTROL_MASK},
@@ -174,8 +174,8 @@ TEST(Accelerators, ParseTable) {
 namespace ws = tovik::plugins::window_state;
 
 TEST(WindowStateFile, RoundTripKeepsEveryFlag) {
-    std::map<std::string, ws::Entry> states;
-    ws::Entry e;
+    std::map<std::string, ws::entry> states;
+    ws::entry e;
     e.width = 1000;
     e.height = 700;
     e.x = -20;
@@ -213,7 +213,7 @@ TEST(WindowStateFile, DamagedContentNeverBlocksStartUp) {
 }
 
 TEST(AsyncRuntime, RunsTasksOffTheCallingThreadAndSurvivesAThrowingOne) {
-    tovik::fw::AsyncRuntime runtime(2);
+    tovik::fw::async_runtime runtime(2);
     std::atomic<int> done{0};
     const auto caller = std::this_thread::get_id();
     std::atomic<bool> off_thread{true};

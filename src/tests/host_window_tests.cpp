@@ -27,15 +27,15 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* window_title = "Tovik - Novel Planning & Writing Platform";
+constexpr const char* k_window_title = "Tovik - Novel Planning & Writing Platform";
 
-struct Folders {
+struct folders {
     fs::path root;
-    Folders() {
+    folders() {
         char tmpl[] = "/tmp/tovik-host-test-XXXXXX";
         root = mkdtemp(tmpl);
     }
-    ~Folders() {
+    ~folders() {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -47,16 +47,16 @@ struct Folders {
     fs::path state_file() const { return root / "config" / "com.vaskoro.tovik" / ".window-state.json"; }
 };
 
-struct Process {
+struct process {
     pid_t pid = -1;
     int out = -1;
     int err = -1;
 };
 
-Process spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
+process spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
-    Process p;
+    process p;
     p.pid = fork();
     if (p.pid == 0) {
         dup2(out[1], 1);
@@ -77,7 +77,7 @@ Process spawn(const std::vector<std::string>& argv, const std::map<std::string, 
     return p;
 }
 
-struct Outcome {
+struct outcome {
     int exit_code = -1;
     bool timed_out = false;
     std::string out;
@@ -85,8 +85,8 @@ struct Outcome {
 };
 
 // Reads both pipes until the process ends or the time is up (then kills it).
-Outcome finish(Process p, std::chrono::seconds limit) {
-    Outcome o;
+outcome finish(process p, std::chrono::seconds limit) {
+    outcome o;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
@@ -114,9 +114,9 @@ Outcome finish(Process p, std::chrono::seconds limit) {
     return o;
 }
 
-Outcome run(const std::vector<std::string>& argv, const Folders& folders, int seconds = 90,
+outcome run(const std::vector<std::string>& argv, const folders& dirs, int seconds = 90,
             std::map<std::string, std::string> extra_env = {}) {
-    auto env = folders.env();
+    auto env = dirs.env();
     env.insert(extra_env.begin(), extra_env.end());
     return finish(spawn(argv, env), std::chrono::seconds(seconds));
 }
@@ -135,19 +135,19 @@ std::string shell(const std::string& command) {
 // The visible top-level window with the configured title, waiting for it.
 std::string wait_for_window(int seconds) {
     for (int i = 0; i < seconds * 10; ++i) {
-        std::string id = shell(std::string("xdotool search --onlyvisible --name '^") + window_title + "$' 2>/dev/null | head -n 1");
+        std::string id = shell(std::string("xdotool search --onlyvisible --name '^") + k_window_title + "$' 2>/dev/null | head -n 1");
         if (!id.empty()) return id;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
 }
 
-struct Geometry {
+struct geometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-Geometry geometry_of(const std::string& id) {
-    Geometry g;
+geometry geometry_of(const std::string& id) {
+    geometry g;
     std::istringstream in(shell("xdotool getwindowgeometry --shell " + id));
     std::string line;
     while (std::getline(in, line)) {
@@ -164,20 +164,20 @@ Geometry geometry_of(const std::string& id) {
 }
 
 int count_windows() {
-    const std::string out = shell(std::string("xdotool search --name '^") + window_title + "$' 2>/dev/null | wc -l");
+    const std::string out = shell(std::string("xdotool search --name '^") + k_window_title + "$' 2>/dev/null | wc -l");
     return std::atoi(out.c_str());
 }
 
 TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
-    Folders folders;
-    Outcome o = run({TOVIK_DRIVER_BIN, "probe"}, folders, 90, {{"LANG", "es_ES.UTF-8"}});
+    folders dirs;
+    outcome o = run({TOVIK_DRIVER_BIN, "probe"}, dirs, 90, {{"LANG", "es_ES.UTF-8"}});
     ASSERT_FALSE(o.timed_out) << o.err;
     ASSERT_EQ(o.exit_code, 0) << o.err;
     json r = json::parse(o.out, nullptr, false);
     ASSERT_TRUE(r.is_object()) << o.out << o.err;
     ASSERT_FALSE(r.contains("failure")) << r.dump(2);
 
-    EXPECT_EQ(r["title"], window_title);
+    EXPECT_EQ(r["title"], k_window_title);
     EXPECT_TRUE(r["visible"].get<bool>());
     EXPECT_EQ(r["size"], json({1280, 840}));
     EXPECT_EQ(r["first"]["origin"], "tovik://localhost");
@@ -249,8 +249,8 @@ TEST(HostStartup, OpensTheEmbeddedStartPageAndNavigatesOnTheClient) {
 }
 
 TEST(HostMenu, FiveMenusWithTheirItemsAndTheirActions) {
-    Folders folders;
-    Outcome o = run({TOVIK_DRIVER_BIN, "menu"}, folders);
+    folders dirs;
+    outcome o = run({TOVIK_DRIVER_BIN, "menu"}, dirs);
     ASSERT_EQ(o.exit_code, 0) << o.err;
     json r = json::parse(o.out, nullptr, false);
     ASSERT_TRUE(r.is_object()) << o.out << o.err;
@@ -289,8 +289,8 @@ TEST(HostMenu, FiveMenusWithTheirItemsAndTheirActions) {
 }
 
 TEST(HostMenu, CtrlMMinimizesTheWindow) {
-    Folders folders;
-    Process p = spawn({TOVIK_HOST_BIN}, folders.env());
+    folders dirs;
+    process p = spawn({TOVIK_HOST_BIN}, dirs.env());
     const std::string id = wait_for_window(30);
     ASSERT_FALSE(id.empty()) << "the window did not appear";
     shell("xdotool windowactivate --sync " + id);
@@ -308,21 +308,21 @@ TEST(HostMenu, CtrlMMinimizesTheWindow) {
 }
 
 TEST(HostStartup, FailingContextEndsWithOneLineAndCode101) {
-    Folders folders;
+    folders dirs;
     const int before = count_windows();
-    Outcome o = run({TOVIK_DRIVER_BIN, "context-fails"}, folders, 30);
+    outcome o = run({TOVIK_DRIVER_BIN, "context-fails"}, dirs, 30);
     EXPECT_EQ(o.exit_code, 101);
     EXPECT_TRUE(o.out.empty()) << o.out;
     ASSERT_FALSE(o.err.empty());
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
     EXPECT_NE(o.err.find("application context failed during its creation"), std::string::npos) << o.err;
     EXPECT_EQ(count_windows(), before) << "no window may open";
-    EXPECT_FALSE(fs::exists(folders.root / "config")) << "nothing is written to disk";
+    EXPECT_FALSE(fs::exists(dirs.root / "config")) << "nothing is written to disk";
 }
 
 TEST(HostStartup, MenuThatCannotBeSetStopsStartUp) {
-    Folders folders;
-    Outcome o = run({TOVIK_DRIVER_BIN, "menu-fails"}, folders, 60);
+    folders dirs;
+    outcome o = run({TOVIK_DRIVER_BIN, "menu-fails"}, dirs, 60);
     EXPECT_FALSE(o.timed_out) << "the window must not stay open without its menu";
     EXPECT_EQ(o.exit_code, 101);
     EXPECT_EQ(o.err.rfind("Failed to setup app: error encountered during setup hook: test: the menu bar was refused", 0), 0u)
@@ -330,12 +330,12 @@ TEST(HostStartup, MenuThatCannotBeSetStopsStartUp) {
 }
 
 TEST(HostWindowState, FirstStartUsesTheConfigurationThenRestoresTheLastGeometry) {
-    Folders folders;
+    folders dirs;
     // First start: no saved state, the configured size.
-    Process first = spawn({TOVIK_HOST_BIN}, folders.env());
+    process first = spawn({TOVIK_HOST_BIN}, dirs.env());
     const std::string id = wait_for_window(30);
     ASSERT_FALSE(id.empty()) << "the window did not appear";
-    Geometry g1 = geometry_of(id);
+    geometry g1 = geometry_of(id);
     EXPECT_EQ(g1.width, 1280);
     EXPECT_EQ(g1.height, 840);
 
@@ -343,44 +343,44 @@ TEST(HostWindowState, FirstStartUsesTheConfigurationThenRestoresTheLastGeometry)
     shell("xdotool windowsize --sync " + id + " 1000 700");
     shell("xdotool windowmove --sync " + id + " 140 90");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Geometry moved = geometry_of(id);
+    geometry moved = geometry_of(id);
     ASSERT_EQ(moved.width, 1000);
     ASSERT_EQ(moved.height, 700);
     kill(first.pid, SIGTERM);
-    Outcome o1 = finish(first, std::chrono::seconds(30));
+    outcome o1 = finish(first, std::chrono::seconds(30));
     ASSERT_EQ(o1.exit_code, 0) << o1.err;
-    ASSERT_TRUE(fs::exists(folders.state_file()));
-    std::ifstream in(folders.state_file());
+    ASSERT_TRUE(fs::exists(dirs.state_file()));
+    std::ifstream in(dirs.state_file());
     json saved = json::parse(in, nullptr, false);
     ASSERT_TRUE(saved.contains("main")) << saved.dump();
     EXPECT_EQ(saved["main"]["width"], 1000);
     EXPECT_EQ(saved["main"]["height"], 700);
 
     // Next start: the same place and size, and visible.
-    Process second = spawn({TOVIK_HOST_BIN}, folders.env());
+    process second = spawn({TOVIK_HOST_BIN}, dirs.env());
     const std::string id2 = wait_for_window(30);
     ASSERT_FALSE(id2.empty()) << "the window did not appear on the second start";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Geometry g2 = geometry_of(id2);
+    geometry g2 = geometry_of(id2);
     EXPECT_EQ(g2.width, moved.width);
     EXPECT_EQ(g2.height, moved.height);
     EXPECT_EQ(g2.x, moved.x);
     EXPECT_EQ(g2.y, moved.y);
     kill(second.pid, SIGTERM);
-    Outcome o2 = finish(second, std::chrono::seconds(30));
+    outcome o2 = finish(second, std::chrono::seconds(30));
     EXPECT_EQ(o2.exit_code, 0) << o2.err;
 }
 
 TEST(HostWindowState, SavedHiddenStateStillShowsTheWindow) {
-    Folders folders;
-    fs::create_directories(folders.state_file().parent_path());
-    std::ofstream(folders.state_file())
+    folders dirs;
+    fs::create_directories(dirs.state_file().parent_path());
+    std::ofstream(dirs.state_file())
         << R"({"main":{"width":1100,"height":720,"x":50,"y":40,"visible":false,"maximized":false,"decorated":true,"fullscreen":false}})";
-    Process p = spawn({TOVIK_HOST_BIN}, folders.env());
+    process p = spawn({TOVIK_HOST_BIN}, dirs.env());
     const std::string id = wait_for_window(30);
     EXPECT_FALSE(id.empty()) << "the window must be visible after setup whatever the saved state says";
     if (!id.empty()) {
-        Geometry g = geometry_of(id);
+        geometry g = geometry_of(id);
         EXPECT_EQ(g.width, 1100);
         EXPECT_EQ(g.height, 720);
     }
@@ -393,8 +393,8 @@ TEST(HostWindowState, SavedHiddenStateStillShowsTheWindow) {
 namespace {
 
 json run_scenario(const char* scenario, int seconds = 120) {
-    Folders folders;
-    Outcome o = run({TOVIK_DRIVER_BIN, scenario}, folders, seconds);
+    folders dirs;
+    outcome o = run({TOVIK_DRIVER_BIN, scenario}, dirs, seconds);
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 0) << o.err;
     json r = json::parse(o.out, nullptr, false);
@@ -458,8 +458,8 @@ TEST(HostStartup, ContextThreadPluginOrderAndIcon) {
 }
 
 TEST(HostWindow, CarriesTheProductIconForTheDesktop) {
-    Folders folders;
-    Process p = spawn({TOVIK_HOST_BIN}, folders.env());
+    folders dirs;
+    process p = spawn({TOVIK_HOST_BIN}, dirs.env());
     const std::string id = wait_for_window(30);
     ASSERT_FALSE(id.empty()) << "the window did not appear";
     // xprop draws the icon it finds: one row of characters per pixel row,

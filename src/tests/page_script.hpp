@@ -14,12 +14,12 @@
 namespace tovik::testing {
 
 using nlohmann::json;
-using Next = std::function<void(json)>;
+using next = std::function<void(json)>;
 
 inline WebKitWebView* main_view() {
-    auto* app = fw::gtk::running_app();
-    auto* window = app ? app->window_impl("main") : nullptr;
-    return window ? window->web_view() : nullptr;
+    auto* host = fw::gtk::running_app();
+    auto* win = host ? host->window_impl("main") : nullptr;
+    return win ? win->web_view() : nullptr;
 }
 
 // Runs fn on the event loop after ms milliseconds.
@@ -36,50 +36,50 @@ inline void later(int ms, std::function<void()> fn) {
 
 // Evaluates an expression and passes its JSON value on; a failing script
 // gives {"error": message}.
-inline void eval_json(const std::string& script, Next next) {
+inline void eval_json(const std::string& script, next following) {
     webkit_web_view_evaluate_javascript(
         main_view(), script.c_str(), -1, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Next> next(static_cast<Next*>(data));
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        +[](GObject* source, GAsyncResult* res, gpointer data) {
+            std::unique_ptr<next> following(static_cast<next*>(data));
+            GError* err = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, &err);
             if (!value) {
-                std::string message = error ? error->message : "unknown";
-                if (error) g_error_free(error);
-                return (*next)(json{{"error", message}});
+                std::string message = err ? err->message : "unknown";
+                if (err) g_error_free(err);
+                return (*following)(json{{"error", message}});
             }
             char* text = jsc_value_to_json(value, 0);
             json parsed = text ? json::parse(text, nullptr, false) : json();
             g_free(text);
             g_object_unref(value);
-            (*next)(parsed);
+            (*following)(parsed);
         },
-        new Next(std::move(next)));
+        new next(std::move(following)));
 }
 
 // Runs an async function body in the page and passes the JSON of what it
 // returns on; a failing script gives {"error": message}.
-inline void eval_async(const std::string& body, Next next) {
+inline void eval_async(const std::string& body, next following) {
     const std::string script = "return await (async () => { " + body + " })().then(v => JSON.stringify(v));";
     webkit_web_view_call_async_javascript_function(
         main_view(), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Next> next(static_cast<Next*>(data));
-            GError* error = nullptr;
+        +[](GObject* source, GAsyncResult* res, gpointer data) {
+            std::unique_ptr<next> following(static_cast<next*>(data));
+            GError* err = nullptr;
             JSCValue* value =
-                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), res, &err);
             if (!value) {
-                std::string message = error ? error->message : "unknown";
-                if (error) g_error_free(error);
-                return (*next)(json{{"error", message}});
+                std::string message = err ? err->message : "unknown";
+                if (err) g_error_free(err);
+                return (*following)(json{{"error", message}});
             }
             char* text = jsc_value_to_string(value);
             json parsed = text ? json::parse(text, nullptr, false) : json();
             g_free(text);
             g_object_unref(value);
-            (*next)(parsed);
+            (*following)(parsed);
         },
-        new Next(std::move(next)));
+        new next(std::move(following)));
 }
 
 // Polls a boolean expression every 100 ms until it is true or the time is up.

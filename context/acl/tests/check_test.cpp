@@ -6,16 +6,16 @@
 namespace tovik::context {
 namespace {
 
-constexpr std::string_view kOrigin = "tovik://localhost";
+constexpr std::string_view k_origin = "tovik://localhost";
 
-struct LocalCase {
+struct local_case {
     std::string name;
     std::string url;
     bool local;
 };
 
 TEST(IsLocalPage, OnlyTheHostsOwnOrigin) {
-    const LocalCase cases[] = {
+    const local_case cases[] = {
         {"start page", "tovik://localhost/index.html", true},
         {"route", "tovik://localhost/dashboard", true},
         {"origin alone", "tovik://localhost", true},
@@ -53,14 +53,14 @@ TEST(IsLocalPage, OnlyTheHostsOwnOrigin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + ": " + c.url);
-        EXPECT_EQ(is_local_page(c.url, kOrigin), c.local);
+        EXPECT_EQ(is_local_page(c.url, k_origin), c.local);
     }
 }
 
 // With a web-style origin the secure spelling ("https") is the same origin;
 // a different port or host is not.
 TEST(IsLocalPage, WebOriginAlsoMatchesItsSecureForm) {
-    const LocalCase cases[] = {
+    const local_case cases[] = {
         {"plain", "http://tovik.localhost/index.html", true},
         {"secure", "https://tovik.localhost/index.html", true},
         {"other port", "https://tovik.localhost:444/", false},
@@ -74,86 +74,86 @@ TEST(IsLocalPage, WebOriginAlsoMatchesItsSecureForm) {
     EXPECT_FALSE(is_local_page("tovik://localhost/", "not an origin"));
 }
 
-struct CallCase {
+struct call_case {
     std::string key;
     std::string window;
     std::string url;
-    CallCheck::Route route;
+    call_check::route decision;
     std::string plugin;   // plugin calls
     std::string command;  // plugin and application calls
 };
 
-constexpr auto kPlugin = CallCheck::Route::plugin;
-constexpr auto kApp = CallCheck::Route::application;
-constexpr auto kRefused = CallCheck::Route::refused;
+constexpr auto k_plugin = call_check::route::plugin;
+constexpr auto k_app = call_check::route::application;
+constexpr auto k_refused = call_check::route::refused;
 
 TEST(CheckCall, CompiledTables) {
     const std::string local = "tovik://localhost/dashboard";
-    const CallCase cases[] = {
-        {"plugin:fs|read_file", "main", local, kPlugin, "fs", "read_file"},
-        {"plugin:fs|read_file", "main", "https://evil.example/", kRefused, "", ""},
-        {"plugin:fs|read_file", "main", "about:blank", kRefused, "", ""},
-        {"plugin:fs|read_file", "other", local, kRefused, "", ""},
-        {"plugin:fs|read_file", "mainx", local, kRefused, "", ""},
-        {"plugin:fs|read_file", "", local, kRefused, "", ""},
-        {"plugin:fs|write_file", "main", local, kPlugin, "fs", "write_file"},
+    const call_case cases[] = {
+        {"plugin:fs|read_file", "main", local, k_plugin, "fs", "read_file"},
+        {"plugin:fs|read_file", "main", "https://evil.example/", k_refused, "", ""},
+        {"plugin:fs|read_file", "main", "about:blank", k_refused, "", ""},
+        {"plugin:fs|read_file", "other", local, k_refused, "", ""},
+        {"plugin:fs|read_file", "mainx", local, k_refused, "", ""},
+        {"plugin:fs|read_file", "", local, k_refused, "", ""},
+        {"plugin:fs|write_file", "main", local, k_plugin, "fs", "write_file"},
         // Granted by name; the plugin itself answers that it has no such
         // command.
-        {"plugin:fs|scope-app-index", "main", local, kPlugin, "fs", "scope-app-index"},
-        {"plugin:window|set_title", "main", local, kRefused, "", ""},
-        {"plugin:window|start_dragging", "main", local, kPlugin, "window", "start_dragging"},
-        {"plugin:window|toggle_maximize", "main", local, kPlugin, "window", "toggle_maximize"},
-        {"plugin:window|internal_toggle_maximize", "main", local, kPlugin, "window", "internal_toggle_maximize"},
-        {"plugin:app|framework_version", "main", local, kPlugin, "app", "framework_version"},
-        {"plugin:app|set_app_theme", "main", local, kRefused, "", ""},
-        {"plugin:updater|check", "main", local, kPlugin, "updater", "check"},
-        {"plugin:updater|download_and_install", "main", local, kPlugin, "updater", "download_and_install"},
-        {"plugin:updater|download", "main", local, kRefused, "", ""},
-        {"plugin:updater|install", "main", local, kRefused, "", ""},
-        {"plugin:shell|open", "main", local, kPlugin, "shell", "open"},
-        {"plugin:shell|execute", "main", local, kRefused, "", ""},
-        {"plugin:shell|spawn", "main", local, kRefused, "", ""},
-        {"plugin:log|log", "main", local, kRefused, "", ""},
-        {"plugin:sql|load", "main", local, kPlugin, "sql", "load"},
-        {"plugin:sql|select", "main", local, kPlugin, "sql", "select"},
-        {"plugin:process|restart", "main", local, kPlugin, "process", "restart"},
-        {"plugin:process|exit", "main", local, kRefused, "", ""},
-        {"plugin:sql|load", "main", "https://evil.example/", kRefused, "", ""},
+        {"plugin:fs|scope-app-index", "main", local, k_plugin, "fs", "scope-app-index"},
+        {"plugin:window|set_title", "main", local, k_refused, "", ""},
+        {"plugin:window|start_dragging", "main", local, k_plugin, "window", "start_dragging"},
+        {"plugin:window|toggle_maximize", "main", local, k_plugin, "window", "toggle_maximize"},
+        {"plugin:window|internal_toggle_maximize", "main", local, k_plugin, "window", "internal_toggle_maximize"},
+        {"plugin:app|framework_version", "main", local, k_plugin, "app", "framework_version"},
+        {"plugin:app|set_app_theme", "main", local, k_refused, "", ""},
+        {"plugin:updater|check", "main", local, k_plugin, "updater", "check"},
+        {"plugin:updater|download_and_install", "main", local, k_plugin, "updater", "download_and_install"},
+        {"plugin:updater|download", "main", local, k_refused, "", ""},
+        {"plugin:updater|install", "main", local, k_refused, "", ""},
+        {"plugin:shell|open", "main", local, k_plugin, "shell", "open"},
+        {"plugin:shell|execute", "main", local, k_refused, "", ""},
+        {"plugin:shell|spawn", "main", local, k_refused, "", ""},
+        {"plugin:log|log", "main", local, k_refused, "", ""},
+        {"plugin:sql|load", "main", local, k_plugin, "sql", "load"},
+        {"plugin:sql|select", "main", local, k_plugin, "sql", "select"},
+        {"plugin:process|restart", "main", local, k_plugin, "process", "restart"},
+        {"plugin:process|exit", "main", local, k_refused, "", ""},
+        {"plugin:sql|load", "main", "https://evil.example/", k_refused, "", ""},
 
-        {"get_api_config", "main", local, kApp, "", "get_api_config"},
-        {"get_app_info", "main", local, kApp, "", "get_app_info"},
-        {"get_platform_info", "main", local, kApp, "", "get_platform_info"},
-        {"get_system_preferences", "main", local, kApp, "", "get_system_preferences"},
-        {"open_external_url", "main", local, kApp, "", "open_external_url"},
-        {"show_notification", "main", local, kApp, "", "show_notification"},
-        {"get_api_config", "other", local, kRefused, "", ""},
-        {"open_external_url", "main", "https://evil.example/", kRefused, "", ""},
-        {"delete_everything", "main", local, kRefused, "", ""},
-        {"Get_api_config", "main", local, kRefused, "", ""},
-        {"get_api_config ", "main", local, kRefused, "", ""},
-        {"", "main", local, kRefused, "", ""},
+        {"get_api_config", "main", local, k_app, "", "get_api_config"},
+        {"get_app_info", "main", local, k_app, "", "get_app_info"},
+        {"get_platform_info", "main", local, k_app, "", "get_platform_info"},
+        {"get_system_preferences", "main", local, k_app, "", "get_system_preferences"},
+        {"open_external_url", "main", local, k_app, "", "open_external_url"},
+        {"show_notification", "main", local, k_app, "", "show_notification"},
+        {"get_api_config", "other", local, k_refused, "", ""},
+        {"open_external_url", "main", "https://evil.example/", k_refused, "", ""},
+        {"delete_everything", "main", local, k_refused, "", ""},
+        {"Get_api_config", "main", local, k_refused, "", ""},
+        {"get_api_config ", "main", local, k_refused, "", ""},
+        {"", "main", local, k_refused, "", ""},
 
         // Malformed plugin keys, and keys that only look like plugin keys.
-        {"plugin:", "main", local, kRefused, "", ""},
-        {"plugin:fs", "main", local, kRefused, "", ""},
-        {"plugin:|x", "main", local, kRefused, "", ""},
-        {"plugin:fs|", "main", local, kRefused, "", ""},
-        {"plugin:|", "main", local, kRefused, "", ""},
-        {"plugin:fs|read_file|x", "main", local, kRefused, "", ""},
-        {"plugin:fs||read_file", "main", local, kRefused, "", ""},
-        {"Plugin:fs|read_file", "main", local, kRefused, "", ""},
-        {"plugin:FS|read_file", "main", local, kRefused, "", ""},
-        {"plugin:core:window|close", "main", local, kRefused, "", ""},
-        {"fs|read_file", "main", local, kRefused, "", ""},
-        {"read_file", "main", local, kRefused, "", ""},
-        {std::string("plugin:fs|read_file\0x", 21), "main", local, kRefused, "", ""},
+        {"plugin:", "main", local, k_refused, "", ""},
+        {"plugin:fs", "main", local, k_refused, "", ""},
+        {"plugin:|x", "main", local, k_refused, "", ""},
+        {"plugin:fs|", "main", local, k_refused, "", ""},
+        {"plugin:|", "main", local, k_refused, "", ""},
+        {"plugin:fs|read_file|x", "main", local, k_refused, "", ""},
+        {"plugin:fs||read_file", "main", local, k_refused, "", ""},
+        {"Plugin:fs|read_file", "main", local, k_refused, "", ""},
+        {"plugin:FS|read_file", "main", local, k_refused, "", ""},
+        {"plugin:core:window|close", "main", local, k_refused, "", ""},
+        {"fs|read_file", "main", local, k_refused, "", ""},
+        {"read_file", "main", local, k_refused, "", ""},
+        {std::string("plugin:fs|read_file\0x", 21), "main", local, k_refused, "", ""},
     };
     const auto& tables = compiled_access_tables();
     for (const auto& c : cases) {
         SCOPED_TRACE("\"" + c.key + "\" from " + c.window + " on " + c.url);
-        const auto result = check_call(tables, c.key, c.window, "", c.url, kOrigin);
-        EXPECT_EQ(result.route, c.route);
-        if (c.route == kRefused) {
+        const auto result = check_call(tables, c.key, c.window, "", c.url, k_origin);
+        EXPECT_EQ(result.decision, c.decision);
+        if (c.decision == k_refused) {
             EXPECT_EQ(result.refusal, "Command " + c.key + " not allowed by ACL");
             EXPECT_TRUE(result.grants.empty());
         } else {
@@ -175,29 +175,29 @@ TEST(CheckCall, RefusalTextQuotesTheKeyAsSent) {
     // The first is refused for its origin, the others for their command.
     const std::string urls[] = {"https://evil.example/", "tovik://localhost/", "tovik://localhost/"};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(check_call(tables, cases[i].first, "main", "", urls[i], kOrigin).refusal, cases[i].second);
+        EXPECT_EQ(check_call(tables, cases[i].first, "main", "", urls[i], k_origin).refusal, cases[i].second);
     }
 }
 
 // Tables that exercise what the compiled ones do not: globs over labels,
 // web-view labels, remote grants and denials.
-AccessTables custom_tables() {
-    AccessTables t;
-    CommandGrant aux;
+access_tables custom_tables() {
+    access_tables t;
+    command_grant aux;
     aux.windows = {"aux-*", "pane-?"};
     t.allowed_commands["plugin:demo|glob"].push_back(aux);
 
-    CommandGrant view;
+    command_grant view;
     view.webviews = {"preview"};
     t.allowed_commands["plugin:demo|view"].push_back(view);
 
-    CommandGrant remote;
+    command_grant remote;
     remote.windows = {"main"};
     remote.local = false;
     remote.remote_pattern = "https://docs.example/*";
     t.allowed_commands["plugin:demo|remote"].push_back(remote);
 
-    CommandGrant main_local;
+    command_grant main_local;
     main_local.windows = {"main"};
     t.allowed_commands["plugin:demo|denied_local"].push_back(main_local);
     t.denied_commands["plugin:demo|denied_local"].push_back(main_local);
@@ -207,7 +207,7 @@ AccessTables custom_tables() {
     return t;
 }
 
-struct AccessCase {
+struct access_case {
     std::string name;
     std::string key;
     std::string window;
@@ -218,7 +218,7 @@ struct AccessCase {
 
 TEST(CheckCommandAccess, LabelsOriginsAndDenials) {
     const std::string local = "tovik://localhost/";
-    const AccessCase cases[] = {
+    const access_case cases[] = {
         {"star matches a run", "plugin:demo|glob", "aux-1", "", local, true},
         {"star matches nothing", "plugin:demo|glob", "aux-", "", local, true},
         {"star needs its prefix", "plugin:demo|glob", "main", "", local, false},
@@ -237,7 +237,7 @@ TEST(CheckCommandAccess, LabelsOriginsAndDenials) {
     const auto tables = custom_tables();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto grants = check_command_access(tables, c.key, c.window, c.webview, c.url, kOrigin);
+        const auto grants = check_command_access(tables, c.key, c.window, c.webview, c.url, k_origin);
         EXPECT_EQ(!grants.empty(), c.allowed);
     }
 }
@@ -247,18 +247,18 @@ TEST(CheckCommandAccess, LabelsOriginsAndDenials) {
 TEST(CheckCall, UndeclaredAppManifestLeavesAppCommandsUnchecked) {
     auto tables = custom_tables();
     tables.app_manifest_declared = false;
-    const auto app = check_call(tables, "anything", "other", "", "https://evil.example/", kOrigin);
-    EXPECT_EQ(app.route, CallCheck::Route::application);
+    const auto app = check_call(tables, "anything", "other", "", "https://evil.example/", k_origin);
+    EXPECT_EQ(app.decision, call_check::route::application);
     EXPECT_EQ(app.command, "anything");
     EXPECT_TRUE(app.grants.empty());
-    EXPECT_EQ(check_call(tables, "plugin:demo|glob", "other", "", "tovik://localhost/", kOrigin).route,
-              CallCheck::Route::refused);
+    EXPECT_EQ(check_call(tables, "plugin:demo|glob", "other", "", "tovik://localhost/", k_origin).decision,
+              call_check::route::refused);
 }
 
 TEST(CheckCall, EmptyTablesRefuseEverything) {
-    const AccessTables empty;
+    const access_tables empty;
     for (const auto* key : {"get_api_config", "plugin:fs|read_file"}) {
-        EXPECT_EQ(check_call(empty, key, "main", "", "tovik://localhost/", kOrigin).route, CallCheck::Route::refused);
+        EXPECT_EQ(check_call(empty, key, "main", "", "tovik://localhost/", k_origin).decision, call_check::route::refused);
     }
 }
 

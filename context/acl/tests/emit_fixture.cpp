@@ -4,22 +4,22 @@
 
 namespace tovik::context::testing {
 
-AccessTables emitter_fixture() {
+access_tables emitter_fixture() {
     using nlohmann::json;
     // Quotes, backslashes, a trigraph, a NUL byte, control characters, an
     // octal-looking tail after an escape, and UTF-8.
-    static constexpr char raw[] =
+    static constexpr char k_raw[] =
         "q\"b\\t?\?=n\nnul\0"
         "7end\x01\x7f";
-    const std::string nasty = std::string(raw, sizeof raw - 1) + "é—🙂";
+    const std::string nasty = std::string(k_raw, sizeof k_raw - 1) + "é—🙂";
 
-    AccessTables t;
-    CommandGrant plain;
+    access_tables t;
+    command_grant plain;
     plain.windows = {"main", "aux-*"};
     t.allowed_commands["plugin:fs|read_file"].push_back(plain);
     t.allowed_commands["plugin:fs|read_file"].push_back(plain);
 
-    CommandGrant hostile;
+    command_grant hostile;
     hostile.windows = {nasty};
     hostile.webviews = {"view-?", ""};
     hostile.local = false;

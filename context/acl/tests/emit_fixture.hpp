@@ -7,6 +7,6 @@
 
 namespace tovik::context::testing {
 
-AccessTables emitter_fixture();
+access_tables emitter_fixture();
 
 }  // namespace tovik::context::testing

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         acl::write_file_atomically(
             argv[1], acl::emit_access_tables(tovik::context::testing::emitter_fixture(), "emitted_fixture_tables"));
         acl::write_file_atomically(argv[2],
-                                   acl::emit_access_tables(tovik::context::AccessTables{}, "emitted_empty_tables"));
+                                   acl::emit_access_tables(tovik::context::access_tables{}, "emitted_empty_tables"));
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "tovik-acl-emit-fixture: " << e.what() << "\n";

@@ -7,8 +7,8 @@
 namespace tovik::context {
 
 // Defined by the source the emitter wrote from the fixture at build time.
-const AccessTables& emitted_fixture_tables();
-const AccessTables& emitted_empty_tables();
+const access_tables& emitted_fixture_tables();
+const access_tables& emitted_empty_tables();
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(EmittedTables, CompileBackToTheSameTables) {
 
 // No rows at all is the one case the emitter writes differently.
 TEST(EmittedTables, EmptyTablesCompileToEmptyTables) {
-    EXPECT_EQ(testing::tables_difference(emitted_empty_tables(), AccessTables{}), "");
+    EXPECT_EQ(testing::tables_difference(emitted_empty_tables(), access_tables{}), "");
 }
 
 }  // namespace

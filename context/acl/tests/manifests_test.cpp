@@ -10,7 +10,7 @@
 namespace tovik::context::acl {
 namespace {
 
-struct ManifestShape {
+struct manifest_shape {
     std::string area;
     std::size_t allow;
     std::size_t deny;
@@ -20,7 +20,7 @@ struct ManifestShape {
     std::size_t commands;
 };
 
-const ManifestShape kShapes[] = {
+const manifest_shape k_shapes[] = {
     {"__app-acl__", 6, 0, 1, 0, -1, 6},
     {"core", 0, 0, 0, 0, 9, 0},
     {"core:app", 14, 14, 0, 0, 7, 14},
@@ -43,7 +43,7 @@ const ManifestShape kShapes[] = {
     {"process", 2, 2, 0, 0, 1, 2},
 };
 
-std::set<std::string> defined_commands(const PermissionManifest& m) {
+std::set<std::string> defined_commands(const permission_manifest& m) {
     std::set<std::string> out;
     for (const auto& [name, p] : m.permissions) {
         out.insert(p.commands_allow.begin(), p.commands_allow.end());
@@ -54,14 +54,14 @@ std::set<std::string> defined_commands(const PermissionManifest& m) {
 
 TEST(Manifests, AreExactlyTheKnownAreas) {
     std::set<std::string> expected;
-    for (const auto& shape : kShapes) expected.insert(shape.area);
+    for (const auto& shape : k_shapes) expected.insert(shape.area);
     std::set<std::string> actual;
     for (const auto& [area, m] : builtin_manifests()) actual.insert(area);
     EXPECT_EQ(actual, expected);
 }
 
 TEST(Manifests, HaveTheirCounts) {
-    for (const auto& shape : kShapes) {
+    for (const auto& shape : k_shapes) {
         SCOPED_TRACE(shape.area);
         const auto it = builtin_manifests().find(shape.area);
         ASSERT_NE(it, builtin_manifests().end());
@@ -92,7 +92,7 @@ TEST(Manifests, HaveTheirCounts) {
 // every command has both.
 TEST(Manifests, PlainAreasPairAllowAndDenyPerCommand) {
     for (const auto& [area, m] : builtin_manifests()) {
-        if (area == app_manifest_key || area == "fs") continue;
+        if (area == k_app_manifest_key || area == "fs") continue;
         SCOPED_TRACE(area);
         for (const auto& command : defined_commands(m)) {
             std::string dashed = command;
@@ -115,7 +115,7 @@ TEST(Manifests, PlainAreasPairAllowAndDenyPerCommand) {
 TEST(Manifests, SetMembersExist) {
     const auto& all = builtin_manifests();
     for (const auto& [area, m] : all) {
-        std::vector<const PermissionSet*> sets;
+        std::vector<const permission_set*> sets;
         if (m.default_set) sets.push_back(&*m.default_set);
         for (const auto& [name, s] : m.permission_sets) sets.push_back(&s);
         for (const auto* s : sets) {
@@ -148,13 +148,13 @@ std::vector<std::string> paths_of(const std::optional<std::vector<nlohmann::json
     return out;
 }
 
-struct ScopeCase {
+struct scope_case {
     std::string permission;
     std::vector<std::string> paths;
 };
 
 TEST(Manifests, FileSystemScopesNameTheirFolders) {
-    const ScopeCase cases[] = {
+    const scope_case cases[] = {
         {"scope-app",
          {"$APPCONFIG", "$APPCONFIG/*", "$APPDATA", "$APPDATA/*", "$APPLOCALDATA", "$APPLOCALDATA/*", "$APPCACHE",
           "$APPCACHE/*", "$APPLOG", "$APPLOG/*"}},
@@ -179,13 +179,13 @@ TEST(Manifests, FileSystemScopesNameTheirFolders) {
     }
 }
 
-struct SetCase {
+struct set_case {
     std::string set;
     std::vector<std::string> members;
 };
 
 TEST(Manifests, FileSystemSetsPairAGroupWithAScope) {
-    const SetCase cases[] = {
+    const set_case cases[] = {
         {"allow-app-read", {"read-all", "scope-app"}},
         {"allow-appdata-write", {"write-all", "scope-appdata"}},
         {"allow-document-meta", {"read-meta", "scope-document-index"}},

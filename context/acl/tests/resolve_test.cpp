@@ -8,20 +8,20 @@
 namespace tovik::context::acl {
 namespace {
 
-Permission perm(std::string name, std::vector<std::string> allow, std::vector<std::string> deny = {},
+permission perm(std::string name, std::vector<std::string> allow, std::vector<std::string> deny = {},
                 std::optional<std::vector<nlohmann::json>> scope_allow = std::nullopt,
                 std::optional<std::vector<nlohmann::json>> scope_deny = std::nullopt) {
-    return Permission{std::move(name),      "", std::move(allow), std::move(deny), std::move(scope_allow),
+    return permission{std::move(name),      "", std::move(allow), std::move(deny), std::move(scope_allow),
                       std::move(scope_deny)};
 }
 
-void put(PermissionManifest& m, Permission p) {
+void put(permission_manifest& m, permission p) {
     auto key = p.identifier;
     m.permissions.emplace(std::move(key), std::move(p));
 }
 
-void put(PermissionManifest& m, std::string name, std::vector<std::string> members) {
-    m.permission_sets.emplace(name, PermissionSet{name, "", std::move(members)});
+void put(permission_manifest& m, std::string name, std::vector<std::string> members) {
+    m.permission_sets.emplace(name, permission_set{name, "", std::move(members)});
 }
 
 nlohmann::json path(std::string p) { return nlohmann::json{{"path", std::move(p)}}; }
@@ -29,25 +29,25 @@ nlohmann::json path(std::string p) { return nlohmann::json{{"path", std::move(p)
 // A miniature of the real shapes: an application manifest with a "default"
 // permission, a core area reached through "core:default", and a plugin with
 // nested sets, a commandless scope, a scoped command and a denial.
-Manifests fixture() {
-    Manifests all;
+manifests fixture() {
+    manifests all;
 
-    PermissionManifest app;
+    permission_manifest app;
     put(app, perm("allow-hello", {"hello"}));
     put(app, perm("default", {"hello", "bye"}));
-    all.emplace(app_manifest_key, std::move(app));
+    all.emplace(k_app_manifest_key, std::move(app));
 
-    PermissionManifest core;
-    core.default_set = PermissionSet{"default", "", {"core:window:default"}};
+    permission_manifest core;
+    core.default_set = permission_set{"default", "", {"core:window:default"}};
     all.emplace("core", std::move(core));
 
-    PermissionManifest window;
+    permission_manifest window;
     put(window, perm("allow-close", {"close"}));
     put(window, perm("allow-title", {"title"}));
-    window.default_set = PermissionSet{"default", "", {"allow-title"}};
+    window.default_set = permission_set{"default", "", {"allow-title"}};
     all.emplace("core:window", std::move(window));
 
-    PermissionManifest files;
+    permission_manifest files;
     put(files, perm("read", {"read_file", "stat"}));
     put(files, perm("scope-home", {}, {}, std::vector{path("$HOME"), path("$HOME/*")}));
     put(files, perm("scope-secret", {}, {}, std::nullopt, std::vector{path("$HOME/.ssh/**")}));
@@ -58,26 +58,26 @@ Manifests fixture() {
     put(files, "loop-a", {"loop-b"});
     put(files, "loop-b", {"read", "loop-a"});
     put(files, "dangling", {"no-such-permission"});
-    files.default_set = PermissionSet{"default", "", {"read"}};
+    files.default_set = permission_set{"default", "", {"read"}};
     all.emplace("files", std::move(files));
     return all;
 }
 
-Capability capability(std::vector<std::string> permissions) {
-    Capability c;
+capability capability_of(std::vector<std::string> permissions) {
+    capability c;
     c.identifier = "test";
     c.windows = {"main"};
     c.permissions = std::move(permissions);
     return c;
 }
 
-std::vector<std::string> keys(const std::map<std::string, std::vector<CommandGrant>, std::less<>>& map) {
+std::vector<std::string> keys(const std::map<std::string, std::vector<command_grant>, std::less<>>& map) {
     std::vector<std::string> out;
     for (const auto& [key, grants] : map) out.push_back(key);
     return out;
 }
 
-struct ResolveCase {
+struct resolve_case {
     std::string name;
     std::vector<std::string> permissions;
     std::vector<std::string> allowed;
@@ -85,7 +85,7 @@ struct ResolveCase {
 };
 
 TEST(Resolve, GrantsTheCommandsThePermissionsReach) {
-    const ResolveCase cases[] = {
+    const resolve_case cases[] = {
         {"application default is its permission", {"default"}, {"bye", "hello"}, {}},
         {"application permission by bare name", {"allow-hello"}, {"hello"}, {}},
         {"core default reaches area defaults", {"core:default"}, {"plugin:window|title"}, {}},
@@ -97,14 +97,14 @@ TEST(Resolve, GrantsTheCommandsThePermissionsReach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto tables = resolve(fixture(), {capability(c.permissions)});
+        const auto tables = resolve(fixture(), {capability_of(c.permissions)});
         EXPECT_EQ(keys(tables.allowed_commands), c.allowed);
         EXPECT_EQ(keys(tables.denied_commands), c.denied);
     }
 }
 
 TEST(Resolve, GrantsCarryTheCapabilitysWindowsAndOrigin) {
-    Capability c = capability({"files:read"});
+    capability c = capability_of({"files:read"});
     c.windows = {"main", "aux-*"};
     c.webviews = {"preview"};
     c.local = false;
@@ -122,7 +122,7 @@ TEST(Resolve, GrantsCarryTheCapabilitysWindowsAndOrigin) {
 // Each path to a permission is one grant, and each path to a commandless
 // scope adds its entries again: nothing is deduplicated.
 TEST(Resolve, RepeatedPermissionsRepeatGrantsAndScopeEntries) {
-    const auto tables = resolve(fixture(), {capability({"files:home-read", "files:everything", "files:default"})});
+    const auto tables = resolve(fixture(), {capability_of({"files:home-read", "files:everything", "files:default"})});
     EXPECT_EQ(tables.allowed_commands.at("plugin:files|read_file").size(), 3u);
 
     const auto& scope = tables.global_scopes.at("files");
@@ -133,7 +133,7 @@ TEST(Resolve, RepeatedPermissionsRepeatGrantsAndScopeEntries) {
 }
 
 TEST(Resolve, ScopeOfAPermissionWithCommandsStaysWithThoseCommands) {
-    const auto tables = resolve(fixture(), {capability({"files:allow-mkdir-scoped"})});
+    const auto tables = resolve(fixture(), {capability_of({"files:allow-mkdir-scoped"})});
     const auto& grants = tables.allowed_commands.at("plugin:files|mkdir");
     ASSERT_EQ(grants.size(), 1u);
     ASSERT_TRUE(grants[0].scope.has_value());
@@ -145,18 +145,18 @@ TEST(Resolve, ScopeOfAPermissionWithCommandsStaysWithThoseCommands) {
 TEST(Resolve, AppManifestMakesApplicationCommandsChecked) {
     EXPECT_TRUE(resolve(fixture(), {}).app_manifest_declared);
     auto without = fixture();
-    without.erase(std::string(app_manifest_key));
+    without.erase(std::string(k_app_manifest_key));
     EXPECT_FALSE(resolve(without, {}).app_manifest_declared);
 }
 
-struct ErrorCase {
+struct error_case {
     std::string name;
     std::string permission;
     std::string message_part;
 };
 
 TEST(Resolve, MistakesStopTheBuild) {
-    const ErrorCase cases[] = {
+    const error_case cases[] = {
         {"unknown area", "nowhere:default", "no manifest for area \"nowhere\""},
         {"unknown permission", "files:allow-everything", "unknown permission \"files:allow-everything\""},
         {"unknown application permission", "allow-bye", "unknown permission \"allow-bye\""},
@@ -168,9 +168,9 @@ TEST(Resolve, MistakesStopTheBuild) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            resolve(fixture(), {capability({c.permission})});
+            resolve(fixture(), {capability_of({c.permission})});
             ADD_FAILURE() << "resolved";
-        } catch (const ResolveError& e) {
+        } catch (const resolve_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message_part), std::string::npos) << e.what();
         }
     }

@@ -8,7 +8,7 @@
 
 namespace tovik::context::testing {
 
-inline std::string grant_text(const CommandGrant& g) {
+inline std::string grant_text(const command_grant& g) {
     nlohmann::json j = {{"windows", g.windows},
                         {"webviews", g.webviews},
                         {"local", g.local},
@@ -18,8 +18,8 @@ inline std::string grant_text(const CommandGrant& g) {
 }
 
 inline std::string grants_difference(const std::string& field,
-                                     const std::map<std::string, std::vector<CommandGrant>, std::less<>>& a,
-                                     const std::map<std::string, std::vector<CommandGrant>, std::less<>>& b) {
+                                     const std::map<std::string, std::vector<command_grant>, std::less<>>& a,
+                                     const std::map<std::string, std::vector<command_grant>, std::less<>>& b) {
     if (a.size() != b.size())
         return field + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " keys";
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
@@ -35,8 +35,8 @@ inline std::string grants_difference(const std::string& field,
 }
 
 inline std::string scopes_difference(const std::string& field,
-                                     const std::map<std::string, ScopeEntries, std::less<>>& a,
-                                     const std::map<std::string, ScopeEntries, std::less<>>& b) {
+                                     const std::map<std::string, scope_entries, std::less<>>& a,
+                                     const std::map<std::string, scope_entries, std::less<>>& b) {
     if (a.size() != b.size())
         return field + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " keys";
     for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
@@ -54,7 +54,7 @@ inline std::string scopes_difference(const std::string& field,
 }
 
 // Empty when the tables are the same.
-inline std::string tables_difference(const AccessTables& a, const AccessTables& b) {
+inline std::string tables_difference(const access_tables& a, const access_tables& b) {
     for (auto d : {grants_difference("allowed", a.allowed_commands, b.allowed_commands),
                    grants_difference("denied", a.denied_commands, b.denied_commands),
                    scopes_difference("command scopes", a.command_scopes, b.command_scopes),

@@ -86,15 +86,15 @@ inline GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManag
 inline void allow_automation(WebKitWebContext* context, const char* name, const char* version,
                              WebKitWebView* (*current_view)()) {
     webkit_web_context_set_automation_allowed(context, TRUE);
-    struct Info {
+    struct info {
         std::string name, version;
         WebKitWebView* (*view)();
     };
-    auto* info = new Info{name, version, current_view};
+    auto* details = new info{name, version, current_view};
     g_signal_connect_data(
         context, "automation-started",
         G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-            auto* i = static_cast<Info*>(data);
+            auto* i = static_cast<info*>(data);
             WebKitApplicationInfo* app_info = webkit_application_info_new();
             webkit_application_info_set_name(app_info, i->name.c_str());
             webkit_application_info_set_version(app_info, 0, 1, 3);
@@ -102,11 +102,11 @@ inline void allow_automation(WebKitWebContext* context, const char* name, const 
             webkit_application_info_unref(app_info);
             g_signal_connect(session, "create-web-view",
                              G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
-                                 return static_cast<Info*>(d)->view();
+                                 return static_cast<info*>(d)->view();
                              }),
                              i);
         }),
-        info, +[](gpointer data, GClosure*) { delete static_cast<Info*>(data); }, static_cast<GConnectFlags>(0));
+        details, +[](gpointer data, GClosure*) { delete static_cast<info*>(data); }, static_cast<GConnectFlags>(0));
 }
 
 // A script that runs in the top frame, before the page's own scripts, of
@@ -125,18 +125,18 @@ inline void add_document_start_script(WebKitUserContentManager* content, const s
 
 // The page's native message channel: window.webkit.messageHandlers.<name>.
 // The handler receives the posted text.
-using MessageHandler = void (*)(const std::string& text, gpointer user_data);
+using message_handler = void (*)(const std::string& text, gpointer user_data);
 
-struct MessageHandlerBox {
-    MessageHandler handler;
+struct message_handler_box {
+    message_handler handler;
     gpointer user_data;
 };
 
-inline void register_message_channel(WebKitUserContentManager* content, const char* name, MessageHandlerBox* box) {
+inline void register_message_channel(WebKitUserContentManager* content, const char* name, message_handler_box* box) {
     const std::string signal = std::string("script-message-received::") + name;
     g_signal_connect(content, signal.c_str(),
                      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-                         auto* b = static_cast<MessageHandlerBox*>(data);
+                         auto* b = static_cast<message_handler_box*>(data);
                          JSCValue* value = webkit_javascript_result_get_js_value(result);
                          if (!jsc_value_is_string(value)) return;
                          gchar* text = jsc_value_to_string(value);

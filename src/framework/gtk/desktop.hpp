@@ -12,12 +12,12 @@
 namespace tovik::fw::gtk {
 
 // Modal for the window `main` when it exists. Needs the toolkit up.
-std::unique_ptr<Dialogs> make_dialogs();
+std::unique_ptr<dialogs> make_dialogs();
 // The desktop's default handler for the address's scheme.
-std::unique_ptr<Launcher> make_launcher();
+std::unique_ptr<launcher> make_launcher();
 // org.freedesktop.Notifications on the session bus.
-std::unique_ptr<Notifier> make_notifier();
+std::unique_ptr<notifier> make_notifier();
 // The system's file monitors, reporting on the main context.
-std::unique_ptr<FileWatcher> make_file_watcher();
+std::unique_ptr<file_watcher> make_file_watcher();
 
 }  // namespace tovik::fw::gtk

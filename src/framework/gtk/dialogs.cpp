@@ -14,7 +14,7 @@ namespace tovik::fw::gtk {
 
 namespace {
 
-constexpr const char* answer_key = "tovik-dialog-answer";
+constexpr const char* k_answer_key = "tovik-dialog-answer";
 
 // The window `main`: the framework marks each of its windows with its label
 // as the window role.
@@ -46,37 +46,37 @@ std::string literal_label(const std::string& label) {
 
 std::string valid_utf8(const std::string& text) {
     if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
-    const GCharPtr fixed(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    const g_char_ptr fixed(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
     return fixed.get();
 }
 
 // Owned by the dialog widget. Whatever ends the dialog, the caller hears
 // exactly once; a dialog destroyed without an answer (its window closed,
 // the program quitting) counts as refused.
-struct MessageAnswer {
+struct message_answer {
     std::function<void(bool)> answered;
     void finish(bool accepted) {
         if (auto fn = std::exchange(answered, nullptr)) fn(accepted);
     }
-    ~MessageAnswer() { finish(false); }
+    ~message_answer() { finish(false); }
 };
 
-struct ChooserAnswer {
-    std::function<void(PickedPaths)> chosen;
-    void finish(PickedPaths picks) {
+struct chooser_answer {
+    std::function<void(picked_paths)> chosen;
+    void finish(picked_paths picks) {
         if (auto fn = std::exchange(chosen, nullptr)) fn(std::move(picks));
     }
-    ~ChooserAnswer() { finish(std::nullopt); }
+    ~chooser_answer() { finish(std::nullopt); }
 };
 
 void on_message_response(GtkDialog* dialog, gint response, gpointer) {
-    if (auto* answer = static_cast<MessageAnswer*>(g_object_get_data(G_OBJECT(dialog), answer_key)))
+    if (auto* answer = static_cast<message_answer*>(g_object_get_data(G_OBJECT(dialog), k_answer_key)))
         answer->finish(response == GTK_RESPONSE_ACCEPT);
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
 void on_chooser_response(GtkNativeDialog* native, gint response, gpointer) {
-    PickedPaths picks;
+    picked_paths picks;
     if (response == GTK_RESPONSE_ACCEPT) {
         picks.emplace();
         GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
@@ -84,7 +84,7 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer) {
         g_slist_free_full(names, g_free);
         if (picks->empty()) picks.reset();
     }
-    if (auto* answer = static_cast<ChooserAnswer*>(g_object_get_data(G_OBJECT(native), answer_key)))
+    if (auto* answer = static_cast<chooser_answer*>(g_object_get_data(G_OBJECT(native), k_answer_key)))
         answer->finish(std::move(picks));
     gtk_native_dialog_destroy(native);
     // The last reference goes after the signal emission has finished with
@@ -97,12 +97,12 @@ void on_chooser_response(GtkNativeDialog* native, gint response, gpointer) {
         native);
 }
 
-GtkMessageType message_type(MessageLevel level) {
+GtkMessageType message_type(message_level level) {
     switch (level) {
-        case MessageLevel::warning: return GTK_MESSAGE_WARNING;
-        case MessageLevel::error: return GTK_MESSAGE_ERROR;
-        case MessageLevel::question: return GTK_MESSAGE_QUESTION;
-        case MessageLevel::info: break;
+        case message_level::warning: return GTK_MESSAGE_WARNING;
+        case message_level::error: return GTK_MESSAGE_ERROR;
+        case message_level::question: return GTK_MESSAGE_QUESTION;
+        case message_level::info: break;
     }
     return GTK_MESSAGE_INFO;
 }
@@ -125,7 +125,7 @@ std::string extension_pattern(const std::string& extension) {
     return pattern;
 }
 
-void apply_default_path(GtkFileChooser* chooser, const FileRequest& request) {
+void apply_default_path(GtkFileChooser* chooser, const file_request& request) {
     const gchar* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
     const std::string fallback_folder =
         documents && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
@@ -138,8 +138,8 @@ void apply_default_path(GtkFileChooser* chooser, const FileRequest& request) {
         gtk_file_chooser_set_current_folder(chooser, path.c_str());
         return;
     }
-    const GCharPtr folder(g_path_get_dirname(path.c_str()));
-    const GCharPtr name(g_path_get_basename(path.c_str()));
+    const g_char_ptr folder(g_path_get_dirname(path.c_str()));
+    const g_char_ptr name(g_path_get_basename(path.c_str()));
     const bool folder_usable = g_path_is_absolute(path.c_str()) && g_file_test(folder.get(), G_FILE_TEST_IS_DIR);
     gtk_file_chooser_set_current_folder(chooser, folder_usable ? folder.get() : fallback_folder.c_str());
     if (request.save)
@@ -148,9 +148,9 @@ void apply_default_path(GtkFileChooser* chooser, const FileRequest& request) {
         gtk_file_chooser_set_filename(chooser, path.c_str());
 }
 
-class GtkDialogs final : public Dialogs {
+class gtk_dialogs final : public dialogs {
 public:
-    void show_message(MessageRequest request, std::function<void(bool)> answered) override {
+    void show_message(message_request request, std::function<void(bool)> answered) override {
         GtkWindow* parent = main_window();
         // "%s": the page's text is shown literally, never read as a format
         // or as markup.
@@ -158,19 +158,19 @@ public:
             parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
             message_type(request.level), GTK_BUTTONS_NONE, "%s", valid_utf8(request.message).c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), valid_utf8(request.title).c_str());
-        if (request.kind != MessageKind::message)
+        if (request.kind != message_kind::message)
             gtk_dialog_add_button(GTK_DIALOG(dialog), literal_label(valid_utf8(request.refuse_label)).c_str(),
                                   GTK_RESPONSE_REJECT);
         gtk_dialog_add_button(GTK_DIALOG(dialog), literal_label(valid_utf8(request.accept_label)).c_str(),
                               GTK_RESPONSE_ACCEPT);
         gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-        g_object_set_data_full(G_OBJECT(dialog), answer_key, new MessageAnswer{std::move(answered)},
-                               +[](gpointer p) { delete static_cast<MessageAnswer*>(p); });
+        g_object_set_data_full(G_OBJECT(dialog), k_answer_key, new message_answer{std::move(answered)},
+                               +[](gpointer p) { delete static_cast<message_answer*>(p); });
         g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), nullptr);
         gtk_window_present(GTK_WINDOW(dialog));
     }
 
-    void choose(FileRequest request, std::function<void(PickedPaths)> chosen) override {
+    void choose(file_request request, std::function<void(picked_paths)> chosen) override {
         const GtkFileChooserAction action = request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                             : request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                                 : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -198,8 +198,8 @@ public:
             }
         }
         apply_default_path(chooser, request);
-        g_object_set_data_full(G_OBJECT(native), answer_key, new ChooserAnswer{std::move(chosen)},
-                               +[](gpointer p) { delete static_cast<ChooserAnswer*>(p); });
+        g_object_set_data_full(G_OBJECT(native), k_answer_key, new chooser_answer{std::move(chosen)},
+                               +[](gpointer p) { delete static_cast<chooser_answer*>(p); });
         g_signal_connect(native, "response", G_CALLBACK(on_chooser_response), nullptr);
         gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
     }
@@ -207,6 +207,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Dialogs> make_dialogs() { return std::make_unique<GtkDialogs>(); }
+std::unique_ptr<dialogs> make_dialogs() { return std::make_unique<gtk_dialogs>(); }
 
 }  // namespace tovik::fw::gtk

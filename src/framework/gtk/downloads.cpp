@@ -17,32 +17,32 @@ namespace tovik::fw::gtk {
 
 namespace {
 
-constexpr const char* state_key = "tovik-download-state";
+constexpr const char* k_state_key = "tovik-download-state";
 
 // Lives on the WebKitDownload object, so it goes when the download does.
-struct DownloadState {
-    std::function<void(Result<void>)> finished;
+struct download_state {
+    std::function<void(result<void>)> finished;
     std::string error;
 };
 
-DownloadState* state_of(WebKitDownload* download) {
-    return static_cast<DownloadState*>(g_object_get_data(G_OBJECT(download), state_key));
+download_state* state_of(WebKitDownload* download) {
+    return static_cast<download_state*>(g_object_get_data(G_OBJECT(download), k_state_key));
 }
 
 // The handle a plugin holds. Used on the main thread only. A handle dropped
 // without a decision cancels the download rather than leave it waiting for
 // an answer that will never come.
-class GtkDownload final : public Download {
+class gtk_download final : public download {
 public:
-    GtkDownload(WebKitDownload* download, std::string name)
+    gtk_download(WebKitDownload* download, std::string name)
         : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), name_(std::move(name)) {}
-    ~GtkDownload() override { cancel(); }
+    ~gtk_download() override { cancel(); }
 
     const std::string& suggested_name() const override { return name_; }
 
-    void save_to(const std::string& path, std::function<void(Result<void>)> finished) override {
+    void save_to(const std::string& path, std::function<void(result<void>)> finished) override {
         if (std::exchange(decided_, true)) return;
-        if (DownloadState* state = state_of(download_.get())) state->finished = std::move(finished);
+        if (download_state* st = state_of(download_.get())) st->finished = std::move(finished);
         compat::set_download_destination(download_.get(), path);
     }
 
@@ -52,16 +52,16 @@ public:
     }
 
 private:
-    GObjectPtr<WebKitDownload> download_;
+    g_object_ptr<WebKitDownload> download_;
     std::string name_;
     bool decided_ = false;
 };
 
-using Offer = std::function<bool(std::shared_ptr<Download>)>;
+using offer = std::function<bool(std::shared_ptr<download>)>;
 
-gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer offer) {
-    auto handle = std::make_shared<GtkDownload>(download, suggested ? suggested : "");
-    if (!(*static_cast<Offer*>(offer))(handle)) {
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer proposal) {
+    auto handle = std::make_shared<gtk_download>(download, suggested ? suggested : "");
+    if (!(*static_cast<offer*>(proposal))(handle)) {
         std::fprintf(stderr, "tovik: a download nobody handles was cancelled: %s\n", suggested ? suggested : "");
         handle->cancel();
     }
@@ -69,35 +69,35 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
     return TRUE;
 }
 
-void on_failed(WebKitDownload* download, GError* error, gpointer) {
-    if (DownloadState* state = state_of(download))
-        state->error = error && error->message ? error->message : "the download failed";
+void on_failed(WebKitDownload* download, GError* err, gpointer) {
+    if (download_state* st = state_of(download))
+        st->error = err && err->message ? err->message : "the download failed";
 }
 
 void on_finished(WebKitDownload* download, gpointer) {
-    DownloadState* state = state_of(download);
-    if (!state) return;
-    auto finished = std::exchange(state->finished, nullptr);
+    download_state* st = state_of(download);
+    if (!st) return;
+    auto finished = std::exchange(st->finished, nullptr);
     if (!finished) return;
-    if (state->error.empty())
-        finished(Result<void>());
+    if (st->error.empty())
+        finished(result<void>());
     else
-        finished(make_error("download", state->error));
+        finished(make_error("download", st->error));
 }
 
-void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer offer) {
-    g_object_set_data_full(G_OBJECT(download), state_key, new DownloadState{},
-                           +[](gpointer p) { delete static_cast<DownloadState*>(p); });
-    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), offer);
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer proposal) {
+    g_object_set_data_full(G_OBJECT(download), k_state_key, new download_state{},
+                           +[](gpointer p) { delete static_cast<download_state*>(p); });
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), proposal);
     g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
     g_signal_connect(download, "finished", G_CALLBACK(on_finished), nullptr);
 }
 
 }  // namespace
 
-void watch_downloads(WebKitWebContext* context, Offer offer) {
-    g_signal_connect_data(context, "download-started", G_CALLBACK(on_download_started), new Offer(std::move(offer)),
-                          +[](gpointer p, GClosure*) { delete static_cast<Offer*>(p); }, static_cast<GConnectFlags>(0));
+void watch_downloads(WebKitWebContext* context, offer proposal) {
+    g_signal_connect_data(context, "download-started", G_CALLBACK(on_download_started), new offer(std::move(proposal)),
+                          +[](gpointer p, GClosure*) { delete static_cast<offer*>(p); }, static_cast<GConnectFlags>(0));
 }
 
 }  // namespace tovik::fw::gtk

@@ -14,6 +14,6 @@ namespace tovik::fw::gtk {
 // returns false when nobody took it (the download is then cancelled). The
 // context must outlive nothing here: the handlers hold only what they are
 // given, and `offer` must stay callable for as long as the context lives.
-void watch_downloads(WebKitWebContext* context, std::function<bool(std::shared_ptr<Download>)> offer);
+void watch_downloads(WebKitWebContext* context, std::function<bool(std::shared_ptr<download>)> offer);
 
 }  // namespace tovik::fw::gtk

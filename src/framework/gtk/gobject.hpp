@@ -10,16 +10,16 @@
 namespace tovik::fw::gtk {
 
 template <typename T>
-class GObjectPtr {
+class g_object_ptr {
 public:
-    GObjectPtr() = default;
+    g_object_ptr() = default;
     // Takes ownership of one reference.
-    explicit GObjectPtr(T* ptr) : ptr_(ptr) {}
-    ~GObjectPtr() { reset(); }
-    GObjectPtr(const GObjectPtr&) = delete;
-    GObjectPtr& operator=(const GObjectPtr&) = delete;
-    GObjectPtr(GObjectPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
-    GObjectPtr& operator=(GObjectPtr&& other) noexcept {
+    explicit g_object_ptr(T* ptr) : ptr_(ptr) {}
+    ~g_object_ptr() { reset(); }
+    g_object_ptr(const g_object_ptr&) = delete;
+    g_object_ptr& operator=(const g_object_ptr&) = delete;
+    g_object_ptr(g_object_ptr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+    g_object_ptr& operator=(g_object_ptr&& other) noexcept {
         if (this != &other) {
             reset();
             ptr_ = std::exchange(other.ptr_, nullptr);
@@ -37,19 +37,19 @@ private:
     T* ptr_ = nullptr;
 };
 
-struct GErrorDeleter {
+struct g_error_deleter {
     void operator()(GError* e) const { g_error_free(e); }
 };
-using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
+using g_error_ptr = std::unique_ptr<GError, g_error_deleter>;
 
-struct GFreeDeleter {
+struct g_free_deleter {
     void operator()(void* p) const { g_free(p); }
 };
-using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
+using g_char_ptr = std::unique_ptr<gchar, g_free_deleter>;
 
-struct GBytesDeleter {
+struct g_bytes_deleter {
     void operator()(GBytes* b) const { g_bytes_unref(b); }
 };
-using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
+using g_bytes_ptr = std::unique_ptr<GBytes, g_bytes_deleter>;
 
 }  // namespace tovik::fw::gtk

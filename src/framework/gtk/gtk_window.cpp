@@ -20,24 +20,24 @@ std::string lower(std::string_view s) {
 // key) and shortcuts. Only shortcuts that no page relies on are bound as real
 // keys; the edit shortcuts are shown but left to the web view, which performs
 // them on the focused content itself.
-struct PredefinedDefaults {
+struct predefined_defaults {
     const char* label;
     const char* accelerator;
     bool bind;
 };
 
-PredefinedDefaults predefined_defaults(PredefinedItem item) {
+predefined_defaults defaults_of(predefined_item item) {
     switch (item) {
-        case PredefinedItem::about: return {"&About", "", false};
-        case PredefinedItem::quit: return {"&Exit", "", false};
-        case PredefinedItem::undo: return {"Undo", "Ctrl+Z", false};
-        case PredefinedItem::redo: return {"Redo", "Ctrl+Y", false};
-        case PredefinedItem::cut: return {"Cu&t", "Ctrl+X", false};
-        case PredefinedItem::copy: return {"&Copy", "Ctrl+C", false};
-        case PredefinedItem::paste: return {"&Paste", "Ctrl+V", false};
-        case PredefinedItem::select_all: return {"Select &All", "Ctrl+A", false};
-        case PredefinedItem::minimize: return {"&Minimize", "Ctrl+M", true};
-        case PredefinedItem::maximize: return {"Ma&ximize", "", false};
+        case predefined_item::about: return {"&About", "", false};
+        case predefined_item::quit: return {"&Exit", "", false};
+        case predefined_item::undo: return {"Undo", "Ctrl+Z", false};
+        case predefined_item::redo: return {"Redo", "Ctrl+Y", false};
+        case predefined_item::cut: return {"Cu&t", "Ctrl+X", false};
+        case predefined_item::copy: return {"&Copy", "Ctrl+C", false};
+        case predefined_item::paste: return {"&Paste", "Ctrl+V", false};
+        case predefined_item::select_all: return {"Select &All", "Ctrl+A", false};
+        case predefined_item::minimize: return {"&Minimize", "Ctrl+M", true};
+        case predefined_item::maximize: return {"Ma&ximize", "", false};
     }
     return {"", "", false};
 }
@@ -60,8 +60,8 @@ std::string to_mnemonic(std::string_view label) {
     return out;
 }
 
-struct MenuActivation {
-    GtkWebviewWindow* window;
+struct menu_activation {
+    gtk_webview_window* window;
     std::function<void()> run;
 };
 
@@ -125,10 +125,10 @@ bool parse_accelerator(std::string_view text, guint& key, GdkModifierType& mods)
     return key != 0 && key != GDK_KEY_VoidSymbol;
 }
 
-GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, const context::WindowIcon& icon,
+gtk_webview_window::gtk_webview_window(const context::window_config& config, const context::window_icon& icon,
                                    WebKitWebContext* web_context,
-                                   WebKitUserContentManager* content, bool automation, Callbacks callbacks)
-    : label_(config.label), callbacks_(std::move(callbacks)) {
+                                   WebKitUserContentManager* content, bool automation, callbacks hooks)
+    : label_(config.label), callbacks_(std::move(hooks)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), config.width, config.height);
@@ -165,7 +165,7 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, const co
     // A request to close the web view (a test driver ending its session)
     // closes the window the way its close button does.
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-                         static_cast<GtkWebviewWindow*>(self)->close();
+                         static_cast<gtk_webview_window*>(self)->close();
                      }),
                      this);
     signal_ids_.push_back(g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this));
@@ -174,7 +174,7 @@ GtkWebviewWindow::GtkWebviewWindow(const context::WindowConfig& config, const co
     signal_ids_.push_back(g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this));
 }
 
-GtkWebviewWindow::~GtkWebviewWindow() {
+gtk_webview_window::~gtk_webview_window() {
     if (window_) {
         // Disconnect first: destroying the widget would otherwise call back
         // into this half-destroyed object.
@@ -190,8 +190,8 @@ GtkWebviewWindow::~GtkWebviewWindow() {
 // answered: the page's script waits while a native dialog is open, and an
 // action that asked goes ahead only on "OK". Closing the dialog counts as
 // "Cancel".
-gboolean GtkWebviewWindow::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
-    auto* w = static_cast<GtkWebviewWindow*>(self);
+gboolean gtk_webview_window::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    auto* w = static_cast<gtk_webview_window*>(self);
     if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_CONFIRM) return FALSE;
     const std::string message = webkit_script_dialog_get_message(dialog);
     if (w->callbacks_.confirm_responder) {
@@ -218,8 +218,8 @@ gboolean GtkWebviewWindow::on_script_dialog(WebKitWebView*, WebKitScriptDialog* 
 // plain text field would do nothing. When the page did not handle the key
 // (an editor with its own history does), the standard editing command runs
 // on the focused content, as the Edit menu's items do.
-gboolean GtkWebviewWindow::on_unhandled_key(GtkWidget*, GdkEventKey* event, gpointer self) {
-    auto* w = static_cast<GtkWebviewWindow*>(self);
+gboolean gtk_webview_window::on_unhandled_key(GtkWidget*, GdkEventKey* event, gpointer self) {
+    auto* w = static_cast<gtk_webview_window*>(self);
     if (!w->view_) return FALSE;
     const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
     const guint key = gdk_keyval_to_lower(event->keyval);
@@ -231,55 +231,55 @@ gboolean GtkWebviewWindow::on_unhandled_key(GtkWidget*, GdkEventKey* event, gpoi
     return TRUE;
 }
 
-gboolean GtkWebviewWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
-    auto* w = static_cast<GtkWebviewWindow*>(self);
-    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, WindowEvent::resized);
+gboolean gtk_webview_window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+    auto* w = static_cast<gtk_webview_window*>(self);
+    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, window_event::resized);
     return FALSE;
 }
 
-gboolean GtkWebviewWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-    auto* w = static_cast<GtkWebviewWindow*>(self);
+gboolean gtk_webview_window::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+    auto* w = static_cast<gtk_webview_window*>(self);
     w->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     w->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, WindowEvent::state_changed);
+    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, window_event::state_changed);
     return FALSE;
 }
 
-gboolean GtkWebviewWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-    auto* w = static_cast<GtkWebviewWindow*>(self);
-    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, WindowEvent::close_requested);
+gboolean gtk_webview_window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* w = static_cast<gtk_webview_window*>(self);
+    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, window_event::close_requested);
     return FALSE;  // let it close
 }
 
-void GtkWebviewWindow::on_destroy(GtkWidget*, gpointer self) {
-    auto* w = static_cast<GtkWebviewWindow*>(self);
+void gtk_webview_window::on_destroy(GtkWidget*, gpointer self) {
+    auto* w = static_cast<gtk_webview_window*>(self);
     w->signal_ids_.clear();
     w->window_ = nullptr;
     w->view_ = nullptr;
-    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, WindowEvent::destroyed);
+    if (w->callbacks_.window_event) w->callbacks_.window_event(*w, window_event::destroyed);
 }
 
-Result<void> GtkWebviewWindow::show() {
+result<void> gtk_webview_window::show() {
     if (!window_) return make_error("window", "the window no longer exists");
     gtk_widget_show(window_);
     gtk_window_present(GTK_WINDOW(window_));
     return {};
 }
 
-bool GtkWebviewWindow::is_visible() const { return window_ && gtk_widget_get_visible(window_); }
+bool gtk_webview_window::is_visible() const { return window_ && gtk_widget_get_visible(window_); }
 
-void GtkWebviewWindow::hide() {
+void gtk_webview_window::hide() {
     if (window_) gtk_widget_hide(window_);
 }
 
-void GtkWebviewWindow::load_uri(const std::string& uri) {
+void gtk_webview_window::load_uri(const std::string& uri) {
     if (view_) webkit_web_view_load_uri(view_, uri.c_str());
 }
 
-Result<void> GtkWebviewWindow::set_menu(const MenuBar& menu) {
+result<void> gtk_webview_window::set_menu(const fw::menu_bar& menu) {
     if (!window_) return make_error("menu", "the window no longer exists");
     GtkWidget* bar = gtk_menu_bar_new();
-    for (const Submenu& sub : menu.menus) {
+    for (const submenu& sub : menu.menus) {
         if (sub.text.empty()) {
             gtk_widget_destroy(bar);
             return make_error("menu", "a menu needs a title");
@@ -287,16 +287,16 @@ Result<void> GtkWebviewWindow::set_menu(const MenuBar& menu) {
         GtkWidget* top = gtk_menu_item_new_with_mnemonic(to_mnemonic(sub.text).c_str());
         GtkWidget* items = gtk_menu_new();
         gtk_menu_set_accel_group(GTK_MENU(items), accel_group_);
-        for (const MenuItem& item : sub.items) {
-            if (item.kind == MenuItem::Kind::separator) {
+        for (const menu_item& item : sub.items) {
+            if (item.kind == menu_item::item_kind::separator) {
                 gtk_menu_shell_append(GTK_MENU_SHELL(items), gtk_separator_menu_item_new());
                 continue;
             }
             std::string text = item.text;
             std::string accelerator = item.accelerator;
             bool bind_accelerator = item.accelerator_active;
-            if (item.kind == MenuItem::Kind::predefined && text.empty()) {
-                const PredefinedDefaults defaults = predefined_defaults(item.predefined);
+            if (item.kind == menu_item::item_kind::predefined && text.empty()) {
+                const predefined_defaults defaults = defaults_of(item.predefined);
                 text = defaults.label;
                 accelerator = defaults.accelerator;
                 bind_accelerator = defaults.bind;
@@ -326,8 +326,8 @@ Result<void> GtkWebviewWindow::set_menu(const MenuBar& menu) {
                 if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(entry)); GTK_IS_ACCEL_LABEL(child))
                     gtk_accel_label_set_accel(GTK_ACCEL_LABEL(child), key, mods);
             }
-            auto* activation = new MenuActivation{this, {}};
-            if (item.kind == MenuItem::Kind::predefined) {
+            auto* activation = new menu_activation{this, {}};
+            if (item.kind == menu_item::item_kind::predefined) {
                 activation->run = [this, which = item.predefined, about = item.about] { run_predefined(which, about); };
             } else {
                 activation->run = [this, id = item.id] {
@@ -336,8 +336,8 @@ Result<void> GtkWebviewWindow::set_menu(const MenuBar& menu) {
             }
             g_signal_connect_data(
                 entry, "activate",
-                G_CALLBACK(+[](GtkMenuItem*, gpointer data) { static_cast<MenuActivation*>(data)->run(); }),
-                activation, +[](gpointer data, GClosure*) { delete static_cast<MenuActivation*>(data); },
+                G_CALLBACK(+[](GtkMenuItem*, gpointer data) { static_cast<menu_activation*>(data)->run(); }),
+                activation, +[](gpointer data, GClosure*) { delete static_cast<menu_activation*>(data); },
                 static_cast<GConnectFlags>(0));
             gtk_menu_shell_append(GTK_MENU_SHELL(items), entry);
         }
@@ -352,23 +352,23 @@ Result<void> GtkWebviewWindow::set_menu(const MenuBar& menu) {
     return {};
 }
 
-void GtkWebviewWindow::run_predefined(PredefinedItem item, const AboutMetadata& about) {
+void gtk_webview_window::run_predefined(predefined_item item, const about_metadata& about) {
     if (!view_ || !window_) return;
     switch (item) {
-        case PredefinedItem::undo: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_UNDO); break;
-        case PredefinedItem::redo: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_REDO); break;
-        case PredefinedItem::cut: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT); break;
-        case PredefinedItem::copy: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY); break;
-        case PredefinedItem::paste: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE); break;
-        case PredefinedItem::select_all:
+        case predefined_item::undo: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_UNDO); break;
+        case predefined_item::redo: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_REDO); break;
+        case predefined_item::cut: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT); break;
+        case predefined_item::copy: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY); break;
+        case predefined_item::paste: webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE); break;
+        case predefined_item::select_all:
             webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
-        case PredefinedItem::minimize: gtk_window_iconify(GTK_WINDOW(window_)); break;
-        case PredefinedItem::maximize: gtk_window_maximize(GTK_WINDOW(window_)); break;
-        case PredefinedItem::quit:
+        case predefined_item::minimize: gtk_window_iconify(GTK_WINDOW(window_)); break;
+        case predefined_item::maximize: gtk_window_maximize(GTK_WINDOW(window_)); break;
+        case predefined_item::quit:
             if (callbacks_.quit_requested) callbacks_.quit_requested();
             break;
-        case PredefinedItem::about: {
+        case predefined_item::about: {
             // A plain message box: the metadata as "Name: " ... lines, an
             // empty line, then the comments.
             std::string text = "Name: " + about.name + "\nVersion: " + about.version + "\nAuthors: " + about.authors +
@@ -384,67 +384,67 @@ void GtkWebviewWindow::run_predefined(PredefinedItem item, const AboutMetadata& 
     }
 }
 
-Result<void> GtkWebviewWindow::eval(std::string_view script) {
+result<void> gtk_webview_window::eval(std::string_view script) {
     if (!view_) return make_error("eval", "the window has no web view");
     compat::evaluate_script(view_, script);
     return {};
 }
 
-Position GtkWebviewWindow::outer_position() const {
-    Position p;
+position gtk_webview_window::outer_position() const {
+    position p;
     if (window_) gtk_window_get_position(GTK_WINDOW(window_), &p.x, &p.y);
     return p;
 }
 
-Size GtkWebviewWindow::inner_size() const {
-    Size s;
+size gtk_webview_window::inner_size() const {
+    size s;
     if (window_) gtk_window_get_size(GTK_WINDOW(window_), &s.width, &s.height);
     return s;
 }
 
-void GtkWebviewWindow::set_position(Position position) {
+void gtk_webview_window::set_position(position pos) {
     if (!window_) return;
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_NONE);
-    gtk_window_move(GTK_WINDOW(window_), position.x, position.y);
+    gtk_window_move(GTK_WINDOW(window_), pos.x, pos.y);
 }
 
-void GtkWebviewWindow::set_size(Size size) {
-    if (!window_ || size.width <= 0 || size.height <= 0) return;
-    gtk_window_set_default_size(GTK_WINDOW(window_), size.width, size.height);
-    gtk_window_resize(GTK_WINDOW(window_), size.width, size.height);
+void gtk_webview_window::set_size(size dims) {
+    if (!window_ || dims.width <= 0 || dims.height <= 0) return;
+    gtk_window_set_default_size(GTK_WINDOW(window_), dims.width, dims.height);
+    gtk_window_resize(GTK_WINDOW(window_), dims.width, dims.height);
 }
 
-bool GtkWebviewWindow::is_maximized() const { return window_ && gtk_window_is_maximized(GTK_WINDOW(window_)); }
+bool gtk_webview_window::is_maximized() const { return window_ && gtk_window_is_maximized(GTK_WINDOW(window_)); }
 
-void GtkWebviewWindow::set_maximized(bool maximized) {
+void gtk_webview_window::set_maximized(bool maximized) {
     if (!window_) return;
     if (maximized) gtk_window_maximize(GTK_WINDOW(window_));
     else gtk_window_unmaximize(GTK_WINDOW(window_));
 }
 
-bool GtkWebviewWindow::is_fullscreen() const { return fullscreen_; }
+bool gtk_webview_window::is_fullscreen() const { return fullscreen_; }
 
-void GtkWebviewWindow::set_fullscreen(bool fullscreen) {
+void gtk_webview_window::set_fullscreen(bool fullscreen) {
     if (!window_) return;
     if (fullscreen) gtk_window_fullscreen(GTK_WINDOW(window_));
     else gtk_window_unfullscreen(GTK_WINDOW(window_));
 }
 
-bool GtkWebviewWindow::is_decorated() const { return window_ && gtk_window_get_decorated(GTK_WINDOW(window_)); }
+bool gtk_webview_window::is_decorated() const { return window_ && gtk_window_get_decorated(GTK_WINDOW(window_)); }
 
-void GtkWebviewWindow::set_decorated(bool decorated) {
+void gtk_webview_window::set_decorated(bool decorated) {
     if (window_) gtk_window_set_decorated(GTK_WINDOW(window_), decorated);
 }
 
-void GtkWebviewWindow::minimize() {
+void gtk_webview_window::minimize() {
     if (window_) gtk_window_iconify(GTK_WINDOW(window_));
 }
 
-void GtkWebviewWindow::close() {
+void gtk_webview_window::close() {
     if (window_) gtk_window_close(GTK_WINDOW(window_));
 }
 
-void GtkWebviewWindow::start_dragging() {
+void gtk_webview_window::start_dragging() {
     if (!window_) return;
     GdkDisplay* display = gtk_widget_get_display(window_);
     GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
@@ -455,7 +455,7 @@ void GtkWebviewWindow::start_dragging() {
     gtk_window_begin_move_drag(GTK_WINDOW(window_), 1, x, y, GDK_CURRENT_TIME);
 }
 
-void GtkWebviewWindow::center() {
+void gtk_webview_window::center() {
     if (window_) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
 }
 

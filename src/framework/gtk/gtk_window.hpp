@@ -16,32 +16,32 @@
 
 namespace tovik::fw::gtk {
 
-class GtkWebviewWindow final : public Window {
+class gtk_webview_window final : public window {
 public:
-    struct Callbacks {
+    struct callbacks {
         std::function<void(std::string_view id)> menu_activated;
-        std::function<void(GtkWebviewWindow&, WindowEvent)> window_event;
+        std::function<void(gtk_webview_window&, fw::window_event)> window_event;
         std::function<void()> quit_requested;
         // Answers confirmation dialogs without showing one (tests only);
         // unset in the program itself.
         std::function<bool(const std::string& message)> confirm_responder;
     };
 
-    GtkWebviewWindow(const context::WindowConfig& config, const context::WindowIcon& icon,
+    gtk_webview_window(const context::window_config& config, const context::window_icon& icon,
                      WebKitWebContext* web_context,
-                     WebKitUserContentManager* content, bool automation, Callbacks callbacks);
-    ~GtkWebviewWindow() override;
+                     WebKitUserContentManager* content, bool automation, callbacks hooks);
+    ~gtk_webview_window() override;
 
     const std::string& label() const override { return label_; }
     int webview_count() const override { return view_ ? 1 : 0; }
-    Result<void> show() override;
+    result<void> show() override;
     bool is_visible() const override;
-    Result<void> set_menu(const MenuBar& menu) override;
-    Result<void> eval(std::string_view script) override;
-    Position outer_position() const override;
-    Size inner_size() const override;
-    void set_position(Position position) override;
-    void set_size(Size size) override;
+    result<void> set_menu(const fw::menu_bar& menu) override;
+    result<void> eval(std::string_view script) override;
+    position outer_position() const override;
+    size inner_size() const override;
+    void set_position(position pos) override;
+    void set_size(size dims) override;
     bool is_maximized() const override;
     void set_maximized(bool maximized) override;
     bool is_fullscreen() const override;
@@ -67,10 +67,10 @@ private:
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_unhandled_key(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
-    void run_predefined(PredefinedItem item, const AboutMetadata& about);
+    void run_predefined(predefined_item item, const about_metadata& about);
 
     std::string label_;
-    Callbacks callbacks_;
+    callbacks callbacks_;
     GtkWidget* window_ = nullptr;
     GtkWidget* box_ = nullptr;
     GtkWidget* menubar_ = nullptr;

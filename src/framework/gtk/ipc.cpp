@@ -18,7 +18,7 @@ namespace {
 
 // Request bodies beyond this are refused: the largest legitimate call is a
 // file write of a backup archive or an exported book.
-constexpr gsize max_body_bytes = gsize{512} * 1024 * 1024;
+constexpr gsize k_max_body_bytes = gsize{512} * 1024 * 1024;
 
 std::string percent_decode(std::string_view text) {
     std::string out;
@@ -59,10 +59,10 @@ bool read_all(GInputStream* stream, std::string& out) {
     for (;;) {
         GError* raw_error = nullptr;
         const gssize n = g_input_stream_read(stream, buf, sizeof buf, nullptr, &raw_error);
-        const GErrorPtr error(raw_error);
+        const g_error_ptr err(raw_error);
         if (n < 0) return false;
         if (n == 0) return true;
-        if (out.size() + static_cast<gsize>(n) > max_body_bytes) return false;
+        if (out.size() + static_cast<gsize>(n) > k_max_body_bytes) return false;
         out.append(buf, static_cast<std::size_t>(n));
     }
 }
@@ -70,7 +70,7 @@ bool read_all(GInputStream* stream, std::string& out) {
 void finish(WebKitURISchemeRequest* request, int status, const std::string& content_type, std::string body,
             const std::vector<std::pair<std::string, std::string>>& headers) {
     auto* owned = new std::string(std::move(body));
-    GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
+    g_bytes_ptr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                +[](gpointer p) { delete static_cast<std::string*>(p); }, owned));
     compat::finish_scheme_request(request, status, content_type, headers, bytes.get());
 }
@@ -109,13 +109,13 @@ std::string make_invoke_key() {
     return key;
 }
 
-struct IpcTransport::Impl {
-    GtkApp& app;
+struct ipc_transport::impl {
+    gtk_app& app;
     const std::string& key;
-    compat::MessageHandlerBox channel_box{};
-    std::vector<GObjectPtr<WebKitURISchemeRequest>> held;
+    compat::message_handler_box channel_box{};
+    std::vector<g_object_ptr<WebKitURISchemeRequest>> held;
 
-    Impl(GtkApp& a, const std::string& k) : app(a), key(k) {}
+    impl(gtk_app& a, const std::string& k) : app(a), key(k) {}
 
     // Keys are compared without an early exit on the first different byte.
     bool key_matches(std::string_view received) const {
@@ -131,7 +131,7 @@ struct IpcTransport::Impl {
     }
 
     std::string window_of(WebKitWebView* view) {
-        if (GtkWebviewWindow* w = app.window_for_view(view)) return w->label();
+        if (gtk_webview_window* w = app.window_for_view(view)) return w->label();
         return {};
     }
 
@@ -170,7 +170,7 @@ struct IpcTransport::Impl {
 
         if (!key_matches(header(config::bridge::header_invoke_key))) {
             refuse_key(header(config::bridge::header_invoke_key));
-            held.emplace_back(GObjectPtr<WebKitURISchemeRequest>(
+            held.emplace_back(g_object_ptr<WebKitURISchemeRequest>(
                 static_cast<WebKitURISchemeRequest*>(g_object_ref(request))));
             return;
         }
@@ -181,9 +181,9 @@ struct IpcTransport::Impl {
             return;
         }
 
-        PageCall page_call;
-        page_call.key = std::move(command);
-        Invoke& call = page_call.call;
+        page_call incoming;
+        incoming.key = std::move(command);
+        invoke& call = incoming.call;
         call.window_label = window_of(view);
         call.origin = origin;
         const std::string type = header("content-type");
@@ -202,15 +202,15 @@ struct IpcTransport::Impl {
         // The reply may come from a worker thread; the request is finished on
         // the main thread.
         g_object_ref(request);
-        call.reply = ReplyChannel([app = &app, request, origin](Reply reply) {
-            app->run_on_main([request, origin, reply = std::move(reply)]() mutable {
+        call.reply = reply_channel([app = &app, request, origin](reply answer) {
+            app->run_on_main([request, origin, answer = std::move(answer)]() mutable {
                 auto h = cors_headers(origin);
-                h.emplace_back(std::string(config::bridge::header_response_status), reply.ok ? "ok" : "error");
-                finish(request, 200, reply.content_type, std::move(reply.body), h);
+                h.emplace_back(std::string(config::bridge::header_response_status), answer.ok ? "ok" : "error");
+                finish(request, 200, answer.content_type, std::move(answer.body), h);
                 g_object_unref(request);
             });
         });
-        app.handle_page_call(std::move(page_call));
+        app.handle_page_call(std::move(incoming));
     }
 
     // The fallback: a JSON text {cmd, callback, error, payload, options,
@@ -226,9 +226,9 @@ struct IpcTransport::Impl {
         if (!message["cmd"].is_string() || !message["callback"].is_number_unsigned() ||
             !message["error"].is_number_unsigned())
             return;
-        PageCall page_call;
-        page_call.key = message["cmd"].get<std::string>();
-        Invoke& call = page_call.call;
+        page_call incoming;
+        incoming.key = message["cmd"].get<std::string>();
+        invoke& call = incoming.call;
         // The native channel does not say which frame posted the message. The
         // bridge, and with it the key checked above, exists only in the top
         // document of the application's own pages, so the sender is that
@@ -253,50 +253,50 @@ struct IpcTransport::Impl {
         const auto ok_id = message["callback"].get<std::uint32_t>();
         const auto error_id = message["error"].get<std::uint32_t>();
         const std::string label = call.window_label;
-        call.reply = ReplyChannel([app = &app, label, ok_id, error_id](const Reply& reply) {
+        call.reply = reply_channel([app = &app, label, ok_id, error_id](const reply& answer) {
             nlohmann::json payload;
-            if (reply.content_type == "application/json") {
-                payload = nlohmann::json::parse(reply.body, nullptr, false);
+            if (answer.content_type == "application/json") {
+                payload = nlohmann::json::parse(answer.body, nullptr, false);
             } else {
                 payload = nlohmann::json::array();
-                for (unsigned char c : reply.body) payload.push_back(c);
+                for (unsigned char c : answer.body) payload.push_back(c);
             }
-            app->run_page_callback(label, reply.ok ? ok_id : error_id, payload);
+            app->run_page_callback(label, answer.ok ? ok_id : error_id, payload);
         });
-        app.handle_page_call(std::move(page_call));
+        app.handle_page_call(std::move(incoming));
     }
 };
 
-IpcTransport::IpcTransport(GtkApp& app, std::string invoke_key)
+ipc_transport::ipc_transport(gtk_app& host, std::string invoke_key)
     : impl_(nullptr), invoke_key_(std::move(invoke_key)) {
-    impl_ = std::make_unique<Impl>(app, invoke_key_);
+    impl_ = std::make_unique<impl>(host, invoke_key_);
 }
 
-IpcTransport::~IpcTransport() { drop_held_requests(); }
+ipc_transport::~ipc_transport() { drop_held_requests(); }
 
-void IpcTransport::drop_held_requests() {
+void ipc_transport::drop_held_requests() {
     for (auto& request : impl_->held) {
-        const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the page went away"));
-        webkit_uri_scheme_request_finish_error(request.get(), error.get());
+        const g_error_ptr err(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "the page went away"));
+        webkit_uri_scheme_request_finish_error(request.get(), err.get());
     }
     impl_->held.clear();
 }
 
-void IpcTransport::install(WebKitWebContext* web_context, WebKitUserContentManager* content) {
+void ipc_transport::install(WebKitWebContext* web_context, WebKitUserContentManager* content) {
     const std::string scheme(config::bridge::ipc_scheme);
     webkit_web_context_register_uri_scheme(
         web_context, scheme.c_str(),
-        +[](WebKitURISchemeRequest* request, gpointer data) { static_cast<Impl*>(data)->on_request(request); },
+        +[](WebKitURISchemeRequest* request, gpointer data) { static_cast<impl*>(data)->on_request(request); },
         impl_.get(), nullptr);
     compat::register_secure_scheme(web_context, scheme.c_str());
 
     impl_->channel_box.user_data = impl_.get();
     impl_->channel_box.handler = +[](const std::string& text, gpointer data) {
-        auto* impl = static_cast<Impl*>(data);
+        auto* self = static_cast<impl*>(data);
         // The message channel does not say which page sent the message;
         // the host has one web view per window, and one window.
-        WebKitWebView* view = impl->app.window_impl("main") ? impl->app.window_impl("main")->web_view() : nullptr;
-        impl->on_channel_message(text, view);
+        WebKitWebView* view = self->app.window_impl("main") ? self->app.window_impl("main")->web_view() : nullptr;
+        self->on_channel_message(text, view);
     };
     compat::register_message_channel(content, "tovikIpc", &impl_->channel_box);
 }

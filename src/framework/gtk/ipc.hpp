@@ -10,14 +10,14 @@
 
 namespace tovik::fw::gtk {
 
-class GtkApp;
+class gtk_app;
 
-class IpcTransport {
+class ipc_transport {
 public:
-    IpcTransport(GtkApp& app, std::string invoke_key);
-    ~IpcTransport();
-    IpcTransport(const IpcTransport&) = delete;
-    IpcTransport& operator=(const IpcTransport&) = delete;
+    ipc_transport(gtk_app& app, std::string invoke_key);
+    ~ipc_transport();
+    ipc_transport(const ipc_transport&) = delete;
+    ipc_transport& operator=(const ipc_transport&) = delete;
 
     // Registers the scheme on the web context and the message channel on the
     // content manager.
@@ -29,10 +29,10 @@ public:
 
     const std::string& invoke_key() const { return invoke_key_; }
 
-    struct Impl;
+    struct impl;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<impl> impl_;
     std::string invoke_key_;
 };
 

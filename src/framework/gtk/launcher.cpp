@@ -13,38 +13,38 @@ namespace tovik::fw {
 namespace {
 
 // Longer texts are not addresses anybody clicked on.
-constexpr std::size_t max_url_length = 65536;
+constexpr std::size_t k_max_url_length = 65536;
 
 // The schemes that may be handed to the desktop, compared exactly as
 // written: every address the page's link opener passes on was resolved by
 // the browser, which writes schemes in lower case, so any other spelling did
 // not come from a link.
-constexpr std::array<std::string_view, 4> allowed_prefixes = {"http://", "https://", "mailto:", "tel:"};
+constexpr std::array<std::string_view, 4> k_allowed_prefixes = {"http://", "https://", "mailto:", "tel:"};
 
-Error refuse(std::string_view url, std::string_view why) {
+error refuse(std::string_view url, std::string_view why) {
     std::string shown(url.substr(0, 200));
     if (!g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr)) shown = "(not UTF-8 text)";
     return make_error("scheme", "not opened: " + std::string(why) + ": " + shown);
 }
 
-struct GUriDeleter {
+struct g_uri_deleter {
     void operator()(GUri* uri) const { g_uri_unref(uri); }
 };
 
 }  // namespace
 
-Result<void> check_external_url(std::string_view url) {
+result<void> check_external_url(std::string_view url) {
     if (url.empty()) return refuse(url, "the address is empty");
-    if (url.size() > max_url_length) return refuse(url, "the address is too long");
+    if (url.size() > k_max_url_length) return refuse(url, "the address is too long");
     bool known = false;
-    for (auto prefix : allowed_prefixes) known = known || url.substr(0, prefix.size()) == prefix;
+    for (auto prefix : k_allowed_prefixes) known = known || url.substr(0, prefix.size()) == prefix;
     if (!known) return refuse(url, "only http, https, mailto and tel addresses may be opened");
     // Spaces and control characters have no place in an address, and a line
     // break could smuggle a second one past a handler that splits lines.
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return refuse(url, "the address contains spaces or control characters");
     const std::string text(url);
-    const std::unique_ptr<GUri, GUriDeleter> parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+    const std::unique_ptr<GUri, g_uri_deleter> parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!parsed) return refuse(url, "the address is malformed");
     const char* scheme = g_uri_get_scheme(parsed.get());
     const char* host = g_uri_get_host(parsed.get());
@@ -59,17 +59,17 @@ namespace gtk {
 
 namespace {
 
-class GioLauncher final : public Launcher {
+class gio_launcher final : public launcher {
 public:
-    Result<void> open_uri(const std::string& uri) override {
+    result<void> open_uri(const std::string& uri) override {
         if (auto checked = check_external_url(uri); !checked) return checked;
         GError* raw_error = nullptr;
         // The desktop's registered handler for the scheme; no shell and no
         // command line are involved, so the address is never parsed as one.
         const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw_error);
-        const GErrorPtr error(raw_error);
+        const g_error_ptr err(raw_error);
         if (launched) return {};
-        std::string message = std::string("cannot open the address: ") + (error ? error->message : "no handler");
+        std::string message = std::string("cannot open the address: ") + (err ? err->message : "no handler");
         if (!g_utf8_validate(message.c_str(), -1, nullptr)) message = "cannot open the address";
         return make_error("launch", message);
     }
@@ -77,7 +77,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Launcher> make_launcher() { return std::make_unique<GioLauncher>(); }
+std::unique_ptr<launcher> make_launcher() { return std::make_unique<gio_launcher>(); }
 
 }  // namespace gtk
 

@@ -14,29 +14,29 @@ namespace tovik::fw::gtk {
 
 namespace {
 
-constexpr const char* bus_name = "org.freedesktop.Notifications";
-constexpr const char* object_path = "/org/freedesktop/Notifications";
-constexpr const char* interface_name = "org.freedesktop.Notifications";
+constexpr const char* k_bus_name = "org.freedesktop.Notifications";
+constexpr const char* k_object_path = "/org/freedesktop/Notifications";
+constexpr const char* k_interface_name = "org.freedesktop.Notifications";
 // A missing or hung service must not hold a command task for long.
-constexpr int call_timeout_ms = 5000;
+constexpr int k_call_timeout_ms = 5000;
 
-struct GVariantDeleter {
+struct g_variant_deleter {
     void operator()(GVariant* v) const { g_variant_unref(v); }
 };
-using GVariantPtr = std::unique_ptr<GVariant, GVariantDeleter>;
+using g_variant_ptr = std::unique_ptr<GVariant, g_variant_deleter>;
 
 std::string valid_utf8(std::string_view text) {
     if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
-    const GCharPtr fixed(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+    const g_char_ptr fixed(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
     return fixed.get();
 }
 
-Error unavailable(GError* raw_error) {
-    const GErrorPtr error(raw_error);
+error unavailable(GError* raw_error) {
+    const g_error_ptr err(raw_error);
     std::string reason = "unknown error";
-    if (error) {
-        g_dbus_error_strip_remote_error(error.get());
-        reason = valid_utf8(error->message);
+    if (err) {
+        g_dbus_error_strip_remote_error(err.get());
+        reason = valid_utf8(err->message);
     }
     return make_error("notification", "desktop notifications are unavailable: " + reason);
 }
@@ -44,9 +44,9 @@ Error unavailable(GError* raw_error) {
 // Whether the service reads the body as markup; when it does, the text must
 // be escaped so that it shows exactly as written.
 bool service_reads_markup(GDBusConnection* bus) {
-    const GVariantPtr reply(g_dbus_connection_call_sync(bus, bus_name, object_path, interface_name,
+    const g_variant_ptr reply(g_dbus_connection_call_sync(bus, k_bus_name, k_object_path, k_interface_name,
                                                         "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
-                                                        G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, nullptr));
+                                                        G_DBUS_CALL_FLAGS_NONE, k_call_timeout_ms, nullptr, nullptr));
     if (!reply) return false;
     bool markup = false;
     GVariantIter* iter = nullptr;
@@ -57,26 +57,26 @@ bool service_reads_markup(GDBusConnection* bus) {
     return markup;
 }
 
-class BusNotifier final : public Notifier {
+class bus_notifier final : public notifier {
 public:
-    Result<void> notify(const Notification& notification) override {
-        GError* error = nullptr;
+    result<void> notify(const notification& note) override {
+        GError* err = nullptr;
         // A connection of its own rather than GLib's shared session bus: the
         // shared one ends the whole process when the bus goes away, which
         // would take the user's unsaved work with it. Notifications are rare
         // enough for the extra connection not to matter.
-        const GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error));
-        if (!address) return unavailable(error);
-        const GObjectPtr<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
+        const g_char_ptr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &err));
+        if (!address) return unavailable(err);
+        const g_object_ptr<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
             address.get(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error));
-        if (!bus) return unavailable(error);
+            nullptr, nullptr, &err));
+        if (!bus) return unavailable(err);
 
-        const std::string title = valid_utf8(notification.title);
-        std::string body = valid_utf8(notification.body);
-        if (service_reads_markup(bus.get())) body = GCharPtr(g_markup_escape_text(body.c_str(), -1)).get();
+        const std::string title = valid_utf8(note.title);
+        std::string body = valid_utf8(note.body);
+        if (service_reads_markup(bus.get())) body = g_char_ptr(g_markup_escape_text(body.c_str(), -1)).get();
         GVariantBuilder actions;
         g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
         GVariantBuilder hints;
@@ -85,19 +85,19 @@ public:
         const std::string desktop_entry(config::identifier);
         g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktop_entry.c_str()));
         const std::string app_name(config::product_name);
-        const GVariantPtr reply(g_dbus_connection_call_sync(
-            bus.get(), bus_name, object_path, interface_name, "Notify",
+        const g_variant_ptr reply(g_dbus_connection_call_sync(
+            bus.get(), k_bus_name, k_object_path, k_interface_name, "Notify",
             g_variant_new("(susssasa{sv}i)", app_name.c_str(), 0u, "", title.c_str(), body.c_str(), &actions,
                           &hints, -1),
-            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, call_timeout_ms, nullptr, &error));
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, k_call_timeout_ms, nullptr, &err));
         g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
-        if (!reply) return unavailable(error);
+        if (!reply) return unavailable(err);
         return {};
     }
 };
 
 }  // namespace
 
-std::unique_ptr<Notifier> make_notifier() { return std::make_unique<BusNotifier>(); }
+std::unique_ptr<notifier> make_notifier() { return std::make_unique<bus_notifier>(); }
 
 }  // namespace tovik::fw::gtk

@@ -44,31 +44,31 @@ bool valid_utf8(const std::string& text) { return g_utf8_validate(text.data(), s
 
 }  // namespace
 
-fw::Result<MessageRequest> parse_message(MessageKind kind, const json& args, std::string_view default_title) {
+fw::result<message_request> parse_message(message_kind which, const json& args, std::string_view default_title) {
     if (!args.is_object()) return fw::make_error("argument", "invalid args: expected an object with `message`");
     auto message = args.find("message");
     if (message == args.end() || !message->is_string())
         return fw::make_error("argument", "invalid args `message`: expected the message as text");
-    MessageRequest request;
-    request.kind = kind;
+    message_request request;
+    request.kind = which;
     request.message = message->get<std::string>();
     request.title = optional_text(args, {"title"}).value_or(std::string(default_title));
-    request.level = kind == MessageKind::message ? MessageLevel::info : MessageLevel::question;
+    request.level = which == message_kind::message ? message_level::info : message_level::question;
     if (auto level = optional_text(args, {"kind"})) {
-        if (*level == "info") request.level = MessageLevel::info;
-        else if (*level == "warning") request.level = MessageLevel::warning;
-        else if (*level == "error") request.level = MessageLevel::error;
+        if (*level == "info") request.level = message_level::info;
+        else if (*level == "warning") request.level = message_level::warning;
+        else if (*level == "error") request.level = message_level::error;
         else return fw::make_error("argument", "invalid args `kind`: expected \"info\", \"warning\" or \"error\"");
     }
-    switch (kind) {
-        case MessageKind::message:
+    switch (which) {
+        case message_kind::message:
             request.accept_label = optional_text(args, {"okLabel", "okButtonLabel"}).value_or("OK");
             break;
-        case MessageKind::ask:
+        case message_kind::ask:
             request.accept_label = optional_text(args, {"yesLabel", "yesButtonLabel"}).value_or("Yes");
             request.refuse_label = optional_text(args, {"noLabel", "noButtonLabel"}).value_or("No");
             break;
-        case MessageKind::confirm:
+        case message_kind::confirm:
             request.accept_label = optional_text(args, {"okLabel", "okButtonLabel"}).value_or("OK");
             request.refuse_label = optional_text(args, {"cancelLabel", "cancelButtonLabel"}).value_or("Cancel");
             break;
@@ -76,8 +76,8 @@ fw::Result<MessageRequest> parse_message(MessageKind kind, const json& args, std
     return request;
 }
 
-fw::Result<FileRequest> parse_file_request(bool save, const json& args) {
-    FileRequest request;
+fw::result<file_request> parse_file_request(bool save, const json& args) {
+    file_request request;
     request.save = save;
     if (args.is_null()) return request;
     if (!args.is_object()) return fw::make_error("argument", "invalid args: expected an object");
@@ -93,7 +93,7 @@ fw::Result<FileRequest> parse_file_request(bool save, const json& args) {
             auto extensions = f.is_object() ? f.find("extensions") : f.end();
             if (!f.is_object() || extensions == f.end() || !extensions->is_array())
                 return fw::make_error("argument", "invalid args `filters`: each needs a list of `extensions`");
-            fw::FileFilter filter;
+            fw::file_filter filter;
             filter.name = optional_text(f, {"name"}).value_or("");
             for (const auto& e : *extensions) {
                 if (!e.is_string()) return fw::make_error("argument", "invalid args `filters`: extensions are texts");
@@ -117,7 +117,7 @@ fw::Result<FileRequest> parse_file_request(bool save, const json& args) {
     return request;
 }
 
-json accept_picks(fs::PathScope* scope, const FileRequest& request, const std::vector<std::string>& picks) {
+json accept_picks(fs::path_scope* scope, const file_request& request, const std::vector<std::string>& picks) {
     std::vector<std::string> usable;
     for (const auto& p : picks) {
         // A path that is not UTF-8 cannot travel to the page as text; it is
@@ -147,25 +147,25 @@ std::string download_file_name(std::string_view suggested) {
 
 namespace {
 
-class DialogPlugin final : public fw::Plugin {
+class dialog_plugin final : public fw::plugin {
 public:
     std::string_view name() const override { return "dialog"; }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
         const std::string& c = call.command;
         if (c == "message" || c == "ask" || c == "confirm") {
-            const MessageKind kind = c == "message" ? MessageKind::message
-                                     : c == "ask"   ? MessageKind::ask
-                                                    : MessageKind::confirm;
-            auto request = parse_message(kind, call.args, app.context().product_name);
+            const message_kind which = c == "message" ? message_kind::message
+                                     : c == "ask"   ? message_kind::ask
+                                                    : message_kind::confirm;
+            auto request = parse_message(which, call.args, host.context().product_name);
             if (!request) {
                 call.reply.reject(request.error().message);
                 return true;
             }
             // Dialogs belong to the event loop's thread.
-            app.run_on_main([&app, kind, request = std::move(request.value()), reply = call.reply]() mutable {
-                app.dialogs().show_message(std::move(request), [kind, reply](bool accepted) {
-                    if (kind == MessageKind::message)
+            host.run_on_main([&host, which, request = std::move(request.value()), reply = call.reply]() mutable {
+                host.dialogs().show_message(std::move(request), [which, reply](bool accepted) {
+                    if (which == message_kind::message)
                         reply.resolve(nullptr);
                     else
                         reply.resolve(accepted);
@@ -179,11 +179,11 @@ public:
                 call.reply.reject(request.error().message);
                 return true;
             }
-            app.run_on_main([&app, request = std::move(request.value()), reply = call.reply]() {
-                app.dialogs().choose(request, [&app, request, reply](const fw::PickedPaths& picks) {
+            host.run_on_main([&host, request = std::move(request.value()), reply = call.reply]() {
+                host.dialogs().choose(request, [&host, request, reply](const fw::picked_paths& picks) {
                     if (!picks) return reply.resolve(nullptr);
                     // The picks join the scope before the page can use them.
-                    reply.resolve(accept_picks(fs::scope_of(app), request, *picks));
+                    reply.resolve(accept_picks(fs::scope_of(host), request, *picks));
                 });
             });
             return true;
@@ -196,22 +196,22 @@ public:
     // user cancels; a failed write is told in a message, never swallowed.
     // The chosen path does not join the file-system scope: the engine writes
     // the file, not the page.
-    bool on_download(fw::App& app, const std::shared_ptr<fw::Download>& download) override {
-        FileRequest request;
+    bool on_download(fw::app& host, const std::shared_ptr<fw::download>& download) override {
+        file_request request;
         request.save = true;
         request.default_path = download_file_name(download->suggested_name());
-        app.dialogs().choose(request, [&app, request, download](const fw::PickedPaths& picks) {
+        host.dialogs().choose(request, [&host, request, download](const fw::picked_paths& picks) {
             const nlohmann::json chosen = picks ? accept_picks(nullptr, request, *picks) : nlohmann::json(nullptr);
             if (!chosen.is_string()) return download->cancel();
-            download->save_to(chosen.get<std::string>(), [&app](const fw::Result<void>& outcome) {
+            download->save_to(chosen.get<std::string>(), [&host](const fw::result<void>& outcome) {
                 if (outcome) return;
-                MessageRequest message;
-                message.kind = MessageKind::message;
-                message.title = app.context().product_name;
+                message_request message;
+                message.kind = message_kind::message;
+                message.title = host.context().product_name;
                 message.message = "The download could not be saved: " + outcome.error().message;
-                message.level = MessageLevel::error;
+                message.level = message_level::error;
                 message.accept_label = "OK";
-                app.dialogs().show_message(std::move(message), [](bool) {});
+                host.dialogs().show_message(std::move(message), [](bool) {});
             });
         });
         return true;
@@ -220,10 +220,10 @@ public:
 
 }  // namespace
 
-std::unique_ptr<fw::Plugin> make_plugin() { return std::make_unique<DialogPlugin>(); }
+std::unique_ptr<fw::plugin> make_plugin() { return std::make_unique<dialog_plugin>(); }
 
 }  // namespace dialog
 
-std::unique_ptr<fw::Plugin> make_dialog_plugin() { return dialog::make_plugin(); }
+std::unique_ptr<fw::plugin> make_dialog_plugin() { return dialog::make_plugin(); }
 
 }  // namespace tovik::plugins

@@ -20,20 +20,20 @@ namespace tovik::plugins::fs {
 nlohmann::json file_info(const struct stat& st, bool symlink);
 
 // Writes all of `data`, retrying after interruptions.
-fw::Result<void> write_all(int fd, std::string_view data, std::string_view path);
+fw::result<void> write_all(int file_desc, std::string_view data, std::string_view path);
 
 // Reads the whole file behind `fd`; refuses folders and files over 1 GiB.
-fw::Result<std::string> read_all(int fd, std::string_view path);
+fw::result<std::string> read_all(int file_desc, std::string_view path);
 
 // Closes its descriptor when it goes.
-class Fd {
+class fd {
 public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
+    explicit fd(int file_desc = -1) : fd_(file_desc) {}
+    ~fd() {
         if (fd_ >= 0) ::close(fd_);
     }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
+    fd(const fd&) = delete;
+    fd& operator=(const fd&) = delete;
     int get() const { return fd_; }
 
 private:

@@ -78,7 +78,7 @@ namespace fs {
 
 namespace {
 
-constexpr std::size_t max_read_chunk = std::size_t{64} << 20;
+constexpr std::size_t k_max_read_chunk = std::size_t{64} << 20;
 
 // nftw reports through plain function pointers, so the running walk keeps
 // its state in thread-local variables (every walk runs on one task thread).
@@ -101,86 +101,86 @@ int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
 }
 
 // An open file or a line reader the page holds by id.
-struct Resource {
+struct resource {
     std::mutex mutex;
     int fd = -1;
     std::string path;
     bool lines = false;
     std::string pending;  // line reader: bytes read past the last line
     bool at_end = false;
-    ~Resource() {
+    ~resource() {
         if (fd >= 0) ::close(fd);
     }
 };
 
-class FsPlugin;
-using Handler = fw::Result<Output> (FsPlugin::*)(const Request&);
+class fs_plugin;
+using handler = fw::result<output> (fs_plugin::*)(const request&);
 
-class FsPlugin final : public fw::Plugin, public ScopeHolder {
+class fs_plugin final : public fw::plugin, public scope_holder {
 public:
-    bool release_resource(fw::App&, std::uint32_t rid) override { return static_cast<bool>(close_resource(rid)); }
+    bool release_resource(fw::app&, std::uint32_t rid) override { return static_cast<bool>(close_resource(rid)); }
 
-    explicit FsPlugin(std::optional<ScopeConfig> config) : config_(std::move(config)) {}
+    explicit fs_plugin(std::optional<scope_config> config) : config_(std::move(config)) {}
 
     std::string_view name() const override { return "fs"; }
 
-    void on_start(fw::App& app) override { (void)scope(app); }
+    void on_start(fw::app& host) override { (void)scope(host); }
 
-    PathScope& scope(fw::App& app) override {
+    path_scope& scope(fw::app& host) override {
         std::call_once(scope_once_, [&] {
-            folders_ = resolve_folders(app);
-            auto [allow, deny] = config_ ? std::pair(config_->allow, config_->deny) : global_patterns_of(app.context());
-            scope_ = std::make_unique<PathScope>(allow, deny, folders_);
+            folders_ = resolve_folders(host);
+            auto [allow, deny] = config_ ? std::pair(config_->allow, config_->deny) : global_patterns_of(host.context());
+            scope_ = std::make_unique<path_scope>(allow, deny, folders_);
         });
         return *scope_;
     }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
-        static const std::unordered_map<std::string_view, Handler> table = {
-            {"read_file", &FsPlugin::read_file},
-            {"read_text_file", &FsPlugin::read_text_file},
-            {"write_file", &FsPlugin::write_file},
-            {"write_text_file", &FsPlugin::write_text_file},
-            {"read_dir", &FsPlugin::read_dir},
-            {"mkdir", &FsPlugin::mkdir},
-            {"exists", &FsPlugin::exists},
-            {"stat", &FsPlugin::stat},
-            {"lstat", &FsPlugin::lstat},
-            {"size", &FsPlugin::size},
-            {"remove", &FsPlugin::remove},
-            {"rename", &FsPlugin::rename},
-            {"copy_file", &FsPlugin::copy_file},
-            {"truncate", &FsPlugin::truncate},
-            {"create", &FsPlugin::create},
-            {"open", &FsPlugin::open},
-            {"read", &FsPlugin::read},
-            {"write", &FsPlugin::write},
-            {"seek", &FsPlugin::seek},
-            {"fstat", &FsPlugin::fstat},
-            {"ftruncate", &FsPlugin::ftruncate},
-            {"read_text_file_lines", &FsPlugin::read_text_file_lines},
-            {"read_text_file_lines_next", &FsPlugin::read_text_file_lines_next},
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
+        static const std::unordered_map<std::string_view, handler> table = {
+            {"read_file", &fs_plugin::read_file},
+            {"read_text_file", &fs_plugin::read_text_file},
+            {"write_file", &fs_plugin::write_file},
+            {"write_text_file", &fs_plugin::write_text_file},
+            {"read_dir", &fs_plugin::read_dir},
+            {"mkdir", &fs_plugin::mkdir},
+            {"exists", &fs_plugin::exists},
+            {"stat", &fs_plugin::stat},
+            {"lstat", &fs_plugin::lstat},
+            {"size", &fs_plugin::size},
+            {"remove", &fs_plugin::remove},
+            {"rename", &fs_plugin::rename},
+            {"copy_file", &fs_plugin::copy_file},
+            {"truncate", &fs_plugin::truncate},
+            {"create", &fs_plugin::create},
+            {"open", &fs_plugin::open},
+            {"read", &fs_plugin::read},
+            {"write", &fs_plugin::write},
+            {"seek", &fs_plugin::seek},
+            {"fstat", &fs_plugin::fstat},
+            {"ftruncate", &fs_plugin::ftruncate},
+            {"read_text_file_lines", &fs_plugin::read_text_file_lines},
+            {"read_text_file_lines_next", &fs_plugin::read_text_file_lines_next},
         };
         if (call.command == "watch" || call.command == "unwatch") {
-            (void)scope(app);
+            (void)scope(host);
             if (call.command == "watch")
-                watch(app, std::move(call));
+                watch(host, std::move(call));
             else
                 unwatch(std::move(call));
             return true;
         }
         auto it = table.find(call.command);
         if (it == table.end()) return false;
-        (void)scope(app);
+        (void)scope(host);
         // File access blocks, so it never runs on the event loop.
-        app.runtime().spawn([this, handler = it->second, call = std::move(call)]() mutable {
+        host.runtime().spawn([this, handler = it->second, call = std::move(call)]() mutable {
             try {
-                auto request = request_of(call);
-                if (!request) {
-                    call.reply.reject(request.error().message);
+                auto req = request_of(call);
+                if (!req) {
+                    call.reply.reject(req.error().message);
                     return;
                 }
-                auto outcome = (this->*handler)(request.value());
+                auto outcome = (this->*handler)(req.value());
                 if (!outcome)
                     call.reply.reject(outcome.error().message);
                 else if (outcome.value().is_bytes)
@@ -195,22 +195,22 @@ public:
         return true;
     }
 
-    fw::Result<void> close_resource(std::uint32_t rid) {
-        std::shared_ptr<Watcher> watcher;
+    fw::result<void> close_resource(std::uint32_t rid) {
+        std::shared_ptr<watcher> doomed;
         {
             std::lock_guard lock(resources_mutex_);
             if (resources_.erase(rid) == 1) return {};
             auto it = watchers_.find(rid);
             if (it == watchers_.end())
                 return fw::make_error("resource", "no open resource with id " + std::to_string(rid));
-            watcher = std::move(it->second);
+            doomed = std::move(it->second);
             watchers_.erase(it);
         }
-        destroy_on_main(std::move(watcher));
+        destroy_on_main(std::move(doomed));
         return {};
     }
 
-    void on_exit(fw::App&) override {
+    void on_exit(fw::app&) override {
         std::lock_guard lock(resources_mutex_);
         watchers_.clear();  // the event loop has ended: this is the main thread
     }
@@ -218,13 +218,13 @@ public:
 private:
     // The path argument under `key`, resolved against its base folder,
     // canonicalised and checked against the scope.
-    fw::Result<std::string> allowed_path(const json& args, const char* key, const char* base_key,
+    fw::result<std::string> allowed_path(const json& args, const char* key, const char* base_key,
                                          bool follow_final = true) {
         auto raw = text_arg(args, key);
         if (!raw) return raw.error();
         std::string path = raw.value();
         if (path.rfind("file://", 0) == 0) {
-            const fw::gtk::GCharPtr local(g_filename_from_uri(path.c_str(), nullptr, nullptr));
+            const fw::gtk::g_char_ptr local(g_filename_from_uri(path.c_str(), nullptr, nullptr));
             if (!local) return bad_argument("not a local file address: " + path);
             path = local.get();
         }
@@ -249,28 +249,28 @@ private:
         return canonical;
     }
 
-    fw::Result<std::string> allowed_path(const Request& r, bool follow_final = true) {
+    fw::result<std::string> allowed_path(const request& r, bool follow_final = true) {
         return allowed_path(r.args, "path", "baseDir", follow_final);
     }
 
     // The whole content of the file named by `path` (within the scope);
     // `resolved` receives the path as the scope resolved it.
-    fw::Result<std::string> read_whole(const Request& r, std::string* resolved = nullptr) {
+    fw::result<std::string> read_whole(const request& r, std::string* resolved = nullptr) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         if (resolved) *resolved = path.value();
-        Fd fd(::open(path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() < 0) return os_error("cannot open", path.value(), errno);
-        return read_all(fd.get(), path.value());
+        fd file_desc(::open(path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (file_desc.get() < 0) return os_error("cannot open", path.value(), errno);
+        return read_all(file_desc.get(), path.value());
     }
 
-    fw::Result<Output> read_file(const Request& r) {
+    fw::result<output> read_file(const request& r) {
         auto content = read_whole(r);
         if (!content) return content.error();
         return bytes(std::move(content.value()));
     }
 
-    fw::Result<Output> read_text_file(const Request& r) {
+    fw::result<output> read_text_file(const request& r) {
         std::string path;
         auto content = read_whole(r, &path);
         if (!content) return content.error();
@@ -282,7 +282,7 @@ private:
         return value(std::move(text));
     }
 
-    fw::Result<Output> write_common(const Request& r, bool text) {
+    fw::result<output> write_common(const request& r, bool text) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         auto data = data_of(r, text);
@@ -303,9 +303,9 @@ private:
             else if (create)
                 flags |= O_CREAT;
             if (!append) flags |= O_TRUNC;
-            Fd fd(::open(target.c_str(), flags, mode.value()));
-            if (fd.get() < 0) return os_error("cannot open", target, errno);
-            auto written = write_all(fd.get(), data.value(), target);
+            fd file_desc(::open(target.c_str(), flags, mode.value()));
+            if (file_desc.get() < 0) return os_error("cannot open", target, errno);
+            auto written = write_all(file_desc.get(), data.value(), target);
             if (!written) return written.error();
             return value(nullptr);
         }
@@ -323,25 +323,25 @@ private:
         const bool written = g_file_set_contents_full(
             target.c_str(), data.value().data(), static_cast<gssize>(data.value().size()), G_FILE_SET_CONTENTS_CONSISTENT,
             existed ? static_cast<int>(st.st_mode & 07777) : static_cast<int>(mode.value()), &raw_error);
-        const fw::gtk::GErrorPtr error(raw_error);
+        const fw::gtk::g_error_ptr err(raw_error);
         if (!written)
-            return fw::make_error("io", "cannot write " + utf8(target) + ": " + utf8(error ? error->message : "unknown error"));
+            return fw::make_error("io", "cannot write " + utf8(target) + ": " + utf8(err ? err->message : "unknown error"));
         return value(nullptr);
     }
 
-    fw::Result<Output> write_file(const Request& r) { return write_common(r, false); }
-    fw::Result<Output> write_text_file(const Request& r) { return write_common(r, true); }
+    fw::result<output> write_file(const request& r) { return write_common(r, false); }
+    fw::result<output> write_text_file(const request& r) { return write_common(r, true); }
 
-    fw::Result<Output> read_dir(const Request& r) {
+    fw::result<output> read_dir(const request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         GError* raw_error = nullptr;
         const std::unique_ptr<GDir, decltype(&g_dir_close)> dir(g_dir_open(path.value().c_str(), 0, &raw_error),
                                                                &g_dir_close);
-        const fw::gtk::GErrorPtr error(raw_error);
+        const fw::gtk::g_error_ptr err(raw_error);
         if (!dir)
             return fw::make_error("io", "cannot list " + utf8(path.value()) + ": " +
-                                            utf8(error ? error->message : "unknown error"));
+                                            utf8(err ? err->message : "unknown error"));
         json entries = json::array();
         while (const gchar* name = g_dir_read_name(dir.get())) {
             const std::string full = path.value() + "/" + name;
@@ -355,7 +355,7 @@ private:
         return value(std::move(entries));
     }
 
-    fw::Result<Output> mkdir(const Request& r) {
+    fw::result<output> mkdir(const request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         const json& options = options_of(r.args);
@@ -390,14 +390,14 @@ private:
         return value(nullptr);
     }
 
-    fw::Result<Output> exists(const Request& r) {
+    fw::result<output> exists(const request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         struct stat st {};
         return value(::lstat(path.value().c_str(), &st) == 0);
     }
 
-    fw::Result<Output> stat(const Request& r) {
+    fw::result<output> stat(const request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         struct stat st {};
@@ -405,7 +405,7 @@ private:
         return value(file_info(st, false));
     }
 
-    fw::Result<Output> lstat(const Request& r) {
+    fw::result<output> lstat(const request& r) {
         auto path = allowed_path(r, /*follow_final=*/false);
         if (!path) return path.error();
         struct stat st {};
@@ -414,7 +414,7 @@ private:
         return value(file_info(st, S_ISLNK(st.st_mode)));
     }
 
-    fw::Result<Output> size(const Request& r) {
+    fw::result<output> size(const request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         struct stat st {};
@@ -426,7 +426,7 @@ private:
         return value(walk_total);
     }
 
-    fw::Result<Output> remove(const Request& r) {
+    fw::result<output> remove(const request& r) {
         // A link is removed itself, never what it points to.
         auto path = allowed_path(r, /*follow_final=*/false);
         if (!path) return path.error();
@@ -444,7 +444,7 @@ private:
         return value(nullptr);
     }
 
-    fw::Result<Output> rename(const Request& r) {
+    fw::result<output> rename(const request& r) {
         auto from = allowed_path(r.args, "oldPath", "oldPathBaseDir", /*follow_final=*/false);
         if (!from) return from.error();
         auto to = allowed_path(r.args, "newPath", "newPathBaseDir");
@@ -453,25 +453,25 @@ private:
         return value(nullptr);
     }
 
-    fw::Result<Output> copy_file(const Request& r) {
+    fw::result<output> copy_file(const request& r) {
         auto from = allowed_path(r.args, "fromPath", "fromPathBaseDir");
         if (!from) return from.error();
         auto to = allowed_path(r.args, "toPath", "toPathBaseDir");
         if (!to) return to.error();
-        const fw::gtk::GObjectPtr<GFile> source(g_file_new_for_path(from.value().c_str()));
-        const fw::gtk::GObjectPtr<GFile> destination(g_file_new_for_path(to.value().c_str()));
+        const fw::gtk::g_object_ptr<GFile> source(g_file_new_for_path(from.value().c_str()));
+        const fw::gtk::g_object_ptr<GFile> destination(g_file_new_for_path(to.value().c_str()));
         GError* raw_error = nullptr;
         const bool copied = g_file_copy(source.get(), destination.get(),
                                         static_cast<GFileCopyFlags>(G_FILE_COPY_OVERWRITE | G_FILE_COPY_NOFOLLOW_SYMLINKS),
                                         nullptr, nullptr, nullptr, &raw_error);
-        const fw::gtk::GErrorPtr error(raw_error);
+        const fw::gtk::g_error_ptr err(raw_error);
         if (!copied)
             return fw::make_error("io", "cannot copy " + utf8(from.value()) + ": " +
-                                            utf8(error ? error->message : "unknown error"));
+                                            utf8(err ? err->message : "unknown error"));
         return value(nullptr);
     }
 
-    fw::Result<Output> truncate(const Request& r) {
+    fw::result<output> truncate(const request& r) {
         auto path = allowed_path(r);
         if (!path) return path.error();
         auto len = length_arg(r.args, "len", 0);
@@ -481,16 +481,16 @@ private:
         return value(nullptr);
     }
 
-    fw::Result<std::uint32_t> add_resource(std::shared_ptr<Resource> resource) {
+    fw::result<std::uint32_t> add_resource(std::shared_ptr<resource> res_entry) {
         std::lock_guard lock(resources_mutex_);
-        if (resources_.size() + watchers_.size() >= max_open_resources)
+        if (resources_.size() + watchers_.size() >= k_max_open_resources)
             return fw::make_error("resource", "too many open files; close some first");
         const std::uint32_t rid = next_rid_++;
-        resources_.emplace(rid, std::move(resource));
+        resources_.emplace(rid, std::move(res_entry));
         return rid;
     }
 
-    fw::Result<std::shared_ptr<Resource>> resource(const Request& r) {
+    fw::result<std::shared_ptr<resource>> find_resource(const request& r) {
         auto rid = rid_arg(r.args);
         if (!rid) return rid.error();
         std::lock_guard lock(resources_mutex_);
@@ -500,10 +500,10 @@ private:
         return it->second;
     }
 
-    fw::Result<Output> open_with(const Request& r, int flags, mode_t mode, bool lines) {
+    fw::result<output> open_with(const request& r, int flags, mode_t mode, bool lines) {
         auto path = allowed_path(r);
         if (!path) return path.error();
-        auto res = std::make_shared<Resource>();
+        auto res = std::make_shared<resource>();
         res->fd = ::open(path.value().c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
         if (res->fd < 0) return os_error("cannot open", path.value(), errno);
         res->path = path.value();
@@ -513,9 +513,9 @@ private:
         return value(rid.value());
     }
 
-    fw::Result<Output> create(const Request& r) { return open_with(r, O_RDWR | O_CREAT | O_TRUNC, 0666, false); }
+    fw::result<output> create(const request& r) { return open_with(r, O_RDWR | O_CREAT | O_TRUNC, 0666, false); }
 
-    fw::Result<Output> open(const Request& r) {
+    fw::result<output> open(const request& r) {
         const json& o = options_of(r.args);
         const bool append = flag(o, "append", false);
         const bool write = flag(o, "write", false) || append;
@@ -535,14 +535,14 @@ private:
         return open_with(r, flags, mode.value(), false);
     }
 
-    fw::Result<Output> read_text_file_lines(const Request& r) { return open_with(r, O_RDONLY, 0, true); }
+    fw::result<output> read_text_file_lines(const request& r) { return open_with(r, O_RDONLY, 0, true); }
 
-    fw::Result<Output> read(const Request& r) {
-        auto res = resource(r);
+    fw::result<output> read(const request& r) {
+        auto res = find_resource(r);
         if (!res) return res.error();
         auto len = length_arg(r.args, "len", 65536);
         if (!len) return len.error();
-        std::string buffer(std::min<std::uint64_t>(len.value(), max_read_chunk), '\0');
+        std::string buffer(std::min<std::uint64_t>(len.value(), k_max_read_chunk), '\0');
         std::lock_guard lock(res.value()->mutex);
         ssize_t n;
         do n = ::read(res.value()->fd, buffer.data(), buffer.size());
@@ -552,8 +552,8 @@ private:
         return bytes(std::move(buffer));
     }
 
-    fw::Result<Output> write(const Request& r) {
-        auto res = resource(r);
+    fw::result<output> write(const request& r) {
+        auto res = find_resource(r);
         if (!res) return res.error();
         auto data = data_of(r, false);
         if (!data) return data.error();
@@ -563,8 +563,8 @@ private:
         return value(data.value().size());
     }
 
-    fw::Result<Output> seek(const Request& r) {
-        auto res = resource(r);
+    fw::result<output> seek(const request& r) {
+        auto res = find_resource(r);
         if (!res) return res.error();
         auto offset = r.args.find("offset");
         if (offset == r.args.end() || !offset->is_number_integer())
@@ -583,8 +583,8 @@ private:
         return value(static_cast<std::int64_t>(at));
     }
 
-    fw::Result<Output> fstat(const Request& r) {
-        auto res = resource(r);
+    fw::result<output> fstat(const request& r) {
+        auto res = find_resource(r);
         if (!res) return res.error();
         struct stat st {};
         std::lock_guard lock(res.value()->mutex);
@@ -592,8 +592,8 @@ private:
         return value(file_info(st, false));
     }
 
-    fw::Result<Output> ftruncate(const Request& r) {
-        auto res = resource(r);
+    fw::result<output> ftruncate(const request& r) {
+        auto res = find_resource(r);
         if (!res) return res.error();
         auto len = length_arg(r.args, "len", 0);
         if (!len) return len.error();
@@ -603,10 +603,10 @@ private:
         return value(nullptr);
     }
 
-    fw::Result<Output> read_text_file_lines_next(const Request& r) {
-        auto res = resource(r);
+    fw::result<output> read_text_file_lines_next(const request& r) {
+        auto res = find_resource(r);
         if (!res) return res.error();
-        Resource& reader = *res.value();
+        resource& reader = *res.value();
         if (!reader.lines) return bad_argument("the resource is not a line reader");
         std::lock_guard lock(reader.mutex);
         for (;;) {
@@ -626,14 +626,14 @@ private:
             }
             if (n == 0) reader.at_end = true;
             reader.pending.append(buffer, static_cast<std::size_t>(n));
-            if (reader.pending.size() > max_read_chunk)
+            if (reader.pending.size() > k_max_read_chunk)
                 return fw::make_error("io", "cannot read " + utf8(reader.path) + ": a line is longer than 64 MiB");
         }
     }
 
     // {paths, options:{baseDir, recursive}, onEvent: page callback id} → rid.
-    void watch(fw::App& app, fw::Invoke&& call) {
-        app.runtime().spawn([this, &app, call = std::move(call)]() mutable {
+    void watch(fw::app& host, fw::invoke&& call) {
+        host.runtime().spawn([this, &host, call = std::move(call)]() mutable {
             const json& args = call.args;
             auto channel = args.is_object() && args.contains("onEvent") ? whole(args["onEvent"]) : std::nullopt;
             if (!channel || *channel > 0xffffffffu)
@@ -652,26 +652,26 @@ private:
                 canonical.push_back(std::move(path.value()));
             }
             const bool recursive = flag(options_of(args), "recursive", false);
-            app.run_on_main([this, &app, canonical = std::move(canonical), recursive, channel = *channel,
+            host.run_on_main([this, &host, canonical = std::move(canonical), recursive, channel = *channel,
                              window = call.window_label, reply = call.reply]() mutable {
-                auto watcher = std::make_shared<Watcher>(app, *scope_, window, static_cast<std::uint32_t>(channel),
+                auto created = std::make_shared<watcher>(host, *scope_, window, static_cast<std::uint32_t>(channel),
                                                          recursive);
                 for (const auto& path : canonical) {
-                    auto added = watcher->add(path);
+                    auto added = created->add(path);
                     if (!added) return reply.reject(added.error().message);
                 }
                 std::lock_guard lock(resources_mutex_);
-                if (resources_.size() + watchers_.size() >= max_open_resources)
+                if (resources_.size() + watchers_.size() >= k_max_open_resources)
                     return reply.reject("too many open files; close some first");
                 const std::uint32_t rid = next_rid_++;
-                watchers_.emplace(rid, std::move(watcher));
+                watchers_.emplace(rid, std::move(created));
                 reply.resolve(rid);
             });
         });
     }
 
     // {rid} → null.
-    void unwatch(fw::Invoke&& call) {
+    void unwatch(fw::invoke&& call) {
         auto rid = rid_arg(call.args.is_object() ? call.args : json::object());
         if (!rid) return call.reply.reject(rid.error().message);
         auto closed = close_resource(rid.value());
@@ -679,31 +679,31 @@ private:
         call.reply.resolve(nullptr);
     }
 
-    std::optional<ScopeConfig> config_;
+    std::optional<scope_config> config_;
     std::once_flag scope_once_;
-    FolderMap folders_;
-    std::unique_ptr<PathScope> scope_;
+    folder_map folders_;
+    std::unique_ptr<path_scope> scope_;
 
     std::mutex resources_mutex_;
-    std::unordered_map<std::uint32_t, std::shared_ptr<Resource>> resources_;
-    std::unordered_map<std::uint32_t, std::shared_ptr<Watcher>> watchers_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<resource>> resources_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<watcher>> watchers_;
     std::uint32_t next_rid_ = 1;
 };
 
 }  // namespace
 
-std::unique_ptr<fw::Plugin> make_plugin(std::optional<ScopeConfig> config) {
-    return std::make_unique<FsPlugin>(std::move(config));
+std::unique_ptr<fw::plugin> make_plugin(std::optional<scope_config> config) {
+    return std::make_unique<fs_plugin>(std::move(config));
 }
 
 }  // namespace fs
 
-std::unique_ptr<fw::Plugin> make_fs_plugin() { return fs::make_plugin(std::nullopt); }
+std::unique_ptr<fw::plugin> make_fs_plugin() { return fs::make_plugin(std::nullopt); }
 
-fw::Result<void> close_fs_resource(fw::App& app, std::uint32_t rid) {
-    auto* plugin = dynamic_cast<fs::FsPlugin*>(app.plugin("fs"));
-    if (!plugin) return fw::make_error("resource", "no open resource with id " + std::to_string(rid));
-    return plugin->close_resource(rid);
+fw::result<void> close_fs_resource(fw::app& host, std::uint32_t rid) {
+    auto* plug = dynamic_cast<fs::fs_plugin*>(host.plugin("fs"));
+    if (!plug) return fw::make_error("resource", "no open resource with id " + std::to_string(rid));
+    return plug->close_resource(rid);
 }
 
 }  // namespace tovik::plugins

@@ -24,46 +24,46 @@ using json = nlohmann::json;
 std::string utf8(std::string_view text);
 
 // "cannot read <path>: <system error>".
-fw::Error os_error(std::string_view what, std::string_view path, int err);
-fw::Error bad_argument(std::string_view text);
+fw::error os_error(std::string_view what, std::string_view path, int err);
+fw::error bad_argument(std::string_view text);
 
 // A whole number that is not negative, however the JSON parser stored it.
 std::optional<std::uint64_t> whole(const json& value);
 
 // The arguments of one call, whether it came as JSON or as raw bytes.
-struct Request {
+struct request {
     json args = json::object();
     std::string data;
     bool has_data = false;
 };
 
 // A command's answer: a JSON value or raw bytes.
-struct Output {
+struct output {
     json value;
     std::string bytes;
     bool is_bytes = false;
 };
-Output value(json v);
-Output bytes(std::string b);
+output value(json v);
+output bytes(std::string b);
 
 // A header by name, letters compared without regard to case.
 const std::string* header(const std::map<std::string, std::string>& headers, std::string_view name);
 
 // The call's arguments. Raw calls carry theirs in headers: "path" (or
 // "rid") and "options", percent-encoded.
-fw::Result<Request> request_of(const fw::Invoke& call);
+fw::result<request> request_of(const fw::invoke& call);
 
 // `options` of the arguments, or an empty object.
 const json& options_of(const json& args);
 bool flag(const json& options, const char* key, bool fallback);
-fw::Result<std::string> text_arg(const json& args, const char* key);
-fw::Result<std::uint32_t> rid_arg(const json& args);
-fw::Result<std::uint64_t> length_arg(const json& args, const char* key, std::uint64_t fallback);
+fw::result<std::string> text_arg(const json& args, const char* key);
+fw::result<std::uint32_t> rid_arg(const json& args);
+fw::result<std::uint64_t> length_arg(const json& args, const char* key, std::uint64_t fallback);
 // The permission bits of option `mode`, or `fallback`.
-fw::Result<mode_t> mode_option(const json& options, mode_t fallback);
+fw::result<mode_t> mode_option(const json& options, mode_t fallback);
 
 // The bytes of a write: the raw body, or `data` as byte values (or as text
 // for the text commands).
-fw::Result<std::string> data_of(const Request& request, bool text);
+fw::result<std::string> data_of(const request& req, bool text);
 
 }  // namespace tovik::plugins::fs

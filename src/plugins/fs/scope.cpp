@@ -14,7 +14,7 @@ namespace tovik::plugins::fs {
 namespace {
 
 // The same limit the kernel applies, so that a link cycle ends in an error.
-constexpr int max_symlink_hops = 40;
+constexpr int k_max_symlink_hops = 40;
 
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_separator(char c) { return c == '/' || c == '\\'; }
@@ -40,11 +40,11 @@ std::string parent_of(const std::string& resolved) {
     return resolved.substr(0, slash);
 }
 
-void put(FolderMap& folders, const char* name, const char* path) {
+void put(folder_map& folders, const char* name, const char* path) {
     if (path && *path && path[0] == '/') folders.emplace(name, path);
 }
 
-void put(FolderMap& folders, const char* name, const std::string& path) { put(folders, name, path.c_str()); }
+void put(folder_map& folders, const char* name, const std::string& path) { put(folders, name, path.c_str()); }
 
 std::string executable_dir() {
     char buffer[PATH_MAX];
@@ -63,13 +63,13 @@ bool same_ascii_insensitive(std::string_view a, std::string_view b) {
     return true;
 }
 
-FolderMap resolve_folders(fw::App& app) {
-    FolderMap folders;
-    put(folders, "APPCONFIG", app.config_dir());
-    put(folders, "APPDATA", app.data_dir());
-    put(folders, "APPLOCALDATA", app.local_data_dir());
-    put(folders, "APPCACHE", app.cache_dir());
-    put(folders, "APPLOG", app.log_dir());
+folder_map resolve_folders(fw::app& host) {
+    folder_map folders;
+    put(folders, "APPCONFIG", host.config_dir());
+    put(folders, "APPDATA", host.data_dir());
+    put(folders, "APPLOCALDATA", host.local_data_dir());
+    put(folders, "APPCACHE", host.cache_dir());
+    put(folders, "APPLOG", host.log_dir());
     put(folders, "AUDIO", g_get_user_special_dir(G_USER_DIRECTORY_MUSIC));
     put(folders, "CACHE", g_get_user_cache_dir());
     put(folders, "CONFIG", g_get_user_config_dir());
@@ -95,7 +95,7 @@ FolderMap resolve_folders(fw::App& app) {
     return folders;
 }
 
-std::optional<std::string> base_folder(const FolderMap& folders, std::string_view name) {
+std::optional<std::string> base_folder(const folder_map& folders, std::string_view name) {
     if (!name.empty() && name.front() == '$') name.remove_prefix(1);
     for (const auto& [key, path] : folders)
         if (same_ascii_insensitive(key, name)) return path;
@@ -103,12 +103,12 @@ std::optional<std::string> base_folder(const FolderMap& folders, std::string_vie
 }
 
 std::vector<std::string> default_global_patterns() {
-    const std::vector<std::string> app = {"$APPCONFIG",   "$APPCONFIG/*",   "$APPDATA",  "$APPDATA/*",
+    const std::vector<std::string> host = {"$APPCONFIG",   "$APPCONFIG/*",   "$APPDATA",  "$APPDATA/*",
                                           "$APPLOCALDATA", "$APPLOCALDATA/*", "$APPCACHE", "$APPCACHE/*",
                                           "$APPLOG",      "$APPLOG/*"};
     std::vector<std::string> all;
-    all.insert(all.end(), app.begin(), app.end());
-    all.insert(all.end(), app.begin(), app.end());
+    all.insert(all.end(), host.begin(), host.end());
+    all.insert(all.end(), host.begin(), host.end());
     for (int i = 0; i < 2; ++i) {
         all.emplace_back("$APPDATA");
         all.emplace_back("$APPDATA/*");
@@ -129,7 +129,7 @@ std::vector<std::string> patterns_from_entries(const std::vector<nlohmann::json>
     return patterns;
 }
 
-fw::Result<std::string> canonicalize(std::string_view path, bool follow_final) {
+fw::result<std::string> canonicalize(std::string_view path, bool follow_final) {
     if (path.empty()) return fw::make_error("path", "the path is empty");
     if (path.find('\0') != std::string_view::npos) return fw::make_error("path", "the path contains a NUL byte");
     if (path.front() != '/') return fw::make_error("path", "the path is not absolute");
@@ -151,7 +151,7 @@ fw::Result<std::string> canonicalize(std::string_view path, bool follow_final) {
         const bool last = todo.empty();
         struct stat info {};
         if ((!last || follow_final) && ::lstat(next.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            if (++hops > max_symlink_hops) return fw::make_error("path", "too many levels of symbolic links");
+            if (++hops > k_max_symlink_hops) return fw::make_error("path", "too many levels of symbolic links");
             std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
             const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
             if (n < 0) return fw::make_error("path", "a symbolic link in the path cannot be read");
@@ -170,8 +170,8 @@ fw::Result<std::string> canonicalize(std::string_view path, bool follow_final) {
     return resolved.empty() ? std::string("/") : resolved;
 }
 
-std::optional<PathPattern> PathPattern::compile(std::string_view pattern, const FolderMap& folders) {
-    PathPattern compiled;
+std::optional<path_pattern> path_pattern::compile(std::string_view pattern, const folder_map& folders) {
+    path_pattern compiled;
     compiled.text_ = std::string(pattern);
     std::string_view rest = pattern;
     if (!rest.empty() && rest.front() == '$') {
@@ -188,7 +188,7 @@ std::optional<PathPattern> PathPattern::compile(std::string_view pattern, const 
         if (!folder) return std::nullopt;
         std::string literal = folder.value();
         if (literal == "/") literal.clear();
-        for (char c : literal) compiled.tokens_.push_back({Kind::literal, c});
+        for (char c : literal) compiled.tokens_.push_back({kind::literal, c});
         rest.remove_prefix(end);
     } else if (rest.empty() || !is_separator(rest.front())) {
         return std::nullopt;
@@ -201,7 +201,7 @@ std::optional<PathPattern> PathPattern::compile(std::string_view pattern, const 
             const bool starts_component = i == 0 || is_separator(rest[i - 1]);
             const bool ends_component = i + 2 >= rest.size() || is_separator(rest[i + 2]);
             if (double_star && starts_component && ends_component) {
-                compiled.tokens_.push_back({Kind::any_components, 0});
+                compiled.tokens_.push_back({kind::any_components, 0});
                 ++i;
                 // "**/" takes its separator with it, so that it may also
                 // stand for no component at all.
@@ -209,41 +209,41 @@ std::optional<PathPattern> PathPattern::compile(std::string_view pattern, const 
                 continue;
             }
             if (double_star) ++i;  // "**" inside a name is the same as "*"
-            compiled.tokens_.push_back({Kind::any_run, 0});
+            compiled.tokens_.push_back({kind::any_run, 0});
         } else if (c == '?') {
-            compiled.tokens_.push_back({Kind::any_char, 0});
+            compiled.tokens_.push_back({kind::any_char, 0});
         } else {
-            compiled.tokens_.push_back({Kind::literal, is_separator(c) ? '/' : c});
+            compiled.tokens_.push_back({kind::literal, is_separator(c) ? '/' : c});
         }
     }
     return compiled;
 }
 
-bool PathPattern::matches(std::string_view path) const { return match_from(0, path, 0); }
+bool path_pattern::matches(std::string_view path) const { return match_from(0, path, 0); }
 
-bool PathPattern::match_from(std::size_t ti, std::string_view path, std::size_t pi) const {
+bool path_pattern::match_from(std::size_t ti, std::string_view path, std::size_t pi) const {
     while (ti < tokens_.size()) {
-        const Token& token = tokens_[ti];
-        switch (token.kind) {
-            case Kind::literal:
+        const token& tok = tokens_[ti];
+        switch (tok.kind) {
+            case kind::literal:
                 // Paths compare exactly: this file system tells "Data" and
                 // "data" apart, so a scope must too.
-                if (pi >= path.size() || path[pi] != token.ch) return false;
+                if (pi >= path.size() || path[pi] != tok.ch) return false;
                 ++ti;
                 ++pi;
                 break;
-            case Kind::any_char:
+            case kind::any_char:
                 if (pi >= path.size() || is_separator(path[pi])) return false;
                 ++ti;
                 ++pi;
                 break;
-            case Kind::any_run:
+            case kind::any_run:
                 // Shortest first; a run stops at the next separator.
                 for (std::size_t end = pi;; ++end) {
                     if (match_from(ti + 1, path, end)) return true;
                     if (end >= path.size() || is_separator(path[end])) return false;
                 }
-            case Kind::any_components: {
+            case kind::any_components: {
                 const bool trailing = ti + 1 == tokens_.size();
                 if (trailing) return pi < path.size();  // "/**": at least one name below
                 // "**/": zero or more whole components, each ending in "/".
@@ -257,29 +257,29 @@ bool PathPattern::match_from(std::size_t ti, std::string_view path, std::size_t 
     return pi == path.size();
 }
 
-PathScope::PathScope(const std::vector<std::string>& allow, const std::vector<std::string>& deny,
-                     const FolderMap& folders) {
+path_scope::path_scope(const std::vector<std::string>& allow, const std::vector<std::string>& deny,
+                     const folder_map& folders) {
     for (const auto& p : allow)
-        if (auto compiled = PathPattern::compile(p, folders)) allow_.push_back(std::move(*compiled));
+        if (auto compiled = path_pattern::compile(p, folders)) allow_.push_back(std::move(*compiled));
     for (const auto& p : deny)
-        if (auto compiled = PathPattern::compile(p, folders)) deny_.push_back(std::move(*compiled));
+        if (auto compiled = path_pattern::compile(p, folders)) deny_.push_back(std::move(*compiled));
 }
 
-void PathScope::allow_file(std::string_view path) {
+void path_scope::allow_file(std::string_view path) {
     auto canonical = canonicalize(path);
     if (!canonical) return;
     std::unique_lock lock(picks_mutex_);
-    picks_.push_back({std::move(canonical.value()), PickKind::file});
+    picks_.push_back({std::move(canonical.value()), pick_kind::file});
 }
 
-void PathScope::allow_directory(std::string_view path, bool recursive) {
+void path_scope::allow_directory(std::string_view path, bool recursive) {
     auto canonical = canonicalize(path);
     if (!canonical) return;
     std::unique_lock lock(picks_mutex_);
-    picks_.push_back({std::move(canonical.value()), recursive ? PickKind::directory_recursive : PickKind::directory});
+    picks_.push_back({std::move(canonical.value()), recursive ? pick_kind::directory_recursive : pick_kind::directory});
 }
 
-bool PathScope::is_allowed(std::string_view path) const {
+bool path_scope::is_allowed(std::string_view path) const {
     for (const auto& d : deny_)
         if (d.matches(path)) return false;
     for (const auto& a : allow_)
@@ -288,21 +288,21 @@ bool PathScope::is_allowed(std::string_view path) const {
     std::shared_lock lock(picks_mutex_);
     for (const auto& pick : picks_) {
         if (pick.path == path) return true;
-        if (pick.kind == PickKind::file) continue;
+        if (pick.kind == pick_kind::file) continue;
         // Below the picked folder: "/x" for a direct child, anything deeper
         // only for a recursive pick.
         const std::string_view folder = pick.path == "/" ? std::string_view() : std::string_view(pick.path);
         if (path.size() <= folder.size() + 1 || path[folder.size()] != '/') continue;
         if (path.substr(0, folder.size()) != folder) continue;
         const std::string_view below = path.substr(folder.size() + 1);
-        if (pick.kind == PickKind::directory_recursive || below.find('/') == std::string_view::npos) return true;
+        if (pick.kind == pick_kind::directory_recursive || below.find('/') == std::string_view::npos) return true;
     }
     return false;
 }
 
-PathScope* scope_of(fw::App& app) {
-    auto* holder = dynamic_cast<ScopeHolder*>(app.plugin("fs"));
-    return holder ? &holder->scope(app) : nullptr;
+path_scope* scope_of(fw::app& host) {
+    auto* holder = dynamic_cast<scope_holder*>(host.plugin("fs"));
+    return holder ? &holder->scope(host) : nullptr;
 }
 
 }  // namespace tovik::plugins::fs

@@ -37,15 +37,15 @@ namespace tovik::plugins::fs {
 // Folder variable names without "$" ("APPDATA", "DOCUMENT") → absolute
 // folder paths. A variable the system cannot resolve is simply absent, and
 // patterns that use it match nothing.
-using FolderMap = std::map<std::string, std::string, std::less<>>;
+using folder_map = std::map<std::string, std::string, std::less<>>;
 
 // The application's five folders from the app, the user's standard folders
 // from GLib.
-FolderMap resolve_folders(fw::App& app);
+folder_map resolve_folders(fw::app& host);
 
 // The folder of a baseDir option: "AppData", "APPDATA" and "$APPDATA" all
 // name $APPDATA. Empty when the name is unknown or unresolved.
-std::optional<std::string> base_folder(const FolderMap& folders, std::string_view name);
+std::optional<std::string> base_folder(const folder_map& folders, std::string_view name);
 
 // The global scope compiled into the access tables: the entries of the
 // "app" folder scope twice and of the "appdata" folder scope twice.
@@ -79,35 +79,35 @@ std::pair<std::vector<std::string>, std::vector<std::string>> global_patterns_of
 // create the file). The final component is followed only when follow_final
 // is true: lstat, remove and the source of a rename act on a link itself.
 // Errors: empty, relative, containing a NUL byte, or a link loop.
-fw::Result<std::string> canonicalize(std::string_view path, bool follow_final = true);
+fw::result<std::string> canonicalize(std::string_view path, bool follow_final = true);
 
 // One compiled path pattern.
-class PathPattern {
+class path_pattern {
 public:
     // Expands a leading folder variable (its folder canonicalised) and
     // compiles the rest. Empty when the variable is unknown or unresolved, or
     // the pattern is not absolute after expansion.
-    static std::optional<PathPattern> compile(std::string_view pattern, const FolderMap& folders);
+    static std::optional<path_pattern> compile(std::string_view pattern, const folder_map& folders);
 
     bool matches(std::string_view path) const;
     const std::string& text() const { return text_; }
 
 private:
-    enum class Kind : std::uint8_t { literal, any_char, any_run, any_components };
-    struct Token {
-        Kind kind;
+    enum class kind : std::uint8_t { literal, any_char, any_run, any_components };
+    struct token {
+        path_pattern::kind kind;
         char ch;
     };
     bool match_from(std::size_t ti, std::string_view path, std::size_t pi) const;
 
-    std::vector<Token> tokens_;
+    std::vector<token> tokens_;
     std::string text_;
 };
 
-class PathScope {
+class path_scope {
 public:
-    PathScope() = default;
-    PathScope(const std::vector<std::string>& allow, const std::vector<std::string>& deny, const FolderMap& folders);
+    path_scope() = default;
+    path_scope(const std::vector<std::string>& allow, const std::vector<std::string>& deny, const folder_map& folders);
 
     // Paths the user picked; each is canonicalised first. Safe to call from
     // any thread, also while other threads check paths.
@@ -121,29 +121,29 @@ public:
     std::size_t pattern_count() const { return allow_.size(); }
 
 private:
-    enum class PickKind : std::uint8_t { file, directory, directory_recursive };
-    struct Pick {
+    enum class pick_kind : std::uint8_t { file, directory, directory_recursive };
+    struct pick {
         std::string path;
-        PickKind kind;
+        pick_kind kind;
     };
 
-    std::vector<PathPattern> allow_;
-    std::vector<PathPattern> deny_;
+    std::vector<path_pattern> allow_;
+    std::vector<path_pattern> deny_;
     mutable std::shared_mutex picks_mutex_;
-    std::vector<Pick> picks_;
+    std::vector<pick> picks_;
 };
 
 // Implemented by the file-system plugin, so that the dialog plugin can add
 // the user's picks to the scope it checks.
-class ScopeHolder {
+class scope_holder {
 public:
-    virtual ~ScopeHolder() = default;
-    virtual PathScope& scope(fw::App& app) = 0;
+    virtual ~scope_holder() = default;
+    virtual path_scope& scope(fw::app& host) = 0;
 };
 
 // The scope of the application's file-system plugin; nullptr when the
 // application has none.
-PathScope* scope_of(fw::App& app);
+path_scope* scope_of(fw::app& host);
 
 // Letters A to Z compared without regard to case, everything else byte for
 // byte.

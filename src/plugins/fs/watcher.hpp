@@ -17,30 +17,30 @@ namespace tovik::plugins::fs {
 // main thread. Changes are reported only for paths inside the scope, so a
 // recursive watch of a folder picked without recursion does not reveal the
 // names below it.
-class Watcher {
+class watcher {
 public:
-    Watcher(fw::App& app, const PathScope& scope, std::string window, std::uint32_t channel, bool recursive);
+    watcher(fw::app& host, const path_scope& scope, std::string win, std::uint32_t channel, bool recursive);
 
-    fw::App& app() { return app_; }
+    fw::app& app() { return app_; }
 
     // Follows one more path (and, for a recursive watch, the folders below
     // it that are in the scope).
-    fw::Result<void> add(const std::string& path);
+    fw::result<void> add(const std::string& path);
 
 private:
     void add_children(const std::string& folder);
-    void on_changed(const fw::FileChange& change);
+    void on_changed(const fw::file_change& change);
 
-    fw::App& app_;
-    const PathScope& scope_;
+    fw::app& app_;
+    const path_scope& scope_;
     std::string window_;
     std::uint32_t channel_;
     bool recursive_;
     // Destroying a watch stops its reports at once.
-    std::map<std::string, std::unique_ptr<fw::FileWatch>> watches_;
+    std::map<std::string, std::unique_ptr<fw::file_watch>> watches_;
 };
 
 // Watchers are destroyed where they were made: on the main thread.
-void destroy_on_main(std::shared_ptr<Watcher> watcher);
+void destroy_on_main(std::shared_ptr<watcher> watcher);
 
 }  // namespace tovik::plugins::fs

@@ -22,53 +22,53 @@ namespace notification {
 
 using nlohmann::json;
 
-fw::Result<Notice> notice_from_args(const json& args) {
+fw::result<notice> notice_from_args(const json& args) {
     if (!args.is_object()) return fw::make_error("argument", "a notification needs a title");
     const json* source = &args;
     if (auto options = args.find("options"); options != args.end() && options->is_object()) source = &*options;
-    Notice notice;
+    notice msg;
     auto title = source->find("title");
     if (title == source->end() || !title->is_string())
         return fw::make_error("argument", "a notification needs a title (text)");
-    notice.title = title->get<std::string>();
+    msg.title = title->get<std::string>();
     if (auto body = source->find("body"); body != source->end() && !body->is_null()) {
         if (!body->is_string()) return fw::make_error("argument", "the notification body must be text");
-        notice.body = body->get<std::string>();
+        msg.body = body->get<std::string>();
     }
-    return notice;
+    return msg;
 }
 
 namespace {
 
-class NotificationPlugin final : public fw::Plugin {
+class notification_plugin final : public fw::plugin {
 public:
     std::string_view name() const override { return "notification"; }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
         const std::string& c = call.command;
         if (c == "notify" || c == "show") {
-            auto notice = notice_from_args(call.args);
-            if (!notice) {
-                call.reply.reject(notice.error().message);
+            auto msg = notice_from_args(call.args);
+            if (!msg) {
+                call.reply.reject(msg.error().message);
                 return true;
             }
-            send_later(app, std::move(call), {std::move(notice.value())});
+            send_later(host, std::move(call), {std::move(msg.value())});
         } else if (c == "batch") {
-            std::vector<Notice> notices;
+            std::vector<notice> notices;
             auto list = call.args.is_object() ? call.args.find("notifications") : call.args.end();
             if (!call.args.is_object() || list == call.args.end() || !list->is_array()) {
                 call.reply.reject("invalid args `notifications` for command `batch`: expected a list");
                 return true;
             }
             for (const auto& item : *list) {
-                auto notice = notice_from_args(item);
-                if (!notice) {
-                    call.reply.reject(notice.error().message);
+                auto msg = notice_from_args(item);
+                if (!msg) {
+                    call.reply.reject(msg.error().message);
                     return true;
                 }
-                notices.push_back(std::move(notice.value()));
+                notices.push_back(std::move(msg.value()));
             }
-            send_later(app, std::move(call), std::move(notices));
+            send_later(host, std::move(call), std::move(notices));
         } else if (c == "is_permission_granted") {
             // The desktop shows notifications without asking the user.
             call.reply.resolve(true);
@@ -87,10 +87,10 @@ public:
 
 private:
     // Talking to the service blocks, so it happens in a command task.
-    static void send_later(fw::App& app, fw::Invoke&& call, std::vector<Notice> notices) {
-        app.runtime().spawn([&app, reply = call.reply, notices = std::move(notices)] {
+    static void send_later(fw::app& host, fw::invoke&& call, std::vector<notice> notices) {
+        host.runtime().spawn([&host, reply = call.reply, notices = std::move(notices)] {
             for (const auto& n : notices) {
-                auto sent = app.notifier().notify(n);
+                auto sent = host.notifier().notify(n);
                 if (!sent) return reply.reject(sent.error().message);
             }
             reply.resolve(nullptr);
@@ -100,10 +100,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<fw::Plugin> make_plugin() { return std::make_unique<NotificationPlugin>(); }
+std::unique_ptr<fw::plugin> make_plugin() { return std::make_unique<notification_plugin>(); }
 
 }  // namespace notification
 
-std::unique_ptr<fw::Plugin> make_notification_plugin() { return notification::make_plugin(); }
+std::unique_ptr<fw::plugin> make_notification_plugin() { return notification::make_plugin(); }
 
 }  // namespace tovik::plugins

@@ -13,14 +13,14 @@
 
 namespace tovik::plugins::notification {
 
-using Notice = fw::Notification;
+using notice = fw::notification;
 
 // The notice of a "notify" or "show" call: {options: {title, body, ...}}
 // as the page's Notification replacement sends it, or {title, body} at the
 // top level. A title is required; the body may be missing.
-fw::Result<Notice> notice_from_args(const nlohmann::json& args);
+fw::result<notice> notice_from_args(const nlohmann::json& args);
 
 // Shows its notices through the App's notifier.
-std::unique_ptr<fw::Plugin> make_plugin();
+std::unique_ptr<fw::plugin> make_plugin();
 
 }  // namespace tovik::plugins::notification

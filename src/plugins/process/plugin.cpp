@@ -38,17 +38,17 @@ std::vector<std::string> own_arguments() {
     return args;
 }
 
-class ProcessPlugin final : public fw::Plugin {
+class process_plugin final : public fw::plugin {
 public:
     std::string_view name() const override { return "process"; }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
         if (call.command == "restart") {
             restart_flag = true;
             // The page's promise settles before the loop ends; the program
             // then starts again once run() has returned.
             call.reply.resolve(nullptr);
-            app.exit();
+            host.exit();
             return true;
         }
         if (call.command == "exit") {
@@ -64,7 +64,7 @@ public:
             exit_code = code;
             exit_code_set = true;
             call.reply.resolve(nullptr);
-            app.exit();
+            host.exit();
             return true;
         }
         return false;
@@ -95,6 +95,6 @@ void restart_now() {
     std::_Exit(1);
 }
 
-std::unique_ptr<fw::Plugin> make_process_plugin() { return std::make_unique<ProcessPlugin>(); }
+std::unique_ptr<fw::plugin> make_process_plugin() { return std::make_unique<process_plugin>(); }
 
 }  // namespace tovik::plugins

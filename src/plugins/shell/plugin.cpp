@@ -12,28 +12,28 @@ namespace tovik::plugins {
 
 namespace shell {
 
-fw::Result<void> open_with(std::string_view url, fw::Launcher& launcher) {
+fw::result<void> open_with(std::string_view url, fw::launcher& opener) {
     auto checked = check_external_url(url);
     if (!checked) return checked;
-    return launcher.open_uri(std::string(url));
+    return opener.open_uri(std::string(url));
 }
 
 namespace {
 
-class ShellPlugin final : public fw::Plugin {
+class shell_plugin final : public fw::plugin {
 public:
     std::string_view name() const override { return "shell"; }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
         if (call.command != "open") return false;
-        app.runtime().spawn([&app, call = std::move(call)]() mutable {
+        host.runtime().spawn([&host, call = std::move(call)]() mutable {
             const auto& args = call.args;
             auto path = args.is_object() ? args.find("path") : args.end();
             if (!args.is_object() || path == args.end() || !path->is_string())
                 return call.reply.reject("invalid args `path` for command `open`: expected the address as text");
             if (auto with = args.find("with"); with != args.end() && !with->is_null())
                 return call.reply.reject("not opened: opening with a named program is not allowed");
-            auto opened = open_with(path->get<std::string>(), app.launcher());
+            auto opened = open_with(path->get<std::string>(), host.launcher());
             if (!opened) return call.reply.reject(opened.error().message);
             call.reply.resolve(nullptr);
         });
@@ -43,10 +43,10 @@ public:
 
 }  // namespace
 
-std::unique_ptr<fw::Plugin> make_plugin() { return std::make_unique<ShellPlugin>(); }
+std::unique_ptr<fw::plugin> make_plugin() { return std::make_unique<shell_plugin>(); }
 
 }  // namespace shell
 
-std::unique_ptr<fw::Plugin> make_shell_plugin() { return shell::make_plugin(); }
+std::unique_ptr<fw::plugin> make_shell_plugin() { return shell::make_plugin(); }
 
 }  // namespace tovik::plugins

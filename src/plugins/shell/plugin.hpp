@@ -15,8 +15,8 @@ namespace tovik::plugins::shell {
 using fw::check_external_url;
 
 // Checks, then hands the address to the launcher.
-fw::Result<void> open_with(std::string_view url, fw::Launcher& launcher);
+fw::result<void> open_with(std::string_view url, fw::launcher& opener);
 
-std::unique_ptr<fw::Plugin> make_plugin();
+std::unique_ptr<fw::plugin> make_plugin();
 
 }  // namespace tovik::plugins::shell

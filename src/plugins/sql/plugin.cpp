@@ -21,26 +21,26 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view scheme = "sqlite:";
+constexpr std::string_view k_scheme = "sqlite:";
 // How long a statement waits for a lock held by another connection (another
 // instance of the program) before it fails with "database is locked".
-constexpr int busy_timeout_ms = 5000;
+constexpr int k_busy_timeout_ms = 5000;
 
-fw::Error sql_error(std::string message) { return fw::make_error("sql", std::move(message)); }
+fw::error sql_error(std::string message) { return fw::make_error("sql", std::move(message)); }
 
-struct Connection {
-    explicit Connection(sqlite3* handle) : db(handle) {}
-    ~Connection() { sqlite3_close_v2(db); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+struct connection {
+    explicit connection(sqlite3* handle) : db(handle) {}
+    ~connection() { sqlite3_close_v2(db); }
+    connection(const connection&) = delete;
+    connection& operator=(const connection&) = delete;
 
     std::mutex mutex;  // one statement at a time on this connection
     sqlite3* db;
 };
 
-struct Statement {
+struct statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    ~statement() { sqlite3_finalize(stmt); }
 };
 
 // Binds one JSON value. Whole numbers become 64-bit integers (millisecond
@@ -85,11 +85,11 @@ int bind_value(sqlite3_stmt* stmt, int index, const json& v) {
 // "$1" in the order they first appear, so "… $2 … $1" would swap the values
 // if they were bound by index; numbered names are therefore bound by their
 // number. A bare "?" takes the position SQLite gives it.
-fw::Result<void> bind_all(sqlite3* db, sqlite3_stmt* stmt, const json& values) {
+fw::result<void> bind_all(sqlite3* db, sqlite3_stmt* stmt, const json& values) {
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
         const char* name = sqlite3_bind_parameter_name(stmt, i);
-        std::size_t position = static_cast<std::size_t>(i);
+        std::size_t pos = static_cast<std::size_t>(i);
         if (name) {
             std::string_view n(name);
             std::string_view digits = n.substr(1);
@@ -97,12 +97,12 @@ fw::Result<void> bind_all(sqlite3* db, sqlite3_stmt* stmt, const json& values) {
             auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
             if (digits.empty() || ec != std::errc{} || end != digits.data() + digits.size() || number == 0)
                 return sql_error("Unsupported parameter " + std::string(n) + ": use $1, $2, … or ?");
-            position = number;
+            pos = number;
         }
-        if (position > values.size())
-            return sql_error("The statement uses parameter " + std::to_string(position) + " but " +
+        if (pos > values.size())
+            return sql_error("The statement uses parameter " + std::to_string(pos) + " but " +
                              std::to_string(values.size()) + " values were given");
-        if (bind_value(stmt, i, values[position - 1]) != SQLITE_OK) return sql_error(sqlite3_errmsg(db));
+        if (bind_value(stmt, i, values[pos - 1]) != SQLITE_OK) return sql_error(sqlite3_errmsg(db));
     }
     return {};
 }
@@ -133,11 +133,11 @@ json column_value(sqlite3_stmt* stmt, int col) {
 
 // Runs every statement of `query` in order with the same values; rows of
 // statements that return any are appended to `rows` when given.
-fw::Result<void> run(sqlite3* db, const std::string& query, const json& values, json* rows) {
+fw::result<void> run(sqlite3* db, const std::string& query, const json& values, json* rows) {
     const char* sql = query.c_str();
     const char* end = sql + query.size();
     while (sql < end) {
-        Statement s;
+        statement s;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(db, sql, static_cast<int>(end - sql), &s.stmt, &tail) != SQLITE_OK)
             return sql_error(sqlite3_errmsg(db));
@@ -161,40 +161,40 @@ fw::Result<void> run(sqlite3* db, const std::string& query, const json& values, 
 // Replies with JSON whose text columns may hold bytes that are not UTF-8
 // (SQLite stores whatever it is given); those are replaced rather than
 // failing the whole answer.
-void send(const fw::ReplyChannel& reply, fw::Result<json> outcome) {
+void send(const fw::reply_channel& answer, fw::result<json> outcome) {
     if (!outcome) {
-        reply.reject(outcome.error().message);
+        answer.reject(outcome.error().message);
         return;
     }
-    reply.send(fw::Reply{true, "application/json",
+    answer.send(fw::reply{true, "application/json",
                          outcome.value().dump(-1, ' ', false, json::error_handler_t::replace)});
 }
 
-class SqlPlugin final : public fw::Plugin {
+class sql_plugin final : public fw::plugin {
 public:
     std::string_view name() const override { return "sql"; }
 
-    void on_exit(fw::App&) override {
+    void on_exit(fw::app&) override {
         std::lock_guard lock(mutex_);
         connections_.clear();
     }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
-        using Handler = fw::Result<json> (SqlPlugin::*)(fw::App&, const json&);
-        Handler handler = nullptr;
-        if (call.command == "load") handler = &SqlPlugin::load;
-        else if (call.command == "execute") handler = &SqlPlugin::execute;
-        else if (call.command == "select") handler = &SqlPlugin::select;
-        else if (call.command == "close") handler = &SqlPlugin::close;
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
+        using handler = fw::result<json> (sql_plugin::*)(fw::app&, const json&);
+        handler on_message = nullptr;
+        if (call.command == "load") on_message = &sql_plugin::load;
+        else if (call.command == "execute") on_message = &sql_plugin::execute;
+        else if (call.command == "select") on_message = &sql_plugin::select;
+        else if (call.command == "close") on_message = &sql_plugin::close;
         else return false;
-        app.runtime().spawn([this, &app, handler, args = std::move(call.args), reply = call.reply] {
-            send(reply, (this->*handler)(app, args));
+        host.runtime().spawn([this, &host, on_message, args = std::move(call.args), reply = call.reply] {
+            send(reply, (this->*on_message)(host, args));
         });
         return true;
     }
 
 private:
-    fw::Result<json> load(fw::App& app, const json& args) {
+    fw::result<json> load(fw::app& host, const json& args) {
         const std::string db = string_arg(args, "db");
         auto file = database_file_name(db);
         if (!file)
@@ -202,7 +202,7 @@ private:
         std::lock_guard lock(mutex_);
         if (connections_.count(db)) return json(db);
 
-        const std::string dir = app.config_dir();
+        const std::string dir = host.config_dir();
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec) return sql_error("Cannot create the folder " + dir + ": " + ec.message());
@@ -214,9 +214,9 @@ private:
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX |
                                      SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
-        auto conn = std::make_shared<Connection>(handle);
+        auto conn = std::make_shared<connection>(handle);
         if (rc != SQLITE_OK) return sql_error(handle ? sqlite3_errmsg(handle) : "out of memory");
-        sqlite3_busy_timeout(handle, busy_timeout_ms);
+        sqlite3_busy_timeout(handle, k_busy_timeout_ms);
         // Write-ahead logging lets a reader and the writer proceed side by
         // side and keeps a crash from tearing a committed page.
         if (auto r = run(handle, "PRAGMA journal_mode=WAL", json::array(), nullptr); !r) return r.error();
@@ -224,8 +224,8 @@ private:
         return json(db);
     }
 
-    fw::Result<json> execute(fw::App&, const json& args) {
-        auto conn = connection(args);
+    fw::result<json> execute(fw::app&, const json& args) {
+        auto conn = find_connection(args);
         if (!conn) return conn.error();
         std::lock_guard lock(conn.value()->mutex);
         sqlite3* db = conn.value()->db;
@@ -234,8 +234,8 @@ private:
         return json::array({sqlite3_total_changes64(db) - before, sqlite3_last_insert_rowid(db)});
     }
 
-    fw::Result<json> select(fw::App&, const json& args) {
-        auto conn = connection(args);
+    fw::result<json> select(fw::app&, const json& args) {
+        auto conn = find_connection(args);
         if (!conn) return conn.error();
         std::lock_guard lock(conn.value()->mutex);
         json rows = json::array();
@@ -243,7 +243,7 @@ private:
         return rows;
     }
 
-    fw::Result<json> close(fw::App&, const json& args) {
+    fw::result<json> close(fw::app&, const json& args) {
         std::lock_guard lock(mutex_);
         if (args.is_object() && args.contains("db") && args["db"].is_string()) {
             // A statement still running holds its own reference; the
@@ -255,7 +255,7 @@ private:
         return json(true);
     }
 
-    fw::Result<std::shared_ptr<Connection>> connection(const json& args) {
+    fw::result<std::shared_ptr<connection>> find_connection(const json& args) {
         const std::string db = string_arg(args, "db");
         std::lock_guard lock(mutex_);
         auto it = connections_.find(db);
@@ -276,14 +276,14 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<Connection>> connections_;
+    std::map<std::string, std::shared_ptr<connection>> connections_;
 };
 
 }  // namespace
 
 std::optional<std::string> database_file_name(std::string_view db) {
-    if (db.substr(0, scheme.size()) != scheme) return std::nullopt;
-    std::string_view name = db.substr(scheme.size());
+    if (db.substr(0, k_scheme.size()) != k_scheme) return std::nullopt;
+    std::string_view name = db.substr(k_scheme.size());
     if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return std::nullopt;
     for (char c : name)
         if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
@@ -294,6 +294,6 @@ std::optional<std::string> database_file_name(std::string_view db) {
 
 namespace tovik::plugins {
 
-std::unique_ptr<fw::Plugin> make_sql_plugin() { return std::make_unique<sql::SqlPlugin>(); }
+std::unique_ptr<fw::plugin> make_sql_plugin() { return std::make_unique<sql::sql_plugin>(); }
 
 }  // namespace tovik::plugins

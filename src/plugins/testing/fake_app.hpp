@@ -21,12 +21,12 @@
 namespace tovik::plugins::testing {
 
 // A fresh temporary folder, removed with everything in it at the end.
-class TempDir {
+class temp_dir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    temp_dir();
+    ~temp_dir();
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
     const std::string& path() const { return path_; }
     std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
@@ -35,56 +35,56 @@ private:
 };
 
 // A launcher and a notifier that hand each call to the test's function.
-class CallbackLauncher final : public fw::Launcher {
+class callback_launcher final : public fw::launcher {
 public:
-    using Fn = std::function<fw::Result<void>(const std::string& uri)>;
-    explicit CallbackLauncher(Fn fn) : fn_(std::move(fn)) {}
-    fw::Result<void> open_uri(const std::string& uri) override { return fn_(uri); }
+    using fn = std::function<fw::result<void>(const std::string& uri)>;
+    explicit callback_launcher(fn callback) : fn_(std::move(callback)) {}
+    fw::result<void> open_uri(const std::string& uri) override { return fn_(uri); }
 
 private:
-    Fn fn_;
+    fn fn_;
 };
 
-class CallbackNotifier final : public fw::Notifier {
+class callback_notifier final : public fw::notifier {
 public:
-    using Fn = std::function<fw::Result<void>(const fw::Notification&)>;
-    explicit CallbackNotifier(Fn fn) : fn_(std::move(fn)) {}
-    fw::Result<void> notify(const fw::Notification& notification) override { return fn_(notification); }
+    using fn = std::function<fw::result<void>(const fw::notification&)>;
+    explicit callback_notifier(fn callback) : fn_(std::move(callback)) {}
+    fw::result<void> notify(const fw::notification& note) override { return fn_(note); }
 
 private:
-    Fn fn_;
+    fn fn_;
 };
 
 // Desktop services in tests: nothing opens, nothing is shown, every dialog
 // is refused or cancelled, unless the test says otherwise with `use`. File
 // watches are the system's own, reporting when the test iterates GLib's
 // main context.
-class FakeApp final : public fw::App {
+class fake_app final : public fw::app {
 public:
     // The application's folders go below `root`. A context without windows
     // gets the window `main`; one without a version gets "0.1.3".
-    explicit FakeApp(std::string root, context::AppContext ctx = {});
-    ~FakeApp() override;
+    explicit fake_app(std::string root, context::app_context ctx = {});
+    ~fake_app() override;
 
-    fw::Plugin& add(std::unique_ptr<fw::Plugin> plugin);
+    fw::plugin& add(std::unique_ptr<fw::plugin> plug);
 
-    const context::AppContext& context() const override { return ctx_; }
-    context::AppContext& mutable_context() { return ctx_; }
-    fw::Window* get_webview_window(std::string_view label) override;
+    const context::app_context& context() const override { return ctx_; }
+    context::app_context& mutable_context() { return ctx_; }
+    fw::window* get_webview_window(std::string_view label) override;
     // A window the app reports as holding one web view (not owned).
-    void add_window(fw::Window* window) { windows_.push_back(window); }
-    fw::AsyncRuntime& runtime() override { return runtime_; }
-    void run_on_main(std::function<void()> fn) override { fn(); }
+    void add_window(fw::window* win) { windows_.push_back(win); }
+    fw::async_runtime& runtime() override { return runtime_; }
+    void run_on_main(std::function<void()> callback) override { callback(); }
     void exit() override { exited_ = true; }
     bool exited() const { return exited_; }
-    void run_page_callback(std::string_view window, std::uint32_t id, const nlohmann::json& payload) override;
-    struct PageCallback {
+    void run_page_callback(std::string_view win, std::uint32_t id, const nlohmann::json& payload) override;
+    struct page_callback {
         std::string window;
         std::uint32_t id;
         nlohmann::json payload;
     };
-    std::vector<PageCallback> page_callbacks();
-    fw::Plugin* plugin(std::string_view name) override;
+    std::vector<page_callback> page_callbacks();
+    fw::plugin* plugin(std::string_view name) override;
     bool release_resource(std::uint32_t rid) override {
         for (auto& p : plugins_)
             if (p->release_resource(*this, rid)) return true;
@@ -95,31 +95,31 @@ public:
     std::string cache_dir() const override { return root_ + "/cache/com.vaskoro.tovik"; }
     std::string local_data_dir() const override { return data_dir(); }
     std::string log_dir() const override { return data_dir() + "/logs"; }
-    fw::Dialogs& dialogs() override { return *desktop_.dialogs; }
-    fw::Launcher& launcher() override { return *desktop_.launcher; }
-    fw::Notifier& notifier() override { return *desktop_.notifier; }
-    fw::FileWatcher& file_watcher() override { return *file_watcher_; }
+    fw::dialogs& dialogs() override { return *desktop_.dialogs; }
+    fw::launcher& launcher() override { return *desktop_.launcher; }
+    fw::notifier& notifier() override { return *desktop_.notifier; }
+    fw::file_watcher& file_watcher() override { return *file_watcher_; }
     // Replaces the services the test gives; the others stay.
-    void use(fw::DesktopServices services);
+    void use(fw::desktop_services services);
 
 private:
     std::string root_;
-    context::AppContext ctx_;
-    std::vector<fw::Window*> windows_;
+    context::app_context ctx_;
+    std::vector<fw::window*> windows_;
     std::atomic<bool> exited_ = false;
     std::mutex callbacks_mutex_;
-    std::vector<PageCallback> callbacks_;
-    fw::DesktopServices desktop_;
-    std::unique_ptr<fw::FileWatcher> file_watcher_;
+    std::vector<page_callback> callbacks_;
+    fw::desktop_services desktop_;
+    std::unique_ptr<fw::file_watcher> file_watcher_;
     // Declared before the runtime so that the runtime's workers are joined
     // before any plugin they may still be using goes away.
-    std::vector<std::unique_ptr<fw::Plugin>> plugins_;
-    fw::AsyncRuntime runtime_;
+    std::vector<std::unique_ptr<fw::plugin>> plugins_;
+    fw::async_runtime runtime_;
 };
 
-struct Call {
-    Call(std::string c, nlohmann::json a = nlohmann::json::object()) : command(std::move(c)), args(std::move(a)) {}
-    Call(std::string c, std::string body, std::map<std::string, std::string> h)
+struct call {
+    call(std::string c, nlohmann::json a = nlohmann::json::object()) : command(std::move(c)), args(std::move(a)) {}
+    call(std::string c, std::string body, std::map<std::string, std::string> h)
         : command(std::move(c)), raw_body(std::move(body)), headers(std::move(h)) {}
 
     std::string command;
@@ -131,7 +131,7 @@ struct Call {
 
 // What the page would receive; handled is false when the plugin does not
 // know the command.
-struct Outcome {
+struct outcome {
     bool handled = false;
     bool ok = false;
     std::string content_type;
@@ -143,7 +143,7 @@ struct Outcome {
 
 // Sends the call as the page in window "main" would and waits (at most
 // `limit`) for its reply.
-Outcome invoke(fw::App& app, fw::Plugin& plugin, Call call, std::chrono::seconds limit = std::chrono::seconds(10));
+outcome invoke(fw::app& host, fw::plugin& plug, call sent, std::chrono::seconds limit = std::chrono::seconds(10));
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, std::string_view content);

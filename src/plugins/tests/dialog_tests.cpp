@@ -18,17 +18,17 @@ using nlohmann::json;
 
 // Answers each dialog with the next scripted answer and remembers what it
 // was asked to show.
-class ScriptedDialogs final : public tovik::fw::Dialogs {
+class scripted_dialogs final : public tovik::fw::dialogs {
 public:
-    struct State {
+    struct state {
         std::deque<bool> message_answers;
         std::deque<std::optional<std::vector<std::string>>> picks;
-        std::vector<dialog::MessageRequest> messages;
-        std::vector<tovik::fw::FileRequest> choosers;
+        std::vector<dialog::message_request> messages;
+        std::vector<tovik::fw::file_request> choosers;
     };
-    explicit ScriptedDialogs(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    explicit scripted_dialogs(std::shared_ptr<state> st) : state_(std::move(st)) {}
 
-    void show_message(dialog::MessageRequest request, std::function<void(bool)> answered) override {
+    void show_message(dialog::message_request request, std::function<void(bool)> answered) override {
         state_->messages.push_back(request);
         bool answer = false;  // no scripted answer: the dialog was closed
         if (!state_->message_answers.empty()) {
@@ -37,7 +37,7 @@ public:
         }
         answered(answer);
     }
-    void choose(tovik::fw::FileRequest request, std::function<void(tovik::fw::PickedPaths)> chosen) override {
+    void choose(tovik::fw::file_request request, std::function<void(tovik::fw::picked_paths)> chosen) override {
         state_->choosers.push_back(request);
         std::optional<std::vector<std::string>> pick;
         if (!state_->picks.empty()) {
@@ -48,86 +48,86 @@ public:
     }
 
 private:
-    std::shared_ptr<State> state_;
+    std::shared_ptr<state> state_;
 };
 
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<FakeApp>(root.path());
-        fs_plugin = &app->add(fs::make_plugin(fs::ScopeConfig{fs::default_global_patterns(), {}}));
-        app->use({std::make_shared<ScriptedDialogs>(ui), nullptr, nullptr});
-        dialog_plugin = &app->add(dialog::make_plugin());
-        make_dirs(root / "docs/Backup/media");
-        make_dirs(root / "docs/Flat/sub");
+        app_ = std::make_unique<fake_app>(root_.path());
+        fs_plugin_ = &app_->add(fs::make_plugin(fs::scope_config{fs::default_global_patterns(), {}}));
+        app_->use({std::make_shared<scripted_dialogs>(ui_), nullptr, nullptr});
+        dialog_plugin_ = &app_->add(dialog::make_plugin());
+        make_dirs(root_ / "docs/Backup/media");
+        make_dirs(root_ / "docs/Flat/sub");
     }
-    Outcome dialog_call(std::string command, json args) {
-        return invoke(*app, *dialog_plugin, {std::move(command), std::move(args)});
+    outcome dialog_call(std::string command, json args) {
+        return invoke(*app_, *dialog_plugin_, {std::move(command), std::move(args)});
     }
-    Outcome fs_call(std::string command, json args) { return invoke(*app, *fs_plugin, {std::move(command), std::move(args)}); }
+    outcome fs_call(std::string command, json args) { return invoke(*app_, *fs_plugin_, {std::move(command), std::move(args)}); }
 
-    TempDir root;
-    std::shared_ptr<ScriptedDialogs::State> ui = std::make_shared<ScriptedDialogs::State>();
-    std::unique_ptr<FakeApp> app;
-    tovik::fw::Plugin* fs_plugin = nullptr;
-    tovik::fw::Plugin* dialog_plugin = nullptr;
+    temp_dir root_;
+    std::shared_ptr<scripted_dialogs::state> ui_ = std::make_shared<scripted_dialogs::state>();
+    std::unique_ptr<fake_app> app_;
+    tovik::fw::plugin* fs_plugin_ = nullptr;
+    tovik::fw::plugin* dialog_plugin_ = nullptr;
 };
 
 TEST_F(DialogTest, ConfirmAndAskAnswerTrueOnlyWhenAccepted) {
-    ui->message_answers = {true, false};
+    ui_->message_answers = {true, false};
     EXPECT_EQ(dialog_call("confirm", {{"message", "Delete 3 files?"}}).json(), true);
     EXPECT_EQ(dialog_call("confirm", {{"message", "Delete 3 files?"}}).json(), false);
     // Closed without an answer.
     EXPECT_EQ(dialog_call("ask", {{"message", "Discard?"}}).json(), false);
     EXPECT_EQ(dialog_call("message", {{"message", "Saved"}}).json(), nullptr);
 
-    ASSERT_EQ(ui->messages.size(), 4u);
-    EXPECT_EQ(ui->messages[0].kind, dialog::MessageKind::confirm);
-    EXPECT_EQ(ui->messages[0].message, "Delete 3 files?");
-    EXPECT_EQ(ui->messages[0].title, "Tovik");
-    EXPECT_EQ(ui->messages[0].accept_label, "OK");
-    EXPECT_EQ(ui->messages[0].refuse_label, "Cancel");
-    EXPECT_EQ(ui->messages[2].accept_label, "Yes");
-    EXPECT_EQ(ui->messages[2].refuse_label, "No");
+    ASSERT_EQ(ui_->messages.size(), 4u);
+    EXPECT_EQ(ui_->messages[0].kind, dialog::message_kind::confirm);
+    EXPECT_EQ(ui_->messages[0].message, "Delete 3 files?");
+    EXPECT_EQ(ui_->messages[0].title, "Tovik");
+    EXPECT_EQ(ui_->messages[0].accept_label, "OK");
+    EXPECT_EQ(ui_->messages[0].refuse_label, "Cancel");
+    EXPECT_EQ(ui_->messages[2].accept_label, "Yes");
+    EXPECT_EQ(ui_->messages[2].refuse_label, "No");
 }
 
 TEST(DialogArgs, MessageArgumentsTable) {
-    struct Case {
+    struct test_case {
         const char* name;
-        dialog::MessageKind kind;
+        dialog::message_kind kind;
         json args;
         bool ok;
     };
-    const Case cases[] = {
-        {"plain", dialog::MessageKind::message, {{"message", "x"}}, true},
-        {"markup is just text", dialog::MessageKind::message, {{"message", "<b>%s%n</b>"}}, true},
-        {"no message", dialog::MessageKind::confirm, json::object(), false},
-        {"message not text", dialog::MessageKind::confirm, {{"message", 5}}, false},
-        {"not an object", dialog::MessageKind::ask, json::array({"x"}), false},
-        {"known kind", dialog::MessageKind::message, {{"message", "x"}, {"kind", "warning"}}, true},
-        {"unknown kind", dialog::MessageKind::message, {{"message", "x"}, {"kind", "fatal"}}, false},
+    const test_case cases[] = {
+        {"plain", dialog::message_kind::message, {{"message", "x"}}, true},
+        {"markup is just text", dialog::message_kind::message, {{"message", "<b>%s%n</b>"}}, true},
+        {"no message", dialog::message_kind::confirm, json::object(), false},
+        {"message not text", dialog::message_kind::confirm, {{"message", 5}}, false},
+        {"not an object", dialog::message_kind::ask, json::array({"x"}), false},
+        {"known kind", dialog::message_kind::message, {{"message", "x"}, {"kind", "warning"}}, true},
+        {"unknown kind", dialog::message_kind::message, {{"message", "x"}, {"kind", "fatal"}}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(dialog::parse_message(c.kind, c.args, "Tovik").ok(), c.ok) << c.name;
 
-    auto labelled = dialog::parse_message(dialog::MessageKind::confirm,
+    auto labelled = dialog::parse_message(dialog::message_kind::confirm,
                                           {{"message", "m"}, {"title", "T"}, {"kind", "error"},
                                            {"okButtonLabel", "Delete"}, {"cancelLabel", "Keep"}},
                                           "Tovik");
     ASSERT_TRUE(labelled.ok());
     EXPECT_EQ(labelled.value().title, "T");
-    EXPECT_EQ(labelled.value().level, dialog::MessageLevel::error);
+    EXPECT_EQ(labelled.value().level, dialog::message_level::error);
     EXPECT_EQ(labelled.value().accept_label, "Delete");
     EXPECT_EQ(labelled.value().refuse_label, "Keep");
     EXPECT_EQ(labelled.value().message, "m");
 }
 
 TEST(DialogArgs, FileRequestTable) {
-    struct Case {
+    struct test_case {
         const char* name;
         json args;
         bool ok;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"nothing", json::object(), true},
         {"null", nullptr, true},
         {"filters", {{"filters", {{{"name", "Backups"}, {"extensions", {"zip", ".ZIP"}}}}}}, true},
@@ -160,39 +160,39 @@ TEST(DialogArgs, FileRequestTable) {
 }
 
 TEST_F(DialogTest, RecursiveFolderPickLetsTheBackupWriteEverythingBelow) {
-    const std::string folder = root / "docs/Backup";
+    const std::string folder = root_ / "docs/Backup";
     // Before the pick the folder is out of bounds.
     EXPECT_FALSE(fs_call("write_text_file", {{"path", folder + "/project.json"}, {"data", "{}"}}).ok);
 
-    ui->picks = {std::vector<std::string>{folder}};
+    ui_->picks = {std::vector<std::string>{folder}};
     auto picked = dialog_call("open", {{"directory", true}, {"multiple", false}, {"recursive", true}});
     ASSERT_TRUE(picked.ok) << picked.error();
     EXPECT_EQ(picked.json(), folder);
 
     EXPECT_TRUE(fs_call("write_text_file", {{"path", folder + "/project.json"}, {"data", "{}"}}).ok);
     EXPECT_TRUE(fs_call("write_file", {{"path", folder + "/media/a.png"}, {"data", {1}}}).ok);
-    EXPECT_FALSE(fs_call("write_text_file", {{"path", root / "docs/outside.txt"}, {"data", "x"}}).ok);
+    EXPECT_FALSE(fs_call("write_text_file", {{"path", root_ / "docs/outside.txt"}, {"data", "x"}}).ok);
 }
 
 TEST_F(DialogTest, FolderPickWithoutRecursionAdmitsDirectChildrenOnly) {
-    const std::string folder = root / "docs/Flat";
-    ui->picks = {std::vector<std::string>{folder}};
+    const std::string folder = root_ / "docs/Flat";
+    ui_->picks = {std::vector<std::string>{folder}};
     ASSERT_TRUE(dialog_call("open", {{"directory", true}}).ok);
     EXPECT_TRUE(fs_call("write_text_file", {{"path", folder + "/a.txt"}, {"data", "a"}}).ok);
     EXPECT_FALSE(fs_call("write_text_file", {{"path", folder + "/sub/b.txt"}, {"data", "b"}}).ok);
 }
 
 TEST_F(DialogTest, SavePickAdmitsThatFileOnly) {
-    const std::string target = root / "docs/My Novel.docx";
+    const std::string target = root_ / "docs/My Novel.docx";
     EXPECT_FALSE(fs_call("write_file", {{"path", target}, {"data", {1}}}).ok);
-    ui->picks = {std::vector<std::string>{target}};
+    ui_->picks = {std::vector<std::string>{target}};
     auto picked = dialog_call("save", {{"defaultPath", "My Novel.docx"}});
     ASSERT_TRUE(picked.ok);
     EXPECT_EQ(picked.json(), target);
-    EXPECT_EQ(ui->choosers.back().default_path, "My Novel.docx");
-    EXPECT_TRUE(ui->choosers.back().save);
+    EXPECT_EQ(ui_->choosers.back().default_path, "My Novel.docx");
+    EXPECT_TRUE(ui_->choosers.back().save);
     EXPECT_TRUE(fs_call("write_file", {{"path", target}, {"data", {1}}}).ok);
-    EXPECT_FALSE(fs_call("write_file", {{"path", root / "docs/Other.docx"}, {"data", {1}}}).ok);
+    EXPECT_FALSE(fs_call("write_file", {{"path", root_ / "docs/Other.docx"}, {"data", {1}}}).ok);
 }
 
 TEST_F(DialogTest, CancelledDialogsAnswerNullAndWidenNothing) {
@@ -201,34 +201,34 @@ TEST_F(DialogTest, CancelledDialogsAnswerNullAndWidenNothing) {
     EXPECT_EQ(save.json(), nullptr);
     auto open = dialog_call("open", {{"directory", true}, {"recursive", true}});
     EXPECT_EQ(open.json(), nullptr);
-    EXPECT_FALSE(fs_call("write_text_file", {{"path", root / "docs/x.txt"}, {"data", "x"}}).ok);
+    EXPECT_FALSE(fs_call("write_text_file", {{"path", root_ / "docs/x.txt"}, {"data", "x"}}).ok);
 }
 
 TEST_F(DialogTest, MultipleFilePicksComeBackAsAListAndEachJoinsTheScope) {
-    const std::string a = root / "docs/a.png";
-    const std::string b = root / "docs/b.png";
+    const std::string a = root_ / "docs/a.png";
+    const std::string b = root_ / "docs/b.png";
     write_file(a, "A");
     write_file(b, "B");
-    ui->picks = {std::vector<std::string>{a, b, "relative/c.png", std::string("/bad\xff.png")}};
+    ui_->picks = {std::vector<std::string>{a, b, "relative/c.png", std::string("/bad\xff.png")}};
     auto picked = dialog_call("open", {{"multiple", true}, {"filters", {{{"name", "Images"}, {"extensions", {"png"}}}}}});
     ASSERT_TRUE(picked.ok);
     EXPECT_EQ(picked.json(), (json{a, b}));
     EXPECT_EQ(fs_call("read_file", {{"path", b}}).body, "B");
     // A picked file does not open its folder.
-    EXPECT_FALSE(fs_call("read_dir", {{"path", root / "docs"}}).ok);
+    EXPECT_FALSE(fs_call("read_dir", {{"path", root_ / "docs"}}).ok);
 }
 
 TEST_F(DialogTest, SinglePickIsAPathNotAList) {
-    const std::string a = root / "docs/a.zip";
-    ui->picks = {std::vector<std::string>{a}};
+    const std::string a = root_ / "docs/a.zip";
+    ui_->picks = {std::vector<std::string>{a}};
     EXPECT_EQ(dialog_call("open", json::object()).json(), a);
 }
 
 TEST_F(DialogTest, BadArgumentsAreRefusedBeforeAnyDialogShows) {
     EXPECT_FALSE(dialog_call("confirm", {{"msg", "x"}}).ok);
     EXPECT_FALSE(dialog_call("open", {{"filters", "zip"}}).ok);
-    EXPECT_TRUE(ui->messages.empty());
-    EXPECT_TRUE(ui->choosers.empty());
+    EXPECT_TRUE(ui_->messages.empty());
+    EXPECT_TRUE(ui_->choosers.empty());
     EXPECT_FALSE(dialog_call("prompt", {{"message", "x"}}).handled);
 }
 
@@ -237,18 +237,18 @@ TEST_F(DialogTest, BadArgumentsAreRefusedBeforeAnyDialogShows) {
 namespace {
 
 // A download as the engine would hand it over, recording the decision.
-class RecordedDownload final : public tovik::fw::Download {
+class recorded_download final : public tovik::fw::download {
 public:
-    explicit RecordedDownload(std::string name) : name_(std::move(name)) {}
+    explicit recorded_download(std::string name) : name_(std::move(name)) {}
     const std::string& suggested_name() const override { return name_; }
-    void save_to(const std::string& path, std::function<void(tovik::fw::Result<void>)> finished) override {
+    void save_to(const std::string& path, std::function<void(tovik::fw::result<void>)> finished) override {
         saved_to = path;
         this->finished = std::move(finished);
     }
     void cancel() override { cancelled = true; }
 
     std::optional<std::string> saved_to;
-    std::function<void(tovik::fw::Result<void>)> finished;
+    std::function<void(tovik::fw::result<void>)> finished;
     bool cancelled = false;
 
 private:
@@ -258,10 +258,10 @@ private:
 }  // namespace
 
 TEST(DialogDownloads, ProposedNameTable) {
-    struct Case {
+    struct test_case {
         std::string suggested, proposed;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"notes.txt", "notes.txt"},
         {"drawing-1718000000123.png", "drawing-1718000000123.png"},
         {"../../.bashrc", ".bashrc"},
@@ -275,14 +275,14 @@ TEST(DialogDownloads, ProposedNameTable) {
 }
 
 TEST_F(DialogTest, DownloadGoesWhereTheSaveDialogPointsAndAFailureIsTold) {
-    const std::string target = root / "docs/notes.txt";
+    const std::string target = root_ / "docs/notes.txt";
     write_file(target, "an older file");
-    ui->picks = {std::vector<std::string>{target}};
-    auto download = std::make_shared<RecordedDownload>("../notes.txt");
-    ASSERT_TRUE(dialog_plugin->on_download(*app, download));
-    ASSERT_EQ(ui->choosers.size(), 1u);
-    EXPECT_TRUE(ui->choosers[0].save);
-    EXPECT_EQ(ui->choosers[0].default_path, "notes.txt");
+    ui_->picks = {std::vector<std::string>{target}};
+    auto download = std::make_shared<recorded_download>("../notes.txt");
+    ASSERT_TRUE(dialog_plugin_->on_download(*app_, download));
+    ASSERT_EQ(ui_->choosers.size(), 1u);
+    EXPECT_TRUE(ui_->choosers[0].save);
+    EXPECT_EQ(ui_->choosers[0].default_path, "notes.txt");
     EXPECT_EQ(download->saved_to, target);
     EXPECT_FALSE(download->cancelled);
     // The engine writes the file; the page gains no access to the path.
@@ -290,20 +290,20 @@ TEST_F(DialogTest, DownloadGoesWhereTheSaveDialogPointsAndAFailureIsTold) {
 
     ASSERT_TRUE(download->finished);
     download->finished(tovik::fw::make_error("download", "No space left on device"));
-    ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].message, "The download could not be saved: No space left on device");
-    EXPECT_EQ(ui->messages[0].level, dialog::MessageLevel::error);
+    ASSERT_EQ(ui_->messages.size(), 1u);
+    EXPECT_EQ(ui_->messages[0].message, "The download could not be saved: No space left on device");
+    EXPECT_EQ(ui_->messages[0].level, dialog::message_level::error);
 }
 
 TEST_F(DialogTest, CancelledOrUnusableDownloadPickCancelsTheDownload) {
     const std::vector<std::optional<std::vector<std::string>>> answers = {
         std::nullopt, std::vector<std::string>{"relative/notes.txt"}, std::vector<std::string>{std::string("/bad\xff.txt")}};
     for (const auto& answer : answers) {
-        ui->picks = {answer};
-        auto download = std::make_shared<RecordedDownload>("notes.txt");
-        ASSERT_TRUE(dialog_plugin->on_download(*app, download));
+        ui_->picks = {answer};
+        auto download = std::make_shared<recorded_download>("notes.txt");
+        ASSERT_TRUE(dialog_plugin_->on_download(*app_, download));
         EXPECT_TRUE(download->cancelled);
         EXPECT_FALSE(download->saved_to.has_value());
     }
-    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(ui_->messages.empty());
 }

@@ -38,7 +38,7 @@ protected:
     static void SetUpTestSuite() {
         // The toolkit's own chooser, never a desktop portal outside the test;
         // settings and recently used files stay inside the test's folders.
-        static TempDir home;
+        static temp_dir home;
         g_setenv("GTK_USE_PORTAL", "0", TRUE);
         g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
         g_setenv("XDG_DATA_HOME", (home / "data").c_str(), TRUE);
@@ -46,20 +46,20 @@ protected:
         g_setenv("XDG_CACHE_HOME", (home / "cache").c_str(), TRUE);
         ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
     }
-    TempDir root;
-    std::unique_ptr<tovik::fw::Dialogs> ui = tovik::fw::gtk::make_dialogs();
+    temp_dir root_;
+    std::unique_ptr<tovik::fw::dialogs> ui_ = tovik::fw::gtk::make_dialogs();
 };
 
 TEST_F(DialogWindowTest, ConfirmAnswersOnlyAfterTheUserAnswers) {
     std::optional<bool> answer;
-    tovik::fw::MessageRequest request;
-    request.kind = tovik::fw::MessageKind::confirm;
+    tovik::fw::message_request request;
+    request.kind = tovik::fw::message_kind::confirm;
     request.title = "Tovik";
     request.message = "<b>Delete</b> %s 3 files?";
-    request.level = tovik::fw::MessageLevel::question;
+    request.level = tovik::fw::message_level::question;
     request.accept_label = "OK";
     request.refuse_label = "Cancel";
-    ui->show_message(request, [&](bool accepted) { answer = accepted; });
+    ui_->show_message(request, [&](bool accepted) { answer = accepted; });
 
     GtkMessageDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
@@ -88,12 +88,12 @@ TEST_F(DialogWindowTest, ConfirmAnswersOnlyAfterTheUserAnswers) {
 TEST_F(DialogWindowTest, RefusedOrDestroyedUnansweredIsFalse) {
     for (int way = 0; way < 3; ++way) {
         std::optional<bool> answer;
-        tovik::fw::MessageRequest request;
-        request.kind = tovik::fw::MessageKind::ask;
+        tovik::fw::message_request request;
+        request.kind = tovik::fw::message_kind::ask;
         request.message = "Discard?";
         request.accept_label = "Yes";
         request.refuse_label = "No";
-        ui->show_message(request, [&](bool accepted) { answer = accepted; });
+        ui_->show_message(request, [&](bool accepted) { answer = accepted; });
         GtkMessageDialog* shown = nullptr;
         pump_until([&] { return (shown = find_toplevel<GtkMessageDialog>(GTK_TYPE_MESSAGE_DIALOG)) != nullptr; });
         ASSERT_NE(shown, nullptr);
@@ -107,12 +107,12 @@ TEST_F(DialogWindowTest, RefusedOrDestroyedUnansweredIsFalse) {
 }
 
 TEST_F(DialogWindowTest, SaveChooserSuggestsTheNameAndReturnsThePick) {
-    std::optional<std::optional<std::vector<std::string>>> result;
-    tovik::fw::FileRequest request;
+    std::optional<std::optional<std::vector<std::string>>> res;
+    tovik::fw::file_request request;
     request.save = true;
     request.default_path = "My Novel.docx";
     request.filters = {{"Word", {"docx"}}};
-    ui->choose(request, [&](tovik::fw::PickedPaths picks) { result = std::move(picks); });
+    ui_->choose(request, [&](tovik::fw::picked_paths picks) { res = std::move(picks); });
 
     GtkFileChooserDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; });
@@ -121,29 +121,29 @@ TEST_F(DialogWindowTest, SaveChooserSuggestsTheNameAndReturnsThePick) {
     EXPECT_STREQ(name, "My Novel.docx");
     g_free(name);
 
-    const std::string target = root / "My Novel.docx";
-    ASSERT_TRUE(gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(shown), root.path().c_str()));
+    const std::string target = root_ / "My Novel.docx";
+    ASSERT_TRUE(gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(shown), root_.path().c_str()));
     pump_until([] { return false; }, std::chrono::milliseconds(200));
     gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_ACCEPT);
-    pump_until([&] { return result.has_value(); });
-    ASSERT_TRUE(result.has_value());
-    ASSERT_TRUE(result->has_value());
-    EXPECT_EQ(**result, std::vector<std::string>{target});
+    pump_until([&] { return res.has_value(); });
+    ASSERT_TRUE(res.has_value());
+    ASSERT_TRUE(res->has_value());
+    EXPECT_EQ(**res, std::vector<std::string>{target});
 }
 
 TEST_F(DialogWindowTest, CancelledChooserGivesNothing) {
-    std::optional<std::optional<std::vector<std::string>>> result;
-    tovik::fw::FileRequest request;
+    std::optional<std::optional<std::vector<std::string>>> res;
+    tovik::fw::file_request request;
     request.directory = true;
-    ui->choose(request, [&](tovik::fw::PickedPaths picks) { result = std::move(picks); });
+    ui_->choose(request, [&](tovik::fw::picked_paths picks) { res = std::move(picks); });
     GtkFileChooserDialog* shown = nullptr;
     pump_until([&] { return (shown = find_toplevel<GtkFileChooserDialog>(GTK_TYPE_FILE_CHOOSER_DIALOG)) != nullptr; });
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(shown)), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
     gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
-    pump_until([&] { return result.has_value(); });
-    ASSERT_TRUE(result.has_value());
-    EXPECT_FALSE(result->has_value());
+    pump_until([&] { return res.has_value(); });
+    ASSERT_TRUE(res.has_value());
+    EXPECT_FALSE(res->has_value());
 }
 
 }  // namespace

@@ -19,19 +19,19 @@ using namespace tovik::plugins;
 using namespace tovik::plugins::testing;
 using nlohmann::json;
 
-tovik::fw::Result<void> show_notification(std::string title, std::string body) {
+tovik::fw::result<void> show_notification(std::string title, std::string body) {
     return tovik::fw::gtk::make_notifier()->notify({std::move(title), std::move(body)});
 }
 
 TEST(NotificationArgs, Table) {
-    struct Case {
+    struct test_case {
         const char* name;
         json args;
         bool ok;
         const char* title;
         const char* body;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"page replacement shape", {{"options", {{"title", "Saved"}, {"body", "Chapter 3"}, {"icon", "x"}}}}, true,
          "Saved", "Chapter 3"},
         {"top-level shape", {{"title", "T"}, {"body", "B"}}, true, "T", "B"},
@@ -43,68 +43,68 @@ TEST(NotificationArgs, Table) {
         {"not an object", json::array(), false, "", ""},
     };
     for (const auto& c : cases) {
-        auto notice = notification::notice_from_args(c.args);
-        ASSERT_EQ(notice.ok(), c.ok) << c.name;
+        auto msg = notification::notice_from_args(c.args);
+        ASSERT_EQ(msg.ok(), c.ok) << c.name;
         if (!c.ok) continue;
-        EXPECT_EQ(notice.value().title, c.title) << c.name;
-        EXPECT_EQ(notice.value().body, c.body) << c.name;
+        EXPECT_EQ(msg.value().title, c.title) << c.name;
+        EXPECT_EQ(msg.value().body, c.body) << c.name;
     }
 }
 
 class NotificationPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<FakeApp>(root.path());
-        app->use({nullptr, nullptr,
-                  std::make_shared<CallbackNotifier>([this](const notification::Notice& n) -> tovik::fw::Result<void> {
-                      std::lock_guard lock(mutex);
-                      if (fail)
+        app_ = std::make_unique<fake_app>(root_.path());
+        app_->use({nullptr, nullptr,
+                  std::make_shared<callback_notifier>([this](const notification::notice& n) -> tovik::fw::result<void> {
+                      std::lock_guard lock(mutex_);
+                      if (fail_)
                           return tovik::fw::make_error("notification", "desktop notifications are unavailable: test");
-                      sent.push_back(n);
+                      sent_.push_back(n);
                       return {};
                   })});
-        plugin = &app->add(notification::make_plugin());
+        plugin_ = &app_->add(notification::make_plugin());
     }
-    Outcome call(std::string command, json args = json::object()) {
-        return invoke(*app, *plugin, {std::move(command), std::move(args)});
+    outcome call(std::string command, json args = json::object()) {
+        return invoke(*app_, *plugin_, {std::move(command), std::move(args)});
     }
 
-    TempDir root;
-    std::unique_ptr<FakeApp> app;
-    tovik::fw::Plugin* plugin = nullptr;
-    std::mutex mutex;
-    std::vector<notification::Notice> sent;
-    bool fail = false;
+    temp_dir root_;
+    std::unique_ptr<fake_app> app_;
+    tovik::fw::plugin* plugin_ = nullptr;
+    std::mutex mutex_;
+    std::vector<notification::notice> sent_;
+    bool fail_ = false;
 };
 
 TEST_F(NotificationPluginTest, NotifyShowsTheTitleAndBody) {
-    auto outcome = call("notify", {{"options", {{"title", "Backup"}, {"body", "Done"}}}});
-    ASSERT_TRUE(outcome.ok) << outcome.error();
-    EXPECT_EQ(outcome.json(), nullptr);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].title, "Backup");
-    EXPECT_EQ(sent[0].body, "Done");
+    auto got = call("notify", {{"options", {{"title", "Backup"}, {"body", "Done"}}}});
+    ASSERT_TRUE(got.ok) << got.error();
+    EXPECT_EQ(got.json(), nullptr);
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_EQ(sent_[0].title, "Backup");
+    EXPECT_EQ(sent_[0].body, "Done");
 
     ASSERT_TRUE(call("batch", {{"notifications", {{{"title", "a"}}, {{"title", "b"}}}}}).ok);
-    EXPECT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent_.size(), 3u);
     EXPECT_FALSE(call("batch", {{"notifications", {{{"title", "c"}}, {{"body", "no title"}}}}}).ok);
-    EXPECT_EQ(sent.size(), 3u);  // nothing of a bad batch is shown
+    EXPECT_EQ(sent_.size(), 3u);  // nothing of a bad batch is shown
 }
 
 TEST_F(NotificationPluginTest, FailuresAreReplyTexts) {
-    fail = true;
-    auto outcome = call("notify", {{"options", {{"title", "x"}}}});
-    ASSERT_TRUE(outcome.handled);
-    EXPECT_EQ(outcome.error(), "desktop notifications are unavailable: test");
+    fail_ = true;
+    auto got = call("notify", {{"options", {{"title", "x"}}}});
+    ASSERT_TRUE(got.handled);
+    EXPECT_EQ(got.error(), "desktop notifications are unavailable: test");
     EXPECT_FALSE(call("notify", {{"options", {{"body", "x"}}}}).ok);
 }
 
 TEST_F(NotificationPluginTest, PermissionAndBookkeepingCommands) {
-    struct Case {
+    struct test_case {
         const char* command;
         json expected;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"is_permission_granted", true},     {"request_permission", "granted"},
         {"permission_state", "granted"},     {"check_permissions", "granted"},
         {"get_active", json::array()},       {"get_pending", json::array()},
@@ -114,26 +114,26 @@ TEST_F(NotificationPluginTest, PermissionAndBookkeepingCommands) {
         {"register_listener", nullptr},
     };
     for (const auto& c : cases) {
-        auto outcome = call(c.command);
-        ASSERT_TRUE(outcome.ok) << c.command;
-        EXPECT_EQ(outcome.json(), c.expected) << c.command;
+        auto got = call(c.command);
+        ASSERT_TRUE(got.ok) << c.command;
+        EXPECT_EQ(got.json(), c.expected) << c.command;
     }
     EXPECT_FALSE(call("Notify").handled);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent_.empty());
 }
 
 // A dbus-daemon of the test's own, so that nothing reaches the desktop of
 // whoever runs the tests.
-class PrivateBus {
+class private_bus {
 public:
-    PrivateBus() {
+    private_bus() {
         const gchar* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
         gint out = -1;
-        GError* error = nullptr;
+        GError* err = nullptr;
         if (!g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
                                       static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
-                                      nullptr, &pid_, nullptr, &out, nullptr, &error)) {
-            if (error) g_error_free(error);
+                                      nullptr, &pid_, nullptr, &out, nullptr, &err)) {
+            if (err) g_error_free(err);
             return;
         }
         std::string line;
@@ -142,7 +142,7 @@ public:
         ::close(out);
         address_ = line;
     }
-    ~PrivateBus() {
+    ~private_bus() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             g_spawn_close_pid(pid_);
@@ -157,14 +157,14 @@ private:
 
 // org.freedesktop.Notifications on its own thread, recording what it is
 // asked to show.
-class FakeNotificationService {
+class fake_notification_service {
 public:
-    FakeNotificationService(const std::string& address, bool markup) : markup_(markup) {
+    fake_notification_service(const std::string& address, bool markup) : markup_(markup) {
         thread_ = std::thread([this, address] { run(address); });
         std::unique_lock lock(mutex_);
         ready_cv_.wait(lock, [&] { return ready_; });
     }
-    ~FakeNotificationService() {
+    ~fake_notification_service() {
         g_main_context_invoke(context_, +[](gpointer loop) -> gboolean {
             g_main_loop_quit(static_cast<GMainLoop*>(loop));
             return G_SOURCE_REMOVE;
@@ -199,7 +199,7 @@ private:
         static const GDBusInterfaceVTable vtable = {
             +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* params,
                 GDBusMethodInvocation* invocation, gpointer self_ptr) {
-                auto* self = static_cast<FakeNotificationService*>(self_ptr);
+                auto* self = static_cast<fake_notification_service*>(self_ptr);
                 if (g_str_equal(method, "GetCapabilities")) {
                     const gchar* caps_markup[] = {"body", "body-markup", nullptr};
                     const gchar* caps_plain[] = {"body", nullptr};
@@ -258,11 +258,11 @@ private:
 };
 
 TEST(DesktopNotification, ReachesTheServiceWithTitleAndBodyAsWritten) {
-    PrivateBus bus;
+    private_bus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not available";
     g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
     {
-        FakeNotificationService plain(bus.address(), /*markup=*/false);
+        fake_notification_service plain(bus.address(), /*markup=*/false);
         ASSERT_TRUE(plain.ok());
         auto shown = show_notification("Export", "5 < 6 & <b>done</b>");
         ASSERT_TRUE(shown.ok()) << shown.error().message;
@@ -271,7 +271,7 @@ TEST(DesktopNotification, ReachesTheServiceWithTitleAndBodyAsWritten) {
     {
         // A service that reads markup gets the body escaped, so the user
         // sees the same characters.
-        FakeNotificationService markup(bus.address(), /*markup=*/true);
+        fake_notification_service markup(bus.address(), /*markup=*/true);
         ASSERT_TRUE(markup.ok());
         ASSERT_TRUE(show_notification("T", "a <b> & c").ok());
         EXPECT_EQ(markup.received(),
@@ -280,7 +280,7 @@ TEST(DesktopNotification, ReachesTheServiceWithTitleAndBodyAsWritten) {
 }
 
 TEST(DesktopNotification, NoServiceOrNoBusIsAClearErrorNotACrash) {
-    PrivateBus bus;
+    private_bus bus;
     if (bus.address().empty()) GTEST_SKIP() << "dbus-daemon is not available";
     g_setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), TRUE);
     auto no_service = show_notification("T", "B");

@@ -43,11 +43,11 @@ return {
 };
 )JS";
 
-struct Scenario {
-    tovik::fw::App* app = nullptr;
+struct scenario {
+    tovik::fw::app* app = nullptr;
     json report = json::object();
 
-    void start(tovik::fw::App& a) {
+    void start(tovik::fw::app& a) {
         app = &a;
         poll_until("document.readyState === 'complete' && window.__TOVIK_INTERNALS__", 20000, [this](bool ok) {
             if (!ok) return finish("the page did not load");
@@ -96,18 +96,18 @@ struct Scenario {
 };
 
 TEST(PluginsInTheHost, PageCallsReachThePluginsWithinTheirLimits) {
-    tovik::plugins::testing::TempDir home;
+    tovik::plugins::testing::temp_dir home;
     g_setenv("XDG_DATA_HOME", (home / "data").c_str(), TRUE);
     g_setenv("XDG_CONFIG_HOME", (home / "config").c_str(), TRUE);
     g_setenv("XDG_CACHE_HOME", (home / "cache").c_str(), TRUE);
     g_setenv("GSETTINGS_BACKEND", "memory", TRUE);
 
-    Scenario scenario;
-    tovik::app::StartupHooks hooks;
-    hooks.after_setup = [&scenario](tovik::fw::App& app) { scenario.start(app); };
-    tovik::app::run_with(tovik::context::tovik_embedded_site, std::move(hooks));
+    scenario scene;
+    tovik::app::startup_hooks hooks;
+    hooks.after_setup = [&scene](tovik::fw::app& host) { scene.start(host); };
+    tovik::app::run_with(tovik::context::k_tovik_embedded_site, std::move(hooks));
 
-    const json& r = scenario.report;
+    const json& r = scene.report;
     if (g_getenv("TOVIK_TEST_VERBOSE")) std::printf("%s\n", r.dump(2).c_str());
     ASSERT_FALSE(r.contains("failure")) << r.dump(2);
     const json& c = r["calls"];

@@ -11,14 +11,14 @@ using namespace tovik::plugins;
 using namespace tovik::plugins::testing;
 using nlohmann::json;
 
-struct UrlCase {
+struct url_case {
     const char* name;
     std::string url;
     bool opened;
 };
 
 TEST(ShellOpen, SchemeTable) {
-    const UrlCase cases[] = {
+    const url_case cases[] = {
         {"https", "https://tovik.app/docs", true},
         {"http", "http://example.com/a?b=c#d", true},
         {"mailto", "mailto:author@example.com", true},
@@ -45,54 +45,54 @@ TEST(ShellOpen, SchemeTable) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> launched;
-        CallbackLauncher launcher([&](const std::string& uri) -> tovik::fw::Result<void> {
+        callback_launcher opener([&](const std::string& uri) -> tovik::fw::result<void> {
             launched.push_back(uri);
             return {};
         });
-        auto result = shell::open_with(c.url, launcher);
-        EXPECT_EQ(result.ok(), c.opened) << c.name << ": " << (result.ok() ? "" : result.error().message);
+        auto res = shell::open_with(c.url, opener);
+        EXPECT_EQ(res.ok(), c.opened) << c.name << ": " << (res.ok() ? "" : res.error().message);
         if (c.opened) {
             ASSERT_EQ(launched.size(), 1u) << c.name;
             EXPECT_EQ(launched[0], c.url) << c.name;  // handed over unchanged
         } else {
             EXPECT_TRUE(launched.empty()) << c.name;
-            EXPECT_FALSE(result.error().message.empty()) << c.name;
+            EXPECT_FALSE(res.error().message.empty()) << c.name;
         }
     }
 }
 
 TEST(ShellOpen, LauncherFailureIsTheReplyText) {
-    TempDir root;
-    FakeApp app(root.path());
-    app.use({nullptr, std::make_shared<CallbackLauncher>([](const std::string&) -> tovik::fw::Result<void> {
+    temp_dir root;
+    fake_app host(root.path());
+    host.use({nullptr, std::make_shared<callback_launcher>([](const std::string&) -> tovik::fw::result<void> {
                  return tovik::fw::make_error("launch", "no browser");
              }),
              nullptr});
-    auto& plugin = app.add(shell::make_plugin());
-    auto outcome = invoke(app, plugin, {"open", {{"path", "https://tovik.app"}}});
-    ASSERT_TRUE(outcome.handled);
-    EXPECT_EQ(outcome.error(), "no browser");
+    auto& plug = host.add(shell::make_plugin());
+    auto got = invoke(host, plug, {"open", {{"path", "https://tovik.app"}}});
+    ASSERT_TRUE(got.handled);
+    EXPECT_EQ(got.error(), "no browser");
 }
 
 TEST(ShellPlugin, OnlyOpenExistsAndItNeverRunsAProgram) {
-    TempDir root;
-    FakeApp app(root.path());
+    temp_dir root;
+    fake_app host(root.path());
     std::vector<std::string> launched;
-    app.use({nullptr, std::make_shared<CallbackLauncher>([&](const std::string& uri) -> tovik::fw::Result<void> {
+    host.use({nullptr, std::make_shared<callback_launcher>([&](const std::string& uri) -> tovik::fw::result<void> {
                  launched.push_back(uri);
                  return {};
              }),
              nullptr});
-    auto& plugin = app.add(shell::make_plugin());
-    auto opened = invoke(app, plugin, {"open", {{"path", "https://tovik.app"}}});
+    auto& plug = host.add(shell::make_plugin());
+    auto opened = invoke(host, plug, {"open", {{"path", "https://tovik.app"}}});
     ASSERT_TRUE(opened.ok) << opened.error();
     EXPECT_EQ(opened.json(), nullptr);
 
-    EXPECT_FALSE(invoke(app, plugin, {"open", {{"path", "https://tovik.app"}, {"with", "firefox"}}}).ok);
-    EXPECT_FALSE(invoke(app, plugin, {"open", {{"url", "https://tovik.app"}}}).ok);
-    EXPECT_FALSE(invoke(app, plugin, {"open", {{"path", json::array({"https://tovik.app"})}}}).ok);
+    EXPECT_FALSE(invoke(host, plug, {"open", {{"path", "https://tovik.app"}, {"with", "firefox"}}}).ok);
+    EXPECT_FALSE(invoke(host, plug, {"open", {{"url", "https://tovik.app"}}}).ok);
+    EXPECT_FALSE(invoke(host, plug, {"open", {{"path", json::array({"https://tovik.app"})}}}).ok);
     for (const char* command : {"execute", "kill", "spawn", "stdin_write", "Open"})
-        EXPECT_FALSE(invoke(app, plugin, {command, {{"program", "sh"}, {"path", "https://x"}}}).handled) << command;
+        EXPECT_FALSE(invoke(host, plug, {command, {{"program", "sh"}, {"path", "https://x"}}}).handled) << command;
     EXPECT_EQ(launched, std::vector<std::string>{"https://tovik.app"});
 }
 

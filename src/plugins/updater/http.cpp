@@ -16,7 +16,7 @@ namespace {
 
 // Progress events are merged up to this size: curl hands over chunks of at
 // most 16 KiB, and one page callback per chunk would flood the page.
-constexpr std::uint64_t progress_step = std::uint64_t{64} * 1024;
+constexpr std::uint64_t k_progress_step = std::uint64_t{64} * 1024;
 
 void global_init() {
     // curl_global_init is not thread-safe; the updater's tasks may run on
@@ -25,14 +25,14 @@ void global_init() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-fw::Error http_error(std::string message) { return fw::make_error("network", std::move(message)); }
+fw::error http_error(std::string message) { return fw::make_error("network", std::move(message)); }
 
-struct Transfer {
-    const HttpOptions* options = nullptr;
+struct transfer {
+    const http_options* options = nullptr;
     CURL* curl = nullptr;
     std::string* memory = nullptr;  // fetch into memory
     FILE* file = nullptr;           // or stream into a file
-    const DownloadEvents* events = nullptr;
+    const download_events* events = nullptr;
     std::uint64_t received = 0;
     std::uint64_t unreported = 0;
     bool started = false;
@@ -43,7 +43,7 @@ struct Transfer {
 
 bool status_ok(long code) { return code >= 200 && code < 300; }
 
-void report_started(Transfer& t) {
+void report_started(transfer& t) {
     if (t.started) return;
     t.started = true;
     if (!t.events || !t.events->started) return;
@@ -52,14 +52,14 @@ void report_started(Transfer& t) {
     t.events->started(length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt);
 }
 
-void flush_progress(Transfer& t) {
+void flush_progress(transfer& t) {
     if (t.unreported == 0) return;
     if (t.events && t.events->progress) t.events->progress(t.unreported);
     t.unreported = 0;
 }
 
 std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user) {
-    auto& t = *static_cast<Transfer*>(user);
+    auto& t = *static_cast<transfer*>(user);
     const std::size_t n = size * count;
     long code = 0;
     curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
@@ -81,16 +81,16 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
     }
     t.received += n;
     t.unreported += n;
-    if (t.unreported >= progress_step) flush_progress(t);
+    if (t.unreported >= k_progress_step) flush_progress(t);
     return n;
 }
 
 int on_xfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto& t = *static_cast<Transfer*>(user);
+    auto& t = *static_cast<transfer*>(user);
     return t.options->cancel && t.options->cancel->load() ? 1 : 0;
 }
 
-fw::Result<void> perform(const std::string& url, Transfer& t) {
+fw::result<void> perform(const std::string& url, transfer& t) {
     if (!is_https_url(url)) return http_error("Refusing to fetch " + url + ": only https addresses are allowed");
     global_init();
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -140,16 +140,16 @@ fw::Result<void> perform(const std::string& url, Transfer& t) {
 }  // namespace
 
 bool is_https_url(const std::string& url) {
-    constexpr std::string_view scheme = "https://";
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    constexpr std::string_view k_scheme = "https://";
+    if (url.size() <= k_scheme.size()) return false;
+    for (std::size_t i = 0; i < k_scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != k_scheme[i]) return false;
     return true;
 }
 
-fw::Result<std::string> https_get(const std::string& url, const HttpOptions& options) {
+fw::result<std::string> https_get(const std::string& url, const http_options& options) {
     std::string body;
-    Transfer t;
+    transfer t;
     t.options = &options;
     t.memory = &body;
     auto done = perform(url, t);
@@ -157,11 +157,11 @@ fw::Result<std::string> https_get(const std::string& url, const HttpOptions& opt
     return body;
 }
 
-fw::Result<void> https_download(const std::string& url, const std::string& path, const HttpOptions& options,
-                                const DownloadEvents& events) {
+fw::result<void> https_download(const std::string& url, const std::string& path, const http_options& options,
+                                const download_events& events) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return http_error("The download file could not be created");
-    Transfer t;
+    transfer t;
     t.options = &options;
     t.file = file.get();
     t.events = &events;

@@ -13,7 +13,7 @@
 
 namespace tovik::plugins::updater {
 
-struct HttpOptions {
+struct http_options {
     // Empty: the system trust store.
     std::string ca_file;
     // Bodies above this size are refused, so a hostile server cannot fill
@@ -34,9 +34,9 @@ bool is_https_url(const std::string& url);
 // Fetches the address into memory. Errors name what failed: the address is
 // not https, the server cannot be reached, the TLS check failed, the server
 // answered a status outside 2xx, or the body is too large.
-fw::Result<std::string> https_get(const std::string& url, const HttpOptions& options);
+fw::result<std::string> https_get(const std::string& url, const http_options& options);
 
-struct DownloadEvents {
+struct download_events {
     // Once, before the first chunk: the announced length, when the server
     // gave one.
     std::function<void(std::optional<std::uint64_t> content_length)> started;
@@ -45,7 +45,7 @@ struct DownloadEvents {
 };
 
 // Streams the address into the file at `path` (created or truncated).
-fw::Result<void> https_download(const std::string& url, const std::string& path, const HttpOptions& options,
-                                const DownloadEvents& events);
+fw::result<void> https_download(const std::string& url, const std::string& path, const http_options& options,
+                                const download_events& events);
 
 }  // namespace tovik::plugins::updater

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fw::Error install_error(std::string message) { return fw::make_error("install", std::move(message)); }
+fw::error install_error(std::string message) { return fw::make_error("install", std::move(message)); }
 
 std::mutex installed_mutex;
 std::optional<std::string> installed_path;
@@ -66,13 +66,13 @@ bool link_stays_inside(const std::vector<std::string>& entry, std::string_view t
     return true;
 }
 
-struct ReadArchive {
+struct read_archive {
     archive* a = archive_read_new();
-    ~ReadArchive() { archive_read_free(a); }
+    ~read_archive() { archive_read_free(a); }
 };
-struct WriteDisk {
+struct write_disk {
     archive* a = archive_write_disk_new();
-    ~WriteDisk() { archive_write_free(a); }
+    ~write_disk() { archive_write_free(a); }
 };
 
 void fsync_dir(const std::string& dir) {
@@ -94,7 +94,7 @@ void remove_quietly(const std::string& path) {
 
 }  // namespace
 
-InstallLayout current_layout() {
+install_layout current_layout() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {fs::current_path(ec).string(), "tovik"};
@@ -106,19 +106,19 @@ InstallLayout current_layout() {
     return {exe.parent_path().string(), exe.filename().string()};
 }
 
-fw::Result<void> extract_package(const std::string& archive_path, const std::string& dest_in) {
+fw::result<void> extract_package(const std::string& archive_path, const std::string& dest_in) {
     // libarchive refuses to write through a link anywhere in the path, so
     // the destination is spelled without links.
     std::error_code ec;
     const std::string dest = fs::canonical(dest_in, ec).string();
     if (ec) return install_error("The staging folder " + dest_in + " is missing");
-    ReadArchive in;
+    read_archive in;
     archive_read_support_filter_gzip(in.a);
     archive_read_support_format_tar(in.a);
     if (archive_read_open_filename(in.a, archive_path.c_str(), 1 << 16) != ARCHIVE_OK)
         return install_error(std::string("The update package cannot be opened: ") + archive_error_string(in.a));
 
-    WriteDisk out;
+    write_disk out;
     // The entries are checked below already; libarchive's own guards stay
     // on as a second line (except the one against absolute paths: every
     // entry is written under the absolute staging path). Owners are never restored (set-id bits then
@@ -177,7 +177,7 @@ fw::Result<void> extract_package(const std::string& archive_path, const std::str
     return {};
 }
 
-fw::Result<std::string> install_package(const InstallLayout& layout, const std::string& version,
+fw::result<std::string> install_package(const install_layout& layout, const std::string& version,
                                         const std::string& archive) {
     if (version.empty() || version.find('/') != std::string::npos || version == "." || version == "..")
         return install_error("The update's version cannot name a folder: " + version);
@@ -212,7 +212,7 @@ fw::Result<std::string> install_package(const InstallLayout& layout, const std::
     // A folder of the version's name set aside while the new one moves in;
     // put back if the install fails after that.
     std::string old_aside;
-    auto fail = [&](fw::Error e) -> fw::Result<std::string> {
+    auto fail = [&](fw::error e) -> fw::result<std::string> {
         remove_quietly(staging);
         if (!old_aside.empty()) {
             remove_quietly(final_dir);

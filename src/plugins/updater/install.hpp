@@ -29,26 +29,26 @@
 
 namespace tovik::plugins::updater {
 
-struct InstallLayout {
+struct install_layout {
     std::string root;
     // The program's path inside a version's tree ("tovik", "bin/tovik").
     std::string program_relpath;
 };
 
 // The layout of the running program, from /proc/self/exe.
-InstallLayout current_layout();
+install_layout current_layout();
 
 // Unpacks the .tar.gz at `archive` into the existing empty folder `dest`.
 // Refuses (with nothing left behind but what it wrote into `dest`) entries
 // with absolute paths or "..", links whose target leaves the folder, hard
 // links, and device or pipe entries.
-fw::Result<void> extract_package(const std::string& archive, const std::string& dest);
+fw::result<void> extract_package(const std::string& archive, const std::string& dest);
 
 // Installs the verified package for `version` (a validated semantic version
 // text, used as the folder name) and switches "current" to it. Returns the
 // path through "current" of the new version's program. On failure the
 // install root is as it was.
-fw::Result<std::string> install_package(const InstallLayout& layout, const std::string& version,
+fw::result<std::string> install_package(const install_layout& layout, const std::string& version,
                                         const std::string& archive);
 
 // The program that a restart should start: set after an update has been

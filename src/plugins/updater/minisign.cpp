@@ -12,14 +12,14 @@ namespace tovik::plugins::minisign {
 
 namespace {
 
-constexpr std::string_view untrusted_prefix = "untrusted comment:";
-constexpr std::string_view trusted_prefix = "trusted comment: ";
+constexpr std::string_view k_untrusted_prefix = "untrusted comment:";
+constexpr std::string_view k_trusted_prefix = "trusted comment: ";
 // Algorithm tag (2) + key id (8) + key (32).
-constexpr std::size_t key_line_bytes = 42;
+constexpr std::size_t k_key_line_bytes = 42;
 // Algorithm tag (2) + key id (8) + signature (64).
-constexpr std::size_t sig_line_bytes = 74;
+constexpr std::size_t k_sig_line_bytes = 74;
 
-fw::Error bad(std::string message) { return fw::make_error("signature", std::move(message)); }
+fw::error bad(std::string message) { return fw::make_error("signature", std::move(message)); }
 
 bool sodium_ready() {
     // sodium_init is idempotent and safe to call from several threads; it
@@ -55,7 +55,7 @@ bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(
 
 }  // namespace
 
-fw::Result<std::string> base64_decode(std::string_view text) {
+fw::result<std::string> base64_decode(std::string_view text) {
     if (!sodium_ready()) return bad("The signature library could not be initialised");
     text = trim(text);
     if (text.empty()) return bad("empty base64 text");
@@ -70,44 +70,44 @@ fw::Result<std::string> base64_decode(std::string_view text) {
     return out;
 }
 
-fw::Result<PublicKey> parse_public_key(std::string_view base64_of_key_file) {
+fw::result<public_key> parse_public_key(std::string_view base64_of_key_file) {
     auto file = base64_decode(base64_of_key_file);
     if (!file) return bad("The update public key is not valid base64");
     auto lines = lines_of(file.value());
     std::string_view key_line;
-    if (lines.size() == 2 && starts_with(lines[0], untrusted_prefix)) key_line = lines[1];
+    if (lines.size() == 2 && starts_with(lines[0], k_untrusted_prefix)) key_line = lines[1];
     else if (lines.size() == 1) key_line = lines[0];
     else return bad("The update public key is not a minisign public key");
 
     auto raw = base64_decode(key_line);
-    if (!raw || raw.value().size() != key_line_bytes)
+    if (!raw || raw.value().size() != k_key_line_bytes)
         return bad("The update public key is not a minisign public key");
     const std::string& k = raw.value();
     if (k[0] != 'E' || k[1] != 'd') return bad("The update public key is not an Ed25519 minisign key");
-    PublicKey key;
+    public_key key;
     std::memcpy(key.key_id.data(), k.data() + 2, 8);
     std::memcpy(key.key.data(), k.data() + 10, 32);
     return key;
 }
 
-fw::Result<Signature> parse_signature(std::string_view base64_of_sig_file) {
+fw::result<signature> parse_signature(std::string_view base64_of_sig_file) {
     auto file = base64_decode(base64_of_sig_file);
     if (!file) return bad("The update signature is not valid base64");
     auto lines = lines_of(file.value());
-    if (lines.size() != 4 || !starts_with(lines[0], untrusted_prefix) || !starts_with(lines[2], trusted_prefix))
+    if (lines.size() != 4 || !starts_with(lines[0], k_untrusted_prefix) || !starts_with(lines[2], k_trusted_prefix))
         return bad("The update signature is not a minisign signature");
 
     auto raw = base64_decode(lines[1]);
-    if (!raw || raw.value().size() != sig_line_bytes) return bad("The update signature is not a minisign signature");
+    if (!raw || raw.value().size() != k_sig_line_bytes) return bad("The update signature is not a minisign signature");
     const std::string& s = raw.value();
-    Signature sig;
+    signature sig;
     if (s[0] == 'E' && s[1] == 'd') sig.prehashed = false;
     else if (s[0] == 'E' && s[1] == 'D') sig.prehashed = true;
     else return bad("The update signature uses an unknown algorithm");
     std::memcpy(sig.key_id.data(), s.data() + 2, 8);
     std::memcpy(sig.signature.data(), s.data() + 10, 64);
 
-    sig.trusted_comment = std::string(lines[2].substr(trusted_prefix.size()));
+    sig.trusted_comment = std::string(lines[2].substr(k_trusted_prefix.size()));
     auto global = base64_decode(lines[3]);
     if (!global || global.value().size() != 64) return bad("The update signature is not a minisign signature");
     std::memcpy(sig.global_signature.data(), global.value().data(), 64);
@@ -118,7 +118,7 @@ namespace {
 
 // The part of the check that is the same for files and bytes: the message is
 // either the data itself or its digest, as the signature's algorithm says.
-fw::Result<void> verify_message(const PublicKey& key, const Signature& sig, const unsigned char* message,
+fw::result<void> verify_message(const public_key& key, const signature& sig, const unsigned char* message,
                                 std::size_t length) {
     if (sig.key_id != key.key_id)
         return bad("The update was signed with a different key (key id mismatch)");
@@ -137,7 +137,7 @@ fw::Result<void> verify_message(const PublicKey& key, const Signature& sig, cons
 
 }  // namespace
 
-fw::Result<void> verify_bytes(const PublicKey& key, const Signature& sig, std::string_view data) {
+fw::result<void> verify_bytes(const public_key& key, const signature& sig, std::string_view data) {
     if (!sodium_ready()) return bad("The signature library could not be initialised");
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     if (!sig.prehashed) return verify_message(key, sig, bytes, data.size());
@@ -146,7 +146,7 @@ fw::Result<void> verify_bytes(const PublicKey& key, const Signature& sig, std::s
     return verify_message(key, sig, digest, sizeof digest);
 }
 
-fw::Result<void> verify_file(const PublicKey& key, const Signature& sig, const std::string& path) {
+fw::result<void> verify_file(const public_key& key, const signature& sig, const std::string& path) {
     if (!sodium_ready()) return bad("The signature library could not be initialised");
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!f) return bad("The downloaded package cannot be read");

@@ -13,12 +13,12 @@
 
 namespace tovik::plugins::minisign {
 
-struct PublicKey {
+struct public_key {
     std::array<std::uint8_t, 8> key_id{};
     std::array<std::uint8_t, 32> key{};
 };
 
-struct Signature {
+struct signature {
     // true for "ED" (the signed message is the BLAKE2b-512 digest of the file).
     bool prehashed = false;
     std::array<std::uint8_t, 8> key_id{};
@@ -29,21 +29,21 @@ struct Signature {
 
 // The configured key is the base64 text of a whole public-key file (an
 // untrusted-comment line and the key line); a bare key line is accepted too.
-fw::Result<PublicKey> parse_public_key(std::string_view base64_of_key_file);
+fw::result<public_key> parse_public_key(std::string_view base64_of_key_file);
 
 // The signature that accompanies an update is the base64 text of a whole
 // .minisig file.
-fw::Result<Signature> parse_signature(std::string_view base64_of_sig_file);
+fw::result<signature> parse_signature(std::string_view base64_of_sig_file);
 
 // Checks the signature of the file at `path` against the key: matching key
 // id, the file signature, and the global signature over the file signature
 // followed by the trusted comment (which is what makes that comment trusted).
-fw::Result<void> verify_file(const PublicKey& key, const Signature& sig, const std::string& path);
+fw::result<void> verify_file(const public_key& key, const signature& sig, const std::string& path);
 
 // The same for bytes in memory.
-fw::Result<void> verify_bytes(const PublicKey& key, const Signature& sig, std::string_view data);
+fw::result<void> verify_bytes(const public_key& key, const signature& sig, std::string_view data);
 
 // Strict standard base64 (with padding); nullopt-like error on anything else.
-fw::Result<std::string> base64_decode(std::string_view text);
+fw::result<std::string> base64_decode(std::string_view text);
 
 }  // namespace tovik::plugins::minisign

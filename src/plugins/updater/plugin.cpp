@@ -24,10 +24,10 @@ using nlohmann::json;
 
 // A manifest is a small JSON document; a package is a program tree. Both
 // limits are far above real sizes and only stop a hostile server.
-constexpr std::uint64_t max_manifest_bytes = 1 << 20;
-constexpr std::uint64_t max_package_bytes = 1ull << 30;
+constexpr std::uint64_t k_max_manifest_bytes = 1 << 20;
+constexpr std::uint64_t k_max_package_bytes = 1ull << 30;
 
-struct PendingUpdate {
+struct pending_update {
     std::uint32_t rid = 0;
     std::string version;
     std::string url;
@@ -48,11 +48,11 @@ std::optional<std::uint32_t> channel_id(const json& value) {
         return std::nullopt;
     }
     if (value.is_string()) {
-        constexpr std::string_view prefix = "__CHANNEL__:";
+        constexpr std::string_view k_prefix = "__CHANNEL__:";
         const std::string& s = value.get_ref<const std::string&>();
-        if (s.rfind(prefix, 0) != 0) return std::nullopt;
+        if (s.rfind(k_prefix, 0) != 0) return std::nullopt;
         std::uint32_t id = 0;
-        const char* begin = s.data() + prefix.size();
+        const char* begin = s.data() + k_prefix.size();
         const char* end = s.data() + s.size();
         auto [ptr, ec] = std::from_chars(begin, end, id);
         if (ec != std::errc{} || ptr != end || begin == end) return std::nullopt;
@@ -68,9 +68,9 @@ std::string text_or_empty(const json& obj, const char* key) {
 
 // A temporary file that is removed when the download is done with, whatever
 // happened.
-class TempFile {
+class temp_file {
 public:
-    TempFile() {
+    temp_file() {
         std::error_code ec;
         std::string dir = std::filesystem::temp_directory_path(ec).string();
         if (ec || dir.empty()) dir = "/tmp";
@@ -81,33 +81,33 @@ public:
             path_ = templ;
         }
     }
-    ~TempFile() {
+    ~temp_file() {
         if (!path_.empty()) ::unlink(path_.c_str());
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    temp_file(const temp_file&) = delete;
+    temp_file& operator=(const temp_file&) = delete;
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
 };
 
-class UpdaterPlugin final : public fw::Plugin {
+class updater_plugin final : public fw::plugin {
 public:
-    explicit UpdaterPlugin(Options options) : options_(std::move(options)) {}
+    explicit updater_plugin(options opts) : options_(std::move(opts)) {}
 
     std::string_view name() const override { return "updater"; }
 
-    void on_exit(fw::App&) override { stopping_ = true; }
+    void on_exit(fw::app&) override { stopping_ = true; }
 
-    bool handle_command(fw::App& app, fw::Invoke&& call) override {
+    bool handle_command(fw::app& host, fw::invoke&& call) override {
         if (call.command == "check") {
-            app.runtime().spawn([this, &app, reply = call.reply] { reply.send(check(app)); });
+            host.runtime().spawn([this, &host, reply = call.reply] { reply.send(check(host)); });
             return true;
         }
         if (call.command == "download_and_install") {
-            app.runtime().spawn([this, &app, call = std::move(call)] {
-                call.reply.send(download_and_install(app, call.args, call.window_label));
+            host.runtime().spawn([this, &host, call = std::move(call)] {
+                call.reply.send(download_and_install(host, call.args, call.window_label));
             });
             return true;
         }
@@ -115,8 +115,8 @@ public:
     }
 
 private:
-    fw::Result<json> check(fw::App& app) {
-        const auto& ctx = app.context();
+    fw::result<json> check(fw::app& host) {
+        const auto& ctx = host.context();
         const std::string& endpoint = ctx.updater.endpoint;
         if (endpoint.empty()) return fw::make_error("config", "No update endpoint is configured");
         if (!is_https_url(endpoint))
@@ -125,7 +125,7 @@ private:
         auto current = parse_version(ctx.package.version);
         if (!current) return fw::make_error("config", "The program's own version is not a semantic version");
 
-        auto body = https_get(endpoint, http_options(max_manifest_bytes));
+        auto body = https_get(endpoint, request_options(k_max_manifest_bytes));
         if (!body) return body.error();
         json manifest = json::parse(body.value(), nullptr, false);
         if (manifest.is_discarded() || !manifest.is_object())
@@ -160,7 +160,7 @@ private:
         if (!is_https_url(url))
             return fw::make_error("manifest", "The update package address must be an https address: " + url);
 
-        PendingUpdate update{0, version_text, url, signature};
+        pending_update update{0, version_text, url, signature};
         {
             std::lock_guard lock(mutex_);
             update.rid = ++last_rid_;
@@ -177,7 +177,7 @@ private:
         return answer;
     }
 
-    fw::Result<json> download_and_install(fw::App& app, const json& args, const std::string& window) {
+    fw::result<json> download_and_install(fw::app& host, const json& args, const std::string& win) {
         std::optional<std::uint32_t> channel;
         if (args.is_object() && args.contains("onEvent") && !args["onEvent"].is_null()) {
             channel = channel_id(args["onEvent"]);
@@ -186,14 +186,14 @@ private:
 
         // Without a key nothing can be verified, and an unverified package is
         // never installed.
-        const auto& ctx = app.context();
+        const auto& ctx = host.context();
         if (ctx.updater.pubkey.empty())
             return fw::make_error("config",
                                   "Updates cannot be verified: no update-signing public key is configured");
         auto key = minisign::parse_public_key(ctx.updater.pubkey);
         if (!key) return key.error();
 
-        PendingUpdate update;
+        pending_update update;
         {
             std::lock_guard lock(mutex_);
             if (!pending_) return fw::make_error("state", "No update is pending; check for updates first");
@@ -203,9 +203,9 @@ private:
             update = *pending_;
             installing_ = true;
         }
-        struct Done {
-            UpdaterPlugin* self;
-            ~Done() {
+        struct done {
+            updater_plugin* self;
+            ~done() {
                 std::lock_guard lock(self->mutex_);
                 self->installing_ = false;
             }
@@ -216,27 +216,27 @@ private:
         if (!current || !offered || compare(*offered, *current) <= 0)
             return fw::make_error("state", "Version " + update.version + " is not newer than " + ctx.package.version);
 
-        auto signature = minisign::parse_signature(update.signature);
-        if (!signature) return signature.error();
+        auto sig = minisign::parse_signature(update.signature);
+        if (!sig) return sig.error();
 
-        TempFile package;
+        temp_file package;
         if (package.path().empty()) return fw::make_error("io", "A temporary file for the download cannot be created");
 
         auto send = [&](const json& event) {
-            if (channel) app.run_page_callback(window, *channel, event);
+            if (channel) host.run_page_callback(win, *channel, event);
         };
-        DownloadEvents events;
+        download_events events;
         events.started = [&](std::optional<std::uint64_t> length) {
             send({{"event", "Started"}, {"data", {{"contentLength", length ? json(*length) : json()}}}});
         };
         events.progress = [&](std::uint64_t chunk) {
             send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
         };
-        if (auto r = https_download(update.url, package.path(), http_options(max_package_bytes), events); !r)
+        if (auto r = https_download(update.url, package.path(), request_options(k_max_package_bytes), events); !r)
             return r.error();
         send({{"event", "Finished"}});
 
-        if (auto r = minisign::verify_file(key.value(), signature.value(), package.path()); !r) return r.error();
+        if (auto r = minisign::verify_file(key.value(), sig.value(), package.path()); !r) return r.error();
 
         auto program = install_package(options_.layout, update.version, package.path());
         if (!program) return program.error();
@@ -248,25 +248,25 @@ private:
         return json(nullptr);
     }
 
-    HttpOptions http_options(std::uint64_t max_bytes) const {
-        HttpOptions o;
+    http_options request_options(std::uint64_t max_bytes) const {
+        http_options o;
         o.ca_file = options_.ca_file;
         o.max_bytes = max_bytes;
         o.cancel = &stopping_;
         return o;
     }
 
-    Options options_;
+    options options_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
-    std::optional<PendingUpdate> pending_;
+    std::optional<pending_update> pending_;
     std::uint32_t last_rid_ = 0;
     bool installing_ = false;
 };
 
 }  // namespace
 
-std::string Options::default_platform() {
+std::string options::default_platform() {
 #if defined(__x86_64__)
     return "linux-x86_64";
 #elif defined(__aarch64__)
@@ -280,14 +280,14 @@ std::string Options::default_platform() {
 #endif
 }
 
-std::unique_ptr<fw::Plugin> make_plugin(Options options) {
-    return std::make_unique<UpdaterPlugin>(std::move(options));
+std::unique_ptr<fw::plugin> make_plugin(options opts) {
+    return std::make_unique<updater_plugin>(std::move(opts));
 }
 
 }  // namespace tovik::plugins::updater
 
 namespace tovik::plugins {
 
-std::unique_ptr<fw::Plugin> make_updater_plugin() { return updater::make_plugin(updater::Options{}); }
+std::unique_ptr<fw::plugin> make_updater_plugin() { return updater::make_plugin(updater::options{}); }
 
 }  // namespace tovik::plugins

@@ -17,8 +17,8 @@
 
 namespace tovik::plugins::updater {
 
-struct Options {
-    InstallLayout layout = current_layout();
+struct options {
+    install_layout layout = current_layout();
     // Empty: the system trust store.
     std::string ca_file;
     // The manifest's platform key for this build ("linux-x86_64").
@@ -27,6 +27,6 @@ struct Options {
     static std::string default_platform();
 };
 
-std::unique_ptr<fw::Plugin> make_plugin(Options options);
+std::unique_ptr<fw::plugin> make_plugin(options opts);
 
 }  // namespace tovik::plugins::updater

@@ -40,9 +40,9 @@ std::vector<std::string_view> split_dots(std::string_view s) {
 
 }  // namespace
 
-std::optional<Version> parse_version(std::string_view text) {
+std::optional<version> parse_version(std::string_view text) {
     if (!text.empty() && text[0] == 'v') text.remove_prefix(1);
-    Version v;
+    version v;
     if (auto plus = text.find('+'); plus != std::string_view::npos) {
         std::string_view build = text.substr(plus + 1);
         for (auto id : split_dots(build))
@@ -69,7 +69,7 @@ std::optional<Version> parse_version(std::string_view text) {
     return v;
 }
 
-int compare(const Version& a, const Version& b) {
+int compare(const version& a, const version& b) {
     auto cmp = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
     if (int c = cmp(a.major, b.major)) return c;
     if (int c = cmp(a.minor, b.minor)) return c;

@@ -11,7 +11,7 @@
 
 namespace tovik::plugins::updater {
 
-struct Version {
+struct version {
     std::uint64_t major = 0;
     std::uint64_t minor = 0;
     std::uint64_t patch = 0;
@@ -21,9 +21,9 @@ struct Version {
 
 // nullopt for anything that is not a valid semantic version. A leading "v"
 // is accepted because release tools often write one into manifests.
-std::optional<Version> parse_version(std::string_view text);
+std::optional<version> parse_version(std::string_view text);
 
 // Negative, zero or positive like strcmp, by semver precedence.
-int compare(const Version& a, const Version& b);
+int compare(const version& a, const version& b);
 
 }  // namespace tovik::plugins::updater

@@ -12,23 +12,23 @@
 
 namespace tovik::plugins::window_state {
 
-inline constexpr std::string_view state_file_name = ".window-state.json";
+inline constexpr std::string_view k_state_file_name = ".window-state.json";
 
 // The parts of a window's state, as the pages name them in the flags of
 // restore_state and save_window_state.
-inline constexpr unsigned flag_size = 1;
-inline constexpr unsigned flag_position = 2;
-inline constexpr unsigned flag_maximized = 4;
-inline constexpr unsigned flag_visible = 8;
-inline constexpr unsigned flag_decorations = 16;
-inline constexpr unsigned flag_fullscreen = 32;
-inline constexpr unsigned all_flags = 63;
+inline constexpr unsigned k_flag_size = 1;
+inline constexpr unsigned k_flag_position = 2;
+inline constexpr unsigned k_flag_maximized = 4;
+inline constexpr unsigned k_flag_visible = 8;
+inline constexpr unsigned k_flag_decorations = 16;
+inline constexpr unsigned k_flag_fullscreen = 32;
+inline constexpr unsigned k_all_flags = 63;
 
 // The `flags` argument of a page command; all six when missing or not a
 // whole number.
 unsigned flags_from_args(const nlohmann::json& args);
 
-struct Entry {
+struct entry {
     // Size and position of the window while it was last neither maximized
     // nor full screen, so that un-maximizing after a restore goes back there.
     int width = 0;
@@ -44,7 +44,7 @@ struct Entry {
 
 // Window label → entry. Unreadable or malformed content gives an empty map:
 // a damaged state file must never keep the window from opening.
-std::map<std::string, Entry> parse(std::string_view text);
-std::string serialize(const std::map<std::string, Entry>& states);
+std::map<std::string, entry> parse(std::string_view text);
+std::string serialize(const std::map<std::string, entry>& states);
 
 }  // namespace tovik::plugins::window_state

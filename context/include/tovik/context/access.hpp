@@ -14,7 +14,7 @@
 
 namespace tovik::context {
 
-struct CommandGrant {
+struct command_grant {
     // Glob patterns over window labels and web-view labels.
     std::vector<std::string> windows;
     std::vector<std::string> webviews;
@@ -25,22 +25,22 @@ struct CommandGrant {
     std::optional<std::string> scope;
 };
 
-struct ScopeEntries {
+struct scope_entries {
     std::vector<nlohmann::json> allow;
     std::vector<nlohmann::json> deny;
 };
 
-struct AccessTables {
-    std::map<std::string, std::vector<CommandGrant>, std::less<>> allowed_commands;
-    std::map<std::string, std::vector<CommandGrant>, std::less<>> denied_commands;
-    std::map<std::string, ScopeEntries, std::less<>> command_scopes;
+struct access_tables {
+    std::map<std::string, std::vector<command_grant>, std::less<>> allowed_commands;
+    std::map<std::string, std::vector<command_grant>, std::less<>> denied_commands;
+    std::map<std::string, scope_entries, std::less<>> command_scopes;
     // Plugin name → scope entries that apply to all of its commands.
-    std::map<std::string, ScopeEntries, std::less<>> global_scopes;
+    std::map<std::string, scope_entries, std::less<>> global_scopes;
     bool app_manifest_declared = true;
 };
 
 // The tables compiled into this program.
-const AccessTables& compiled_access_tables();
+const access_tables& compiled_access_tables();
 
 // Whether a page address belongs to the host's own pages (the page origin,
 // in its plain or secure form) or is a remote page.
@@ -48,23 +48,23 @@ bool is_local_page(std::string_view page_url, std::string_view page_origin);
 
 // The grants that let this window/web view/page call the command key; empty
 // when none does.
-std::vector<const CommandGrant*> check_command_access(const AccessTables& tables, std::string_view command_key,
+std::vector<const command_grant*> check_command_access(const access_tables& tables, std::string_view command_key,
                                                       std::string_view window_label, std::string_view webview_label,
                                                       std::string_view page_url, std::string_view page_origin);
 
 // The outcome of checking one page call.
-struct CallCheck {
-    enum class Route { refused, plugin, application };
-    Route route = Route::refused;
+struct call_check {
+    enum class route { refused, plugin, application };
+    route decision = route::refused;
     // For plugin calls: "fs" and "read_file" of "plugin:fs|read_file".
     std::string plugin;
     std::string command;
     // For refusals: "Command <key as sent> not allowed by ACL".
     std::string refusal;
-    std::vector<const CommandGrant*> grants;
+    std::vector<const command_grant*> grants;
 };
 
-CallCheck check_call(const AccessTables& tables, std::string_view command_key, std::string_view window_label,
+call_check check_call(const access_tables& tables, std::string_view command_key, std::string_view window_label,
                      std::string_view webview_label, std::string_view page_url, std::string_view page_origin);
 
 }  // namespace tovik::context

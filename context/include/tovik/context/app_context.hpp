@@ -13,7 +13,7 @@
 
 namespace tovik::context {
 
-struct PackageInfo {
+struct package_info {
     std::string name;
     int version_major = 0;
     int version_minor = 0;
@@ -24,7 +24,7 @@ struct PackageInfo {
     std::string internal_name;
 };
 
-struct WindowConfig {
+struct window_config {
     std::string label;
     // The start page, a path of the embedded table ("index.html").
     std::string url;
@@ -49,24 +49,24 @@ struct WindowConfig {
 
 // The default window icon: square RGBA pixels, row by row, compiled into the
 // program.
-struct WindowIcon {
+struct window_icon {
     int width = 0;
     int height = 0;
     std::span<const std::uint8_t> rgba;
 };
 
-struct UpdaterConfig {
+struct updater_config {
     std::string endpoint;
     std::string pubkey;
 };
 
-struct AppContext {
+struct app_context {
     std::string product_name;
     std::string identifier;
-    PackageInfo package;
-    std::vector<WindowConfig> windows;
-    WindowIcon window_icon;
-    UpdaterConfig updater;
+    package_info package;
+    std::vector<window_config> windows;
+    window_icon icon;
+    updater_config updater;
     // Scheme and host of the pages' own origin ("tovik://localhost").
     std::string page_scheme;
     std::string page_host;
@@ -79,14 +79,14 @@ struct AppContext {
     std::string plugin_scripts;
     std::string page_api_scripts;
     // Held by reference: the table is constant data compiled into the program.
-    const EmbeddedFileTable* assets = nullptr;
+    const embedded_file_table* assets = nullptr;
     // Which commands the pages may call, resolved when the program was built.
     // A default-constructed value grants nothing.
-    AccessTables access;
+    access_tables access;
 };
 
 // Builds the context over the embedded table. Allocation failure is the only
 // way this can fail; it throws and start-up ends the process.
-AppContext build_app_context(const EmbeddedFileTable& assets);
+app_context build_app_context(const embedded_file_table& assets);
 
 }  // namespace tovik::context

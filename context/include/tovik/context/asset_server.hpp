@@ -15,7 +15,7 @@
 
 namespace tovik::context {
 
-struct AssetResponse {
+struct asset_response {
     int status = 200;
     std::string content_type;
     // Always the window's own page origin.
@@ -37,6 +37,6 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
 // Resolves with the fallbacks key, key + ".html", key + "/index.html",
 // "/index.html"; 500 "asset not found: <path>" when even the start page is
 // missing.
-AssetResponse serve_page_request(const EmbeddedFileTable& table, std::string_view uri, std::string_view page_origin);
+asset_response serve_page_request(const embedded_file_table& table, std::string_view uri, std::string_view page_origin);
 
 }  // namespace tovik::context

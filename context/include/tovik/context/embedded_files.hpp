@@ -17,7 +17,7 @@
 namespace tovik::context {
 
 // One file of the table: 32 bytes, addresses into read-only data.
-struct EmbeddedRecord {
+struct embedded_record {
     const char* path;
     std::uint64_t path_len;
     const std::uint8_t* data;
@@ -25,39 +25,39 @@ struct EmbeddedRecord {
 
     std::string_view path_view() const noexcept { return {path, static_cast<std::size_t>(path_len)}; }
 };
-static_assert(sizeof(EmbeddedRecord) == 32);
+static_assert(sizeof(embedded_record) == 32);
 
-struct Displacement {
+struct displacement {
     std::uint32_t d1;
     std::uint32_t d2;
 };
 
-struct EmbeddedFileTable {
-    std::span<const EmbeddedRecord> records;
-    std::span<const Displacement> displacements;
+struct embedded_file_table {
+    std::span<const embedded_record> records;
+    std::span<const displacement> displacements;
     std::uint64_t key;
 };
 
-struct SipHash128 {
+struct sip_hash128 {
     std::uint64_t lo;
     std::uint64_t hi;
 };
 
 // SipHash-1-3 with a 128-bit result, as the perfect hash uses it.
-SipHash128 siphash13_128(std::uint64_t k0, std::uint64_t k1, std::span<const std::uint8_t> bytes) noexcept;
+sip_hash128 siphash13_128(std::uint64_t k0, std::uint64_t k1, std::span<const std::uint8_t> bytes) noexcept;
 
 // The record the perfect hash assigns to `key`, or -1 when the table is empty.
 // This does not compare paths; `find_embedded_record` does.
-std::ptrdiff_t embedded_slot(const EmbeddedFileTable& table, std::string_view key) noexcept;
+std::ptrdiff_t embedded_slot(const embedded_file_table& table, std::string_view key) noexcept;
 
 // The record whose path is exactly `key`, or nullptr.
-const EmbeddedRecord* find_embedded_record(const EmbeddedFileTable& table, std::string_view key) noexcept;
+const embedded_record* find_embedded_record(const embedded_file_table& table, std::string_view key) noexcept;
 
 // Decompresses one raw Brotli stream in full; nothing when it fails to decode.
 std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> compressed);
 
 // The file's decompressed bytes, or nothing when the key is not in the table
 // or its stream is corrupt.
-std::optional<std::vector<std::uint8_t>> find_embedded_file(const EmbeddedFileTable& table, std::string_view key);
+std::optional<std::vector<std::uint8_t>> find_embedded_file(const embedded_file_table& table, std::string_view key);
 
 }  // namespace tovik::context

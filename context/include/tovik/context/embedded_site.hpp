@@ -5,6 +5,6 @@
 
 namespace tovik::context {
 
-extern const EmbeddedFileTable tovik_embedded_site;
+extern const embedded_file_table k_tovik_embedded_site;
 
 }  // namespace tovik::context

@@ -15,13 +15,13 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-struct HttpsServer::Impl {
+struct https_server::impl {
     asio::io_context io;
     asio::ssl::context tls{asio::ssl::context::tls_server};
     tcp::acceptor acceptor{io};
 };
 
-HttpsServer::HttpsServer(const std::string& cert_file, const std::string& key_file) : impl_(std::make_unique<Impl>()) {
+https_server::https_server(const std::string& cert_file, const std::string& key_file) : impl_(std::make_unique<impl>()) {
     impl_->tls.use_certificate_chain_file(cert_file);
     impl_->tls.use_private_key_file(key_file, asio::ssl::context::pem);
     tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
@@ -33,7 +33,7 @@ HttpsServer::HttpsServer(const std::string& cert_file, const std::string& key_fi
     thread_ = std::thread([this] { serve(); });
 }
 
-HttpsServer::~HttpsServer() {
+https_server::~https_server() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -48,29 +48,29 @@ HttpsServer::~HttpsServer() {
     thread_.join();
 }
 
-void HttpsServer::set(const std::string& path, Response response) {
+void https_server::set(const std::string& path, response resp) {
     std::lock_guard lock(mutex_);
-    routes_[path] = std::move(response);
+    routes_[path] = std::move(resp);
 }
 
-std::string HttpsServer::url(const std::string& path) const {
+std::string https_server::url(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-int HttpsServer::requests() const {
+int https_server::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
 
-HttpsServer::Response HttpsServer::lookup(const std::string& path) {
+https_server::response https_server::lookup(const std::string& path) {
     std::lock_guard lock(mutex_);
     ++requests_;
     auto it = routes_.find(path);
-    if (it == routes_.end()) return Response{404, "not found", "text/plain"};
+    if (it == routes_.end()) return response{404, "not found", "text/plain"};
     return it->second;
 }
 
-void HttpsServer::serve() {
+void https_server::serve() {
     while (true) {
         tcp::socket socket(impl_->io);
         boost::system::error_code ec;
@@ -89,7 +89,7 @@ void HttpsServer::serve() {
         http::request<http::string_body> req;
         http::read(stream, buffer, req, ec);
         if (ec) continue;
-        Response r = lookup(std::string(req.target()));
+        response r = lookup(std::string(req.target()));
         http::response<http::string_body> res{static_cast<http::status>(r.status), req.version()};
         res.set(http::field::content_type, r.content_type);
         if (!r.location.empty()) res.set(http::field::location, r.location);

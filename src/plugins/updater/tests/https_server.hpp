@@ -11,9 +11,9 @@
 
 namespace tovik::test {
 
-class HttpsServer {
+class https_server {
 public:
-    struct Response {
+    struct response {
         int status = 200;
         std::string body;
         std::string content_type = "application/json";
@@ -21,25 +21,25 @@ public:
     };
 
     // Serves with the certificate chain and key in PEM files.
-    HttpsServer(const std::string& cert_file, const std::string& key_file);
-    ~HttpsServer();
-    HttpsServer(const HttpsServer&) = delete;
-    HttpsServer& operator=(const HttpsServer&) = delete;
+    https_server(const std::string& cert_file, const std::string& key_file);
+    ~https_server();
+    https_server(const https_server&) = delete;
+    https_server& operator=(const https_server&) = delete;
 
-    void set(const std::string& path, Response response);
+    void set(const std::string& path, response resp);
     unsigned short port() const { return port_; }
     std::string url(const std::string& path) const;
     int requests() const;
 
 private:
-    struct Impl;
+    struct impl;
     void serve();
-    Response lookup(const std::string& path);
+    response lookup(const std::string& path);
 
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<impl> impl_;
     unsigned short port_ = 0;
     mutable std::mutex mutex_;
-    std::map<std::string, Response> routes_;
+    std::map<std::string, response> routes_;
     int requests_ = 0;
     bool stopping_ = false;
     std::thread thread_;

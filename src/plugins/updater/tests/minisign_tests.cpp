@@ -16,7 +16,7 @@ namespace ms = plugins::minisign;
 class MinisignTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = std::make_unique<TempDir>();
+        dir = std::make_unique<temp_dir>();
         const std::string d = dir->path();
         for (const char* k : {"a", "b"})
             run_or_fail("minisign -G -W -f -p '" + d + "/" + k + ".pub' -s '" + d + "/" + k + ".key' >/dev/null");
@@ -45,7 +45,7 @@ protected:
         return base64(comment + "\n" + base64(bytes) + "\n");
     }
 
-    static inline std::unique_ptr<TempDir> dir;
+    static inline std::unique_ptr<temp_dir> dir;
 };
 
 TEST_F(MinisignTest, SignaturesMadeByMinisignVerifyOrAreRefusedForTheRightReason) {
@@ -68,14 +68,14 @@ TEST_F(MinisignTest, SignaturesMadeByMinisignVerifyOrAreRefusedForTheRightReason
         return "untrusted comment: anything at all" + sig.substr(sig.find('\n'));
     };
 
-    struct Case {
+    struct test_case {
         std::string name;
         std::string key;        // configured form: base64 of the key file
         std::string signature;  // the .minisig text
         bool flip_byte;         // change one byte of the signed file
         std::string expected_error;  // empty: verifies
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"prehashed ED", key_a, file("ED.minisig"), false, ""},
         {"legacy Ed", key_a, file("Ed.minisig"), false, ""},
         {"untrusted comment is not covered", key_a, swap_untrusted_comment(file("ED.minisig")), false, ""},
@@ -125,12 +125,12 @@ TEST_F(MinisignTest, MalformedKeysAndSignaturesAreRefused) {
     const std::string key_file = file("a.pub");
     const std::string key_line = key_file.substr(key_file.find('\n') + 1);
     const std::string sig = file("ED.minisig");
-    struct Case {
+    struct test_case {
         std::string name;
         std::string text;
         bool is_key;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"key: not base64", "not base64 at all!", true},
         {"key: empty", "", true},
         {"key: base64 of garbage", base64("hello"), true},

@@ -12,11 +12,11 @@ using plugins::updater::parse_version;
 int sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(Semver, PrecedenceFollowsTheSemverRules) {
-    struct Case {
+    struct test_case {
         std::string a, b;
         int expected;  // sign of compare(a, b)
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"0.1.4", "0.1.3", 1},
         {"0.1.3", "0.1.3", 0},
         {"0.1.2", "0.1.3", -1},

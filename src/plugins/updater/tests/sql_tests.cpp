@@ -23,13 +23,13 @@ using nlohmann::json;
 class SqlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<FakeApp>(dir.path());
-        config = app->config_dir();
-        sql = plugins::make_sql_plugin();
+        app_ = std::make_unique<fake_app>(dir_.path());
+        config_ = app_->config_dir();
+        sql_ = plugins::make_sql_plugin();
     }
 
     json ok(const std::string& command, json args) {
-        auto r = call(*app, *sql, command, std::move(args));
+        auto r = call(*app_, *sql_, command, std::move(args));
         EXPECT_TRUE(r.handled);
         EXPECT_TRUE(r.ok) << command << ": " << r.error();
         return r.value;
@@ -41,18 +41,18 @@ protected:
         return ok("select", {{"db", "sqlite:tovik.db"}, {"query", query}, {"values", values}});
     }
 
-    TempDir dir;
-    std::string config;
-    std::unique_ptr<FakeApp> app;
-    std::unique_ptr<fw::Plugin> sql;
+    temp_dir dir_;
+    std::string config_;
+    std::unique_ptr<fake_app> app_;
+    std::unique_ptr<fw::plugin> sql_;
 };
 
 TEST(SqlNames, OnlyPlainFileNamesAfterTheSqliteSchemeAreAccepted) {
-    struct Case {
+    struct test_case {
         std::string db;
         std::optional<std::string> file;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"sqlite:tovik.db", "tovik.db"},
         {"sqlite:other-1.sqlite", "other-1.sqlite"},
         {"sqlite:../x.db", std::nullopt},
@@ -81,13 +81,13 @@ TEST(SqlNames, OnlyPlainFileNamesAfterTheSqliteSchemeAreAccepted) {
 TEST_F(SqlTest, LoadRefusesPathsAndCreatesNothingOutsideTheConfigFolder) {
     for (const char* db : {"sqlite:../x.db", "sqlite:/etc/passwd", "postgres:x", "sqlite:", "sqlite:sub/x.db"}) {
         SCOPED_TRACE(db);
-        auto r = call(*app, *sql, "load", {{"db", db}});
+        auto r = call(*app_, *sql_, "load", {{"db", db}});
         ASSERT_FALSE(r.ok);
         EXPECT_NE(r.error().find("Invalid database name"), std::string::npos) << r.error();
     }
-    EXPECT_FALSE(fs::exists(dir.path() + "/x.db"));
+    EXPECT_FALSE(fs::exists(dir_.path() + "/x.db"));
     EXPECT_EQ(ok("load", {{"db", "sqlite:tovik.db"}}), "sqlite:tovik.db");
-    EXPECT_TRUE(fs::exists(config + "/tovik.db"));
+    EXPECT_TRUE(fs::exists(config_ + "/tovik.db"));
     EXPECT_EQ(select("PRAGMA journal_mode")[0]["journal_mode"], "wal");
 }
 
@@ -136,12 +136,12 @@ TEST_F(SqlTest, ValuesOfEveryTypeRoundTrip) {
 TEST_F(SqlTest, SqliteErrorsArePassedBackAsTheirMessage) {
     ok("load", {{"db", "sqlite:tovik.db"}});
     exec("CREATE TABLE sync_queue (id TEXT PRIMARY KEY, retry_count INTEGER NOT NULL DEFAULT 0)");
-    struct Case {
+    struct test_case {
         std::string command, query;
         json values;
         std::string expected;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"select", "SELECT * FROM nope", json::array(), "no such table: nope"},
         {"execute", "ALTER TABLE sync_queue ADD COLUMN retry_count INTEGER NOT NULL DEFAULT 0", json::array(),
          "duplicate column name: retry_count"},
@@ -153,7 +153,7 @@ TEST_F(SqlTest, SqliteErrorsArePassedBackAsTheirMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
-        auto r = call(*app, *sql, c.command, {{"db", "sqlite:tovik.db"}, {"query", c.query}, {"values", c.values}});
+        auto r = call(*app_, *sql_, c.command, {{"db", "sqlite:tovik.db"}, {"query", c.query}, {"values", c.values}});
         if (c.expected.empty()) {
             EXPECT_TRUE(r.ok) << r.error();
             continue;
@@ -161,7 +161,7 @@ TEST_F(SqlTest, SqliteErrorsArePassedBackAsTheirMessage) {
         ASSERT_FALSE(r.ok);
         EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
     }
-    auto not_loaded = call(*app, *sql, "select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}});
+    auto not_loaded = call(*app_, *sql_, "select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}});
     ASSERT_FALSE(not_loaded.ok);
     EXPECT_NE(not_loaded.error().find("not loaded"), std::string::npos);
 }
@@ -177,21 +177,21 @@ TEST_F(SqlTest, RowsSurviveClosingAndAFreshService) {
     exec(upsert, json::array({"u1", "__latest__", "{\"v\":2}", 1765968000001}));
     EXPECT_EQ(ok("close", {{"db", "sqlite:tovik.db"}}), true);
 
-    auto closed = call(*app, *sql, "select", {{"db", "sqlite:tovik.db"}, {"query", "SELECT 1"}});
+    auto closed = call(*app_, *sql_, "select", {{"db", "sqlite:tovik.db"}, {"query", "SELECT 1"}});
     EXPECT_FALSE(closed.ok);
 
-    sql = plugins::make_sql_plugin();
+    sql_ = plugins::make_sql_plugin();
     ok("load", {{"db", "sqlite:tovik.db"}});
     auto rows = select("SELECT snapshot, updated_at FROM workspace_snapshots WHERE user_id = $1", json::array({"u1"}));
     EXPECT_EQ(rows, json::parse(R"([{"snapshot": "{\"v\":2}", "updated_at": 1765968000001}])"));
-    EXPECT_FALSE(call(*app, *sql, "drop", {}).handled);
+    EXPECT_FALSE(call(*app_, *sql_, "drop", {}).handled);
 }
 
 TEST(ProcessPlugin, RestartAndExitEndTheEventLoop) {
-    TempDir dir;
+    temp_dir dir;
     auto process = plugins::make_process_plugin();
     {
-        FakeApp app(dir.path());
+        fake_app app(dir.path());
         auto r = call(app, *process, "exit", {{"code", 3}});
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(app.exited());
@@ -199,7 +199,7 @@ TEST(ProcessPlugin, RestartAndExitEndTheEventLoop) {
         EXPECT_FALSE(plugins::restart_requested());
     }
     {
-        FakeApp app(dir.path());
+        fake_app app(dir.path());
         for (json bad : {json("3"), json(-1), json(256), json(1.5)}) {
             auto r = call(app, *process, "exit", {{"code", bad}});
             EXPECT_FALSE(r.ok) << bad;
@@ -207,13 +207,13 @@ TEST(ProcessPlugin, RestartAndExitEndTheEventLoop) {
         EXPECT_FALSE(app.exited());
     }
     {
-        FakeApp app(dir.path());
+        fake_app app(dir.path());
         auto r = call(app, *process, "restart");
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(app.exited());
         EXPECT_TRUE(plugins::restart_requested());
     }
-    FakeApp app(dir.path());
+    fake_app app(dir.path());
     EXPECT_FALSE(call(app, *process, "kill").handled);
 }
 
@@ -227,7 +227,7 @@ namespace {
 // started with. A child process points the restart at a script that records
 // its arguments instead of this test program.
 TEST(ProcessPlugin, RestartNowExecutesTheProgramWithTheSameArguments) {
-    TempDir dir;
+    temp_dir dir;
     const std::string script = dir.path() + "/program.sh";
     const std::string out = dir.path() + "/args.txt";
     write_file(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out + "'\n");

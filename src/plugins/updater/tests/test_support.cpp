@@ -11,17 +11,17 @@
 
 namespace tovik::test {
 
-CallResult call(fw::App& app, fw::Plugin& plugin, const std::string& command, nlohmann::json args) {
-    plugins::testing::Call sent(command, args.is_null() ? nlohmann::json::object() : std::move(args));
-    const plugins::testing::Outcome outcome =
-        plugins::testing::invoke(app, plugin, std::move(sent), std::chrono::seconds(60));
-    CallResult result;
-    result.handled = outcome.handled;
-    if (!result.handled) return result;
-    result.ok = outcome.ok;
-    result.value = nlohmann::json::parse(outcome.body, nullptr, false);
-    if (result.value.is_discarded()) ADD_FAILURE() << command << " replied with something that is not JSON";
-    return result;
+call_result call(fw::app& host, fw::plugin& plug, const std::string& command, nlohmann::json args) {
+    plugins::testing::call sent(command, args.is_null() ? nlohmann::json::object() : std::move(args));
+    const plugins::testing::outcome got =
+        plugins::testing::invoke(host, plug, std::move(sent), std::chrono::seconds(60));
+    call_result res;
+    res.handled = got.handled;
+    if (!res.handled) return res;
+    res.ok = got.ok;
+    res.value = nlohmann::json::parse(got.body, nullptr, false);
+    if (res.value.is_discarded()) ADD_FAILURE() << command << " replied with something that is not JSON";
+    return res;
 }
 
 void run_or_fail(const std::string& command) {

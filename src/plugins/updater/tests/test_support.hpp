@@ -15,10 +15,10 @@
 namespace tovik::test {
 
 // The plugin tests' one stand-in App and temporary folder.
-using plugins::testing::FakeApp;
-using plugins::testing::TempDir;
+using plugins::testing::fake_app;
+using plugins::testing::temp_dir;
 
-struct CallResult {
+struct call_result {
     bool handled = false;  // the plugin knew the command
     bool ok = false;
     nlohmann::json value;  // the JSON answer, or the error text as a JSON string
@@ -27,7 +27,7 @@ struct CallResult {
 
 // Calls `command` on the plugin as the page in window "main" would and waits
 // (at most 60 s) for the reply.
-CallResult call(fw::App& app, fw::Plugin& plugin, const std::string& command, nlohmann::json args = {});
+call_result call(fw::app& host, fw::plugin& plug, const std::string& command, nlohmann::json args = {});
 
 // Runs a shell command; the test fails when it exits non-zero.
 void run_or_fail(const std::string& command);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace upd = plugins::updater;
 
-struct TarEntry {
+struct tar_entry {
     std::string name;
     std::string content;            // regular files
     std::string link;               // symbolic link target when not empty
@@ -32,7 +32,7 @@ struct TarEntry {
 
 // Writes a .tar.gz with exactly these entries (libarchive keeps the names
 // as given, "../" included, which is what the hostile cases need).
-void write_tar_gz(const std::string& path, const std::vector<TarEntry>& entries) {
+void write_tar_gz(const std::string& path, const std::vector<tar_entry>& entries) {
     archive* a = archive_write_new();
     archive_write_add_filter_gzip(a);
     archive_write_set_format_pax_restricted(a);
@@ -63,10 +63,10 @@ void write_tar_gz(const std::string& path, const std::vector<TarEntry>& entries)
 
 // Every path below the folder with its kind, link target or content: two
 // listings are equal only when nothing on disk changed.
-std::map<std::string, std::string> snapshot(const std::string& root) {
+std::map<std::string, std::string> snapshot(const std::string& root_) {
     std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const auto rel = fs::relative(it->path(), root).string();
+    for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+        const auto rel = fs::relative(it->path(), root_).string();
         if (it->is_symlink()) out[rel] = "link:" + fs::read_symlink(it->path()).string();
         else if (it->is_directory()) out[rel] = "dir";
         else out[rel] = "file:" + read_file(it->path().string());
@@ -77,12 +77,12 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
 class UpdaterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        keys = std::make_unique<TempDir>();
+        keys = std::make_unique<temp_dir>();
         const std::string d = keys->path();
         make_test_certificate(d);
         for (const char* k : {"a", "b"})
             run_or_fail("minisign -G -W -f -p '" + d + "/" + k + ".pub' -s '" + d + "/" + k + ".key' >/dev/null");
-        server = std::make_unique<HttpsServer>(d + "/cert.pem", d + "/key.pem");
+        server = std::make_unique<https_server>(d + "/cert.pem", d + "/key.pem");
     }
     static void TearDownTestSuite() {
         server.reset();
@@ -91,30 +91,30 @@ protected:
 
     void SetUp() override {
         // An existing installation of the running version.
-        root = work.path() + "/install";
-        fs::remove_all(root);
-        fs::create_directories(root + "/versions/0.1.3");
-        write_file(root + "/versions/0.1.3/tovik", "old program");
-        fs::create_directory_symlink("versions/0.1.3", root + "/current");
-        app = std::make_unique<FakeApp>(work.path() + "/config", context_with(server->url("/update.json"),
+        root_ = work_.path() + "/install";
+        fs::remove_all(root_);
+        fs::create_directories(root_ + "/versions/0.1.3");
+        write_file(root_ + "/versions/0.1.3/tovik", "old program");
+        fs::create_directory_symlink("versions/0.1.3", root_ + "/current");
+        app_ = std::make_unique<fake_app>(work_.path() + "/config", context_with(server->url("/update.json"),
                                                                              base64(read_file(key_path("a.pub")))));
-        plugin = make_updater(ca());
+        plugin_ = make_updater(ca());
     }
 
     static std::string key_path(const std::string& name) { return keys->path() + "/" + name; }
     static std::string ca() { return keys->path() + "/cert.pem"; }
 
-    static context::AppContext context_with(std::string endpoint, std::string pubkey) {
-        context::AppContext ctx;
+    static context::app_context context_with(std::string endpoint, std::string pubkey) {
+        context::app_context ctx;
         ctx.package.version = "0.1.3";
         ctx.updater.endpoint = std::move(endpoint);
         ctx.updater.pubkey = std::move(pubkey);
         return ctx;
     }
 
-    std::unique_ptr<fw::Plugin> make_updater(std::string ca_file) {
-        upd::Options o;
-        o.layout = {root, "tovik"};
+    std::unique_ptr<fw::plugin> make_updater(std::string ca_file) {
+        upd::options o;
+        o.layout = {root_, "tovik"};
         o.ca_file = std::move(ca_file);
         o.platform = "linux-x86_64";
         return upd::make_plugin(o);
@@ -122,9 +122,9 @@ protected:
 
     // Builds a package of a program tree, signs it with `key` and serves it
     // with a manifest offering `version`.
-    std::string publish(const std::vector<TarEntry>& tree, const std::string& version, const std::string& key = "a",
+    std::string publish(const std::vector<tar_entry>& tree, const std::string& version, const std::string& key = "a",
                         bool legacy = false, bool flip_byte_after_signing = false) {
-        const std::string pkg = work.path() + "/pkg.tar.gz";
+        const std::string pkg = work_.path() + "/pkg.tar.gz";
         write_tar_gz(pkg, tree);
         run_or_fail("minisign -S " + std::string(legacy ? "-l " : "") + "-s '" + key_path(key + ".key") + "' -m '" +
                     pkg + "' -x '" + pkg + ".minisig' >/dev/null");
@@ -141,7 +141,7 @@ protected:
         return bytes;
     }
 
-    static std::vector<TarEntry> good_tree(std::size_t program_size = 1000) {
+    static std::vector<tar_entry> good_tree(std::size_t program_size = 1000) {
         std::string program(program_size, '\0');
         std::mt19937 rng(42);
         for (auto& c : program) c = static_cast<char>(rng());
@@ -151,12 +151,12 @@ protected:
                 {"lib", "", "share", "", 0777}};
     }
 
-    TempDir work;
-    std::string root;
-    std::unique_ptr<FakeApp> app;
-    std::unique_ptr<fw::Plugin> plugin;
-    static inline std::unique_ptr<TempDir> keys;
-    static inline std::unique_ptr<HttpsServer> server;
+    temp_dir work_;
+    std::string root_;
+    std::unique_ptr<fake_app> app_;
+    std::unique_ptr<fw::plugin> plugin_;
+    static inline std::unique_ptr<temp_dir> keys;
+    static inline std::unique_ptr<https_server> server;
 };
 
 TEST_F(UpdaterTest, CheckAnswersNewerVersionsOnlyAndReportsServerFaults) {
@@ -168,13 +168,13 @@ TEST_F(UpdaterTest, CheckAnswersNewerVersionsOnlyAndReportsServerFaults) {
                     {"platforms", {{"linux-x86_64", {{"url", pkg_url}, {"signature", "c2ln"}}}}}}
             .dump();
     };
-    struct Case {
+    struct test_case {
         std::string name;
-        HttpsServer::Response response;
+        https_server::response response;
         std::string expected_version;  // empty: null answer (when no error)
         std::string expected_error;    // empty: success
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"newer version", {200, manifest("0.2.0")}, "0.2.0", ""},
         {"newer pre-release", {200, manifest("0.1.4-beta.1")}, "0.1.4-beta.1", ""},
         {"same version", {200, manifest("0.1.3")}, "", ""},
@@ -203,7 +203,7 @@ TEST_F(UpdaterTest, CheckAnswersNewerVersionsOnlyAndReportsServerFaults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server->set("/update.json", c.response);
-        auto r = call(*app, *plugin, "check");
+        auto r = call(*app_, *plugin_, "check");
         ASSERT_TRUE(r.handled);
         if (!c.expected_error.empty()) {
             ASSERT_FALSE(r.ok) << r.value;
@@ -222,20 +222,20 @@ TEST_F(UpdaterTest, CheckAnswersNewerVersionsOnlyAndReportsServerFaults) {
         }
     }
     server->set("/update.json", {200, manifest("0.2.0")});
-    auto r = call(*app, *plugin, "check");
+    auto r = call(*app_, *plugin_, "check");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.value["date"], "2026-12-01T10:00:00Z");
     EXPECT_EQ(r.value["body"], "Release notes");
 }
 
 TEST_F(UpdaterTest, CheckRefusesUnreachableUntrustedAndPlainHttpEndpoints) {
-    struct Case {
+    struct test_case {
         std::string name;
         std::string endpoint;
         std::string ca_file;
         std::string expected_error;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"connection refused", "https://127.0.0.1:" + std::to_string(closed_port()) + "/update.json", ca(),
          "Could not download"},
         // The system store does not know the test certificate.
@@ -247,7 +247,7 @@ TEST_F(UpdaterTest, CheckRefusesUnreachableUntrustedAndPlainHttpEndpoints) {
     server->set("/update.json", {200, json{{"version", "0.2.0"}, {"url", server->url("/p")}, {"signature", "x"}}.dump()});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeApp other(work.path() + "/config", context_with(c.endpoint, ""));
+        fake_app other(work_.path() + "/config", context_with(c.endpoint, ""));
         auto p = make_updater(c.ca_file);
         auto r = call(other, *p, "check");
         ASSERT_FALSE(r.ok) << r.value;
@@ -256,13 +256,13 @@ TEST_F(UpdaterTest, CheckRefusesUnreachableUntrustedAndPlainHttpEndpoints) {
 }
 
 TEST_F(UpdaterTest, DownloadAndInstallReportsProgressAndSwitchesToTheNewVersion) {
-    struct Case {
+    struct test_case {
         std::string name;
         json channel;
         std::uint32_t expected_id;
         bool legacy_signature;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"channel as text, prehashed signature", "__CHANNEL__:7", 7, false},
         {"channel as a number, legacy signature", 9, 9, true},
     };
@@ -271,12 +271,12 @@ TEST_F(UpdaterTest, DownloadAndInstallReportsProgressAndSwitchesToTheNewVersion)
         SetUp();  // a fresh installation and app per case
         const std::string served = publish(good_tree(300000), "0.2.0", "a", c.legacy_signature);
 
-        auto offer = call(*app, *plugin, "check");
+        auto offer = call(*app_, *plugin_, "check");
         ASSERT_TRUE(offer.ok) << offer.error();
-        auto r = call(*app, *plugin, "download_and_install", {{"onEvent", c.channel}, {"rid", offer.value["rid"]}});
+        auto r = call(*app_, *plugin_, "download_and_install", {{"onEvent", c.channel}, {"rid", offer.value["rid"]}});
         ASSERT_TRUE(r.ok) << r.error();
 
-        auto events = app->page_callbacks();
+        auto events = app_->page_callbacks();
         ASSERT_GE(events.size(), 3u);
         EXPECT_EQ(events.front().payload,
                   (json{{"event", "Started"}, {"data", {{"contentLength", served.size()}}}}));
@@ -293,32 +293,32 @@ TEST_F(UpdaterTest, DownloadAndInstallReportsProgressAndSwitchesToTheNewVersion)
             EXPECT_EQ(e.window, "main");
         }
 
-        EXPECT_EQ(fs::read_symlink(root + "/current"), "versions/0.2.0");
-        EXPECT_EQ(read_file(root + "/current/share/readme.txt"), "new version");
-        EXPECT_EQ(fs::read_symlink(root + "/versions/0.2.0/lib"), "share");
-        EXPECT_TRUE((fs::status(root + "/current/tovik").permissions() & fs::perms::owner_exec) != fs::perms::none);
-        EXPECT_EQ(read_file(root + "/versions/0.1.3/tovik"), "old program") << "the old version stays";
-        EXPECT_EQ(upd::installed_program(), root + "/current/tovik");
+        EXPECT_EQ(fs::read_symlink(root_ + "/current"), "versions/0.2.0");
+        EXPECT_EQ(read_file(root_ + "/current/share/readme.txt"), "new version");
+        EXPECT_EQ(fs::read_symlink(root_ + "/versions/0.2.0/lib"), "share");
+        EXPECT_TRUE((fs::status(root_ + "/current/tovik").permissions() & fs::perms::owner_exec) != fs::perms::none);
+        EXPECT_EQ(read_file(root_ + "/versions/0.1.3/tovik"), "old program") << "the old version stays";
+        EXPECT_EQ(upd::installed_program(), root_ + "/current/tovik");
         // Only the two version folders: no staging leftovers.
         std::size_t folders = 0;
-        for (auto& e : fs::directory_iterator(root + "/versions")) folders += e.is_directory() ? 1 : 0;
+        for (auto& e : fs::directory_iterator(root_ + "/versions")) folders += e.is_directory() ? 1 : 0;
         EXPECT_EQ(folders, 2u);
         // The offer is used up.
-        auto again = call(*app, *plugin, "download_and_install", {{"onEvent", c.channel}});
+        auto again = call(*app_, *plugin_, "download_and_install", {{"onEvent", c.channel}});
         EXPECT_FALSE(again.ok);
     }
 }
 
 TEST_F(UpdaterTest, RefusedPackagesLeaveTheInstallationUntouched) {
-    struct Case {
+    struct test_case {
         std::string name;
-        std::vector<TarEntry> tree;
+        std::vector<tar_entry> tree;
         std::string signer;
         bool flip_byte;
         std::string pubkey;  // empty: key a
         std::string expected_error;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"one flipped byte", good_tree(), "a", true, "", "does not match"},
         {"signed by another key", good_tree(), "b", false, "", "different key"},
         {"no key configured", good_tree(), "a", false, "-", "cannot be verified"},
@@ -336,48 +336,48 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheInstallationUntouched) {
         SCOPED_TRACE(c.name);
         SetUp();
         if (!c.pubkey.empty())
-            app->mutable_context().updater.pubkey = c.pubkey == "-" ? "" : c.pubkey;
+            app_->mutable_context().updater.pubkey = c.pubkey == "-" ? "" : c.pubkey;
         publish(c.tree, "0.2.0", c.signer, false, c.flip_byte);
-        const auto before = snapshot(work.path());
+        const auto before = snapshot(work_.path());
 
-        auto offer = call(*app, *plugin, "check");
+        auto offer = call(*app_, *plugin_, "check");
         ASSERT_TRUE(offer.ok) << offer.error();
         EXPECT_EQ(offer.value["version"], "0.2.0") << "checking works without a usable key";
-        auto r = call(*app, *plugin, "download_and_install", {{"onEvent", 3}});
+        auto r = call(*app_, *plugin_, "download_and_install", {{"onEvent", 3}});
         ASSERT_FALSE(r.ok);
         EXPECT_NE(r.error().find(c.expected_error), std::string::npos) << r.error();
-        EXPECT_EQ(snapshot(work.path()), before);
-        EXPECT_FALSE(fs::exists(work.path() + "/install/evil"));
+        EXPECT_EQ(snapshot(work_.path()), before);
+        EXPECT_FALSE(fs::exists(work_.path() + "/install/evil"));
         EXPECT_FALSE(fs::exists("/tmp/tovik-evil"));
     }
 }
 
 TEST_F(UpdaterTest, DownloadAndInstallNeedsAPendingUpdateAndAValidChannel) {
-    auto r = call(*app, *plugin, "download_and_install", {{"onEvent", 1}});
+    auto r = call(*app_, *plugin_, "download_and_install", {{"onEvent", 1}});
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.error().find("No update is pending"), std::string::npos) << r.error();
 
     publish(good_tree(), "0.2.0");
-    ASSERT_TRUE(call(*app, *plugin, "check").ok);
+    ASSERT_TRUE(call(*app_, *plugin_, "check").ok);
     for (json bad : {json("channel:1"), json("__CHANNEL__:"), json("__CHANNEL__:1x"), json(-1), json::object()}) {
         SCOPED_TRACE(bad.dump());
-        auto refused = call(*app, *plugin, "download_and_install", {{"onEvent", bad}});
+        auto refused = call(*app_, *plugin_, "download_and_install", {{"onEvent", bad}});
         ASSERT_FALSE(refused.ok);
         EXPECT_NE(refused.error().find("onEvent"), std::string::npos);
     }
-    auto stale = call(*app, *plugin, "download_and_install", {{"onEvent", 1}, {"rid", 12345}});
+    auto stale = call(*app_, *plugin_, "download_and_install", {{"onEvent", 1}, {"rid", 12345}});
     EXPECT_FALSE(stale.ok);
-    EXPECT_FALSE(call(*app, *plugin, "download", {}).handled);
-    EXPECT_FALSE(call(*app, *plugin, "install", {}).handled);
+    EXPECT_FALSE(call(*app_, *plugin_, "download", {}).handled);
+    EXPECT_FALSE(call(*app_, *plugin_, "install", {}).handled);
 }
 
 TEST(UpdaterExtract, HostileArchiveEntriesAreRefused) {
-    struct Case {
+    struct test_case {
         std::string name;
-        std::vector<TarEntry> entries;
+        std::vector<tar_entry> entries;
         bool ok;
     };
-    const std::vector<Case> cases = {
+    const std::vector<test_case> cases = {
         {"plain tree with an inner link", {{"a/b.txt", "b"}, {"a/c", "", "b.txt"}, {"d", "", "a/b.txt"}}, true},
         {"dot prefix", {{"./a.txt", "a"}}, true},
         {"parent entry", {{"../evil", "x"}}, false},
@@ -390,7 +390,7 @@ TEST(UpdaterExtract, HostileArchiveEntriesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        temp_dir dir;
         write_tar_gz(dir.path() + "/p.tar.gz", c.entries);
         fs::create_directory(dir.path() + "/out");
         auto r = upd::extract_package(dir.path() + "/p.tar.gz", dir.path() + "/out");
