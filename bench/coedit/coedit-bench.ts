@@ -13,6 +13,7 @@ import * as Y from "yjs";
 import { buildContentExtensions } from "../../web/editor/extensions";
 import { seedUpdateFromNode } from "../../web/editor/collab/seed";
 import { SupabaseDocProvider, type CollabClient } from "../../web/editor/collab/SupabaseDocProvider";
+import { EDITOR_PROVIDER_PACING } from "../../web/editor/collab/useSharedDocument";
 import { TestWebSocket } from "../../tests/backend/realtime-websocket";
 import { publishableKey, signUp, startBackend } from "../../tests/backend/helpers";
 
@@ -20,6 +21,9 @@ const args = new Map(process.argv.slice(2).map((arg) => arg.replace(/^--/, "").s
 const WORDS = Number(args.get("words") ?? 100_000);
 const EDITS = Number(args.get("edits") ?? 10_000);
 const GAP_MS = Number(args.get("gap-ms") ?? 4);
+// The provider's defaults (every change written at once, the whole state
+// broadcast every period) instead of the editor's pacing, for comparison.
+const FULL_EVERY_PERIOD = args.has("full-every-period");
 
 // A marker is "\u0001", the edit's number, "\u0002": characters no text holds.
 const MARKER = new RegExp(`${String.fromCharCode(1)}(\\d+)${String.fromCharCode(2)}`, "g");
@@ -74,7 +78,7 @@ async function main() {
         doc,
         client as unknown as CollabClient,
         { channel: `collab-chapters-${id}`, tableName: "chapters", columnName: "document_state", id },
-        { seed, storage: null },
+        { seed, storage: null, ...(FULL_EVERY_PERIOD ? {} : EDITOR_PROVIDER_PACING) },
       );
       providers.push(provider);
       return provider;
@@ -121,6 +125,8 @@ async function main() {
     // Let the last deliveries and the last state write land.
     await sleep(3000);
     const elapsed = (performance.now() - started) / 1000;
+    const texts = [a, b].map((provider) => provider.doc.getXmlFragment("default").toString());
+    if (texts[0] !== texts[1]) throw new Error("the two documents did not converge");
     const stored = await author.client.from("chapters").select("document_state").eq("id", id).single();
     if (stored.error) throw stored.error;
     const stateBytes = (stored.data.document_state as number[]).length;
