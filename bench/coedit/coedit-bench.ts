@@ -9,6 +9,7 @@
 import { generateJSON } from "@tiptap/html/server";
 import { getSchema } from "@tiptap/core";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { readdirSync, readFileSync } from "node:fs";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../../web/editor/extensions";
 import { seedUpdateFromNode } from "../../web/editor/collab/seed";
@@ -44,6 +45,22 @@ function chapterHtml(words: number): string {
     made += length;
   }
   return paragraphs.join("");
+}
+
+/** Resident and peak memory of the backend serving `dataDir`, from /proc (Linux); null when unknown. */
+function backendMemoryMb(dataDir: string): { now: number; peak: number } | null {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (!readFileSync(`/proc/${entry}/cmdline`, "utf8").includes(dataDir)) continue;
+      const status = readFileSync(`/proc/${entry}/status`, "utf8");
+      const kb = (field: string) => Number(new RegExp(`${field}:\\s+(\\d+)`).exec(status)?.[1] ?? 0);
+      return { now: kb("VmRSS") / 1024, peak: kb("VmHWM") / 1024 };
+    } catch {
+      // A process that ended meanwhile.
+    }
+  }
+  return null;
 }
 
 function percentile(sorted: number[], p: number): number {
@@ -134,6 +151,8 @@ async function main() {
     const htmlBytes = Buffer.byteLength(html);
     console.log(`chapter: ${WORDS} words, ${(htmlBytes / 1024).toFixed(0)} KiB of HTML; ${EDITS} edits over ${elapsed.toFixed(1)} s by two clients`);
     console.log(`delivery (${sorted.length} of ${EDITS} timed): p50 ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms, p99 ${percentile(sorted, 99).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms (goal p99 < 50 ms)`);
+    const memory = backendMemoryMb(backend.dataDir);
+    if (memory) console.log(`backend resident memory: ${memory.now.toFixed(0)} MB (peak ${memory.peak.toFixed(0)} MB)`);
     console.log(`stored document_state: ${(stateBytes / 1024).toFixed(0)} KiB = ${(stateBytes / htmlBytes).toFixed(2)} × the HTML (goal < 2)`);
   } finally {
     for (const provider of providers) {
