@@ -198,9 +198,13 @@ int main(int argc, char** argv) {
     }
     // Answers of tens of kilobytes are built and freed all the time; keep
     // freed memory in the heap instead of returning it to the kernel after
-    // each request.
+    // each request. Blocks of a megabyte and more (a co-edited chapter's
+    // stored state arrives as several megabytes of JSON, parsed into a
+    // vector of as many values) are mapped and unmapped on their own: kept
+    // in the per-thread heaps they were never handed back, and a long
+    // co-editing session grew the service by gigabytes.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     if (copy_from_sqlite) {
         if (cfg.database_url.empty()) {
             std::cerr << "--copy-from-sqlite needs --database\n";

@@ -9,10 +9,12 @@
 import { generateJSON } from "@tiptap/html/server";
 import { getSchema } from "@tiptap/core";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { readdirSync, readFileSync } from "node:fs";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../../web/editor/extensions";
 import { seedUpdateFromNode } from "../../web/editor/collab/seed";
 import { SupabaseDocProvider, type CollabClient } from "../../web/editor/collab/SupabaseDocProvider";
+import { EDITOR_PROVIDER_PACING } from "../../web/editor/collab/useSharedDocument";
 import { TestWebSocket } from "../../tests/backend/realtime-websocket";
 import { publishableKey, signUp, startBackend } from "../../tests/backend/helpers";
 
@@ -20,6 +22,9 @@ const args = new Map(process.argv.slice(2).map((arg) => arg.replace(/^--/, "").s
 const WORDS = Number(args.get("words") ?? 100_000);
 const EDITS = Number(args.get("edits") ?? 10_000);
 const GAP_MS = Number(args.get("gap-ms") ?? 4);
+// The provider's defaults (every change written at once, the whole state
+// broadcast every period) instead of the editor's pacing, for comparison.
+const FULL_EVERY_PERIOD = args.has("full-every-period");
 
 // A marker is "\u0001", the edit's number, "\u0002": characters no text holds.
 const MARKER = new RegExp(`${String.fromCharCode(1)}(\\d+)${String.fromCharCode(2)}`, "g");
@@ -40,6 +45,22 @@ function chapterHtml(words: number): string {
     made += length;
   }
   return paragraphs.join("");
+}
+
+/** Resident and peak memory of the backend serving `dataDir`, from /proc (Linux); null when unknown. */
+function backendMemoryMb(dataDir: string): { now: number; peak: number } | null {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (!readFileSync(`/proc/${entry}/cmdline`, "utf8").includes(dataDir)) continue;
+      const status = readFileSync(`/proc/${entry}/status`, "utf8");
+      const kb = (field: string) => Number(new RegExp(`${field}:\\s+(\\d+)`).exec(status)?.[1] ?? 0);
+      return { now: kb("VmRSS") / 1024, peak: kb("VmHWM") / 1024 };
+    } catch {
+      // A process that ended meanwhile.
+    }
+  }
+  return null;
 }
 
 function percentile(sorted: number[], p: number): number {
@@ -74,7 +95,7 @@ async function main() {
         doc,
         client as unknown as CollabClient,
         { channel: `collab-chapters-${id}`, tableName: "chapters", columnName: "document_state", id },
-        { seed, storage: null },
+        { seed, storage: null, ...(FULL_EVERY_PERIOD ? {} : EDITOR_PROVIDER_PACING) },
       );
       providers.push(provider);
       return provider;
@@ -121,6 +142,8 @@ async function main() {
     // Let the last deliveries and the last state write land.
     await sleep(3000);
     const elapsed = (performance.now() - started) / 1000;
+    const texts = [a, b].map((provider) => provider.doc.getXmlFragment("default").toString());
+    if (texts[0] !== texts[1]) throw new Error("the two documents did not converge");
     const stored = await author.client.from("chapters").select("document_state").eq("id", id).single();
     if (stored.error) throw stored.error;
     const stateBytes = (stored.data.document_state as number[]).length;
@@ -128,6 +151,8 @@ async function main() {
     const htmlBytes = Buffer.byteLength(html);
     console.log(`chapter: ${WORDS} words, ${(htmlBytes / 1024).toFixed(0)} KiB of HTML; ${EDITS} edits over ${elapsed.toFixed(1)} s by two clients`);
     console.log(`delivery (${sorted.length} of ${EDITS} timed): p50 ${percentile(sorted, 50).toFixed(1)} ms, p95 ${percentile(sorted, 95).toFixed(1)} ms, p99 ${percentile(sorted, 99).toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms (goal p99 < 50 ms)`);
+    const memory = backendMemoryMb(backend.dataDir);
+    if (memory) console.log(`backend resident memory: ${memory.now.toFixed(0)} MB (peak ${memory.peak.toFixed(0)} MB)`);
     console.log(`stored document_state: ${(stateBytes / 1024).toFixed(0)} KiB = ${(stateBytes / htmlBytes).toFixed(2)} × the HTML (goal < 2)`);
   } finally {
     for (const provider of providers) {

@@ -34,6 +34,8 @@ class FakeServer {
   failReads = 0;
   writeDelay = 0;
   readDelay = 0;
+  /** Loses the next n "message" broadcasts on their way to the others. */
+  dropMessages = 0;
   channels: { client: number; sent: { event: string; payload: unknown }[]; handlers: Map<string, (m: { payload?: unknown }) => void> }[] = [];
   removed = 0;
   clients = 0;
@@ -93,6 +95,10 @@ function makeClient(server: FakeServer, me: number): CollabClient {
           },
           send: async ({ event, payload }) => {
             entry.sent.push({ event, payload });
+            if (event === "message" && server.dropMessages > 0) {
+              server.dropMessages -= 1;
+              return "ok";
+            }
             // Delivered to every other subscriber, as JSON would carry it.
             for (const other of server.channels) if (other !== entry) other.handlers.get(event)?.({ payload: JSON.parse(JSON.stringify(payload)) });
             return "ok";
@@ -335,6 +341,43 @@ describe("co-editing provider", () => {
     assert.equal(fullStates(2), writerBefore + 2, "one full state after the change, then none");
     assert.equal(fullStates(1), readerBefore, "the reader only received");
     assert.equal(text(reader.doc), "x");
+  });
+
+  it("with recent-only resync sends what changed lately, not the whole text, and heals lost messages from it or from the row", async () => {
+    const server = new FakeServer();
+    // A long stored text: the whole state would be far larger than one change.
+    const long = new Y.Doc();
+    long.getText("t").insert(0, "long text ".repeat(5000));
+    server.state = toByteArray(Y.encodeStateAsUpdate(long));
+    const pacing = { resyncOnlyAfterChanges: true, resyncRecentOnly: true };
+    const a = provider(server, pacing, 30);
+    const b = provider(server, pacing, 30);
+    await until("both joined", () => server.channels.length === 2);
+    await sleep(10);
+    const sentBy = (client: number) => server.channels.find((c) => c.client === client)!.sent.filter((m) => m.event === "message");
+    const before = sentBy(1).length;
+
+    // A change whose own message is lost reaches the other with the next periodic broadcast.
+    server.dropMessages = 1;
+    a.doc.getText("t").insert(0, "Lost. ");
+    await until("the periodic broadcast healed the lost change", () => text(b.doc).startsWith("Lost. "));
+    const periodic = sentBy(1).slice(before + 1);
+    assert.ok(periodic.length >= 1);
+    for (const message of periodic) assert.ok((message.payload as number[]).length < 1000, "a periodic broadcast holds the recent changes only");
+
+    // With no periodic broadcast due, a change that arrives without its lost
+    // predecessor makes the receiver read the row, which holds both.
+    const quietServer = new FakeServer();
+    const c = provider(quietServer, pacing, 10_000);
+    const d = provider(quietServer, pacing, 10_000);
+    await until("both joined", () => quietServer.channels.length === 2);
+    await sleep(10);
+    quietServer.dropMessages = 1;
+    c.doc.getText("t").insert(0, "One. ");
+    await until("the row holds the first change", () => quietServer.state !== null && text(docOf(fromByteArray(quietServer.state)!)) === "One. ");
+    assert.equal(text(d.doc), "", "the first change was lost on the channel");
+    c.doc.getText("t").insert(5, "Two. ");
+    await until("the missing change came from the row", () => text(d.doc) === "One. Two. ");
   });
 
   it("carries text typed after another writer replaced the text into the reopened document", async () => {

@@ -124,6 +124,19 @@ export interface SupabaseDocProviderOptions {
    * @default false (the full state goes out every period)
    */
   resyncOnlyAfterChanges?: boolean;
+  /**
+   * Make the periodic broadcast hold only what this document gained over
+   * the last two periods (as one update against the state it had two
+   * broadcasts ago, with every deletion it knows of) instead of the whole
+   * state. The whole state of a long text runs to several megabytes as a
+   * byte list; sent every period it held up every change queued behind it,
+   * on both sides. The whole state still goes out when the channel is
+   * (re)joined with changes to share and, from someone who changed the text,
+   * when someone new appears. A document left waiting for changes that never
+   * reached it (a message lost while the socket was away) reads the row.
+   * @default false (the periodic broadcast holds the whole state)
+   */
+  resyncRecentOnly?: boolean;
   /** Where failures are written; every line begins with the class name. */
   log?: Pick<Console, "error" | "warn">;
 }
@@ -149,6 +162,8 @@ const LOCAL_SAVE_DELAY_MS = 1000;
 const WRITE_MAX_WAIT_FACTOR = 4;
 /** At most this often a received update makes the provider check whether the stored state was cleared. */
 const RECEIVED_RESET_CHECK_MS = 1000;
+/** How many periods a recent-only broadcast reaches back: one lost broadcast is covered by the next. */
+const RESYNC_WINDOW_PERIODS = 2;
 const PREFIX = "[SupabaseDocProvider]";
 
 /** Runs `task` when the page is idle (a timer where there is no idle callback), at most `timeoutMs` later. */
@@ -217,6 +232,12 @@ export class SupabaseDocProvider {
   private lastUnwritten = 0;
   /** Local changes since the last full state sent to the channel. */
   private changedSinceResync = false;
+  /** State vectors of this document at its last periodic broadcasts, the oldest first (see `resyncRecentOnly`). */
+  private resyncMarks: Uint8Array[] = [];
+  /** Whether the channel was joined before: a later join comes after a time off it. */
+  private wasSubscribed = false;
+  private healRunning = false;
+  private lastHeal = 0;
   /** The seed, while the row may hold a state seeded from another text (not read, or read empty, and not written yet). */
   private seeded: Uint8Array | null = null;
   /** This client's clock in the last state the row took: its edits from there on are not stored yet. */
@@ -363,6 +384,7 @@ export class SupabaseDocProvider {
         const update = fromByteArray(payload);
         if (!update) return this.log.error(`${PREFIX} Apply update error:`, new Error("not a list of byte values"));
         this.apply(update, "Apply update error:");
+        if (this.options.resyncRecentOnly && this.missesUpdates()) this.healFromRow();
         // A peer may still be typing into a text that was replaced meanwhile;
         // the replacement is noticed now rather than at the next tick, before
         // the page saves the received words over the replacing text.
@@ -382,6 +404,12 @@ export class SupabaseDocProvider {
           if (newcomer && this.awareness.getLocalState() !== null) {
             this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
           }
+          // The newcomer read the row when it opened, which may predate this
+          // person's latest changes; the periodic broadcasts reach back only
+          // a little, so this person's whole state goes to them once.
+          if (newcomer && this.options.resyncRecentOnly && this.canWrite() && Y.getState(this.doc.store, this.doc.clientID) > 0) {
+            whenIdle(() => !this.isDestroyed && this.sendFullState(), 1000);
+          }
         } catch (error) {
           this.log.error(`${PREFIX} Apply awareness error:`, error);
         }
@@ -391,6 +419,12 @@ export class SupabaseDocProvider {
       if (this.isDestroyed) return;
       this.subscribed = status === "SUBSCRIBED";
       if (!this.subscribed) return;
+      const rejoined = this.wasSubscribed;
+      this.wasSubscribed = true;
+      this.resyncMarks = [Y.encodeStateVector(this.doc)];
+      // Back after a time off the channel: what the others sent meanwhile
+      // is not broadcast again in full, so it comes from the row.
+      if (rejoined && this.options.resyncRecentOnly) this.healFromRow(true);
       if (this.awareness.getLocalState() !== null) {
         this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, [this.doc.clientID]));
       }
@@ -414,16 +448,50 @@ export class SupabaseDocProvider {
     this.send("message", Y.encodeStateAsUpdate(this.doc));
   }
 
+  /** The periodic broadcast of `resyncRecentOnly`: what this document gained since the oldest remembered broadcast. */
+  private sendRecentState(): void {
+    this.changedSinceResync = false;
+    const now = Y.encodeStateVector(this.doc);
+    const since = this.resyncMarks[0];
+    this.send("message", since ? Y.encodeStateAsUpdate(this.doc, since) : Y.encodeStateAsUpdate(this.doc));
+    this.resyncMarks = [...this.resyncMarks, now].slice(-RESYNC_WINDOW_PERIODS);
+  }
+
+  /** Whether updates were received whose predecessors never arrived (Yjs keeps them aside until they do). */
+  private missesUpdates(): boolean {
+    return this.doc.store.pendingStructs !== null || this.doc.store.pendingDs !== null;
+  }
+
+  /**
+   * Merges the row's stored state, which holds every writer's changes up to
+   * their last write: what this document missed on the channel. At most once
+   * a resync period unless `now`.
+   */
+  private healFromRow(now = false): void {
+    const interval = this.config.resyncInterval || DEFAULT_RESYNC_INTERVAL_MS;
+    if (this.healRunning || !this.stateRead || this.seeded || this.reset) return;
+    if (!now && Date.now() - this.lastHeal < interval) return;
+    this.healRunning = true;
+    this.lastHeal = Date.now();
+    void this.readStoredState()
+      .then((stored) => {
+        if (stored && !this.isDestroyed && !this.reset) this.apply(stored, "Loading state error:");
+      })
+      .finally(() => (this.healRunning = false));
+  }
+
   /** Every resync period: the full state to the channel, a pending write, and a stored state not read yet. */
   private tick(): void {
     if (this.isDestroyed) return;
     if (this.canWrite() && (!this.options.resyncOnlyAfterChanges || this.changedSinceResync || this.writePending)) {
       // Encoded and sent when the page is idle rather than inside a keystroke.
-      if (this.options.resyncOnlyAfterChanges) whenIdle(() => !this.isDestroyed && this.sendFullState(), 1000);
+      if (this.options.resyncRecentOnly) whenIdle(() => !this.isDestroyed && this.sendRecentState(), 1000);
+      else if (this.options.resyncOnlyAfterChanges) whenIdle(() => !this.isDestroyed && this.sendFullState(), 1000);
       else this.sendFullState();
     }
     if (!this.stateRead) void this.catchUpStoredState();
     else this.checkResetIfStored();
+    if (this.options.resyncRecentOnly && this.missesUpdates()) this.healFromRow();
     if (this.writePending) this.writeState();
   }
 

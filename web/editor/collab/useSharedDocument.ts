@@ -50,6 +50,19 @@ const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
  */
 const WRITE_DELAY_MS = 500;
 
+/**
+ * How an editor's provider paces the row writes and the periodic broadcasts
+ * of a shared document (the co-editing bench runs the same): each change
+ * still reaches the others at once, while the costs that grow with the
+ * text's length (the whole state, encoded and carried as a byte list) stay
+ * out of the typing.
+ */
+export const EDITOR_PROVIDER_PACING = {
+  writeDelayMs: WRITE_DELAY_MS,
+  resyncOnlyAfterChanges: true,
+  resyncRecentOnly: true,
+} as const;
+
 let schema: Schema | null = null;
 function contentSchema(): Schema {
   schema ??= getSchema(buildContentExtensions(undefined, true));
@@ -110,8 +123,7 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
       {
         seed: () => seedUpdate(contentSchema(), fallback),
         quietAfterSeedMs: QUIET_AFTER_SEED_MS,
-        writeDelayMs: WRITE_DELAY_MS,
-        resyncOnlyAfterChanges: true,
+        ...EDITOR_PROVIDER_PACING,
         canWrite: () => canWriteRef.current,
         carry: (into, sources, theirs) => void carryEdits(contentSchema(), into, sources, theirs),
         // Another writer replaced the text (a restore, an import): open the
