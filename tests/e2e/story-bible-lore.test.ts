@@ -113,6 +113,18 @@ describe("lore diagrams", () => {
     assert.equal(await s.page.locator('.react-flow__node[data-id="c"] [data-node-label]').textContent(), "Mana");
     assert.equal(await s.page.locator("[data-image-node-picture]").getAttribute("src"), "https://example.com/sigil.png");
 
+    // The lines' dashes hold still while a node is dragged and move again after.
+    await s.page.locator("[data-lore-diagram]").scrollIntoViewIfNeeded();
+    const dashes = () => s.page.locator(".react-flow__edge.animated path.react-flow__edge-path").first().evaluate((path) => getComputedStyle(path).animationPlayState);
+    assert.equal(await dashes(), "running");
+    const outcome = (await s.page.locator('.react-flow__node[data-id="o"]').boundingBox())!;
+    await s.page.mouse.move(outcome.x + outcome.width / 2, outcome.y + 6);
+    await s.page.mouse.down();
+    await s.page.mouse.move(outcome.x + outcome.width / 2 + 60, outcome.y + 20, { steps: 5 });
+    assert.equal(await dashes(), "paused", "dashes during a drag");
+    await s.page.mouse.up();
+    assert.equal(await dashes(), "running", "dashes after the drag");
+
     // Opening the first entry by itself replaces the address: Back leaves the page.
     await s.page.goto(`${site.origin}/dashboard/characters`);
     await s.page.goto(`${site.origin}/dashboard/lore`);

@@ -1,6 +1,7 @@
 "use client";
 
 import "@xyflow/react/dist/style.css";
+import "./graph-canvas.css";
 import {
   Background,
   BackgroundVariant,
@@ -67,7 +68,8 @@ const BORDER_DOTS: GraphBackground = { gap: 20, size: 1.2, color: "var(--border-
  * diagrams): controlled node and edge lists, fitted into view when it
  * opens, panned by dragging and zoomed by wheel, pinch and double click
  * (all off while locked), a dotted background, a minimap and zoom controls.
- * Its colours follow the system's light or dark setting. The canvas's own delete key is off: pages decide what a deletion removes.
+ * Its colours follow the system's light or dark setting. Animated edges
+ * hold still while nodes are dragged (see graph-canvas.css). The canvas's own delete key is off: pages decide what a deletion removes.
  * Pages that need to change a node's data from inside a node (a label typed
  * in place) wrap this frame in the canvas's provider.
  */
