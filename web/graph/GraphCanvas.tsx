@@ -18,7 +18,7 @@ import {
   type OnSelectionChangeFunc,
   ReactFlow,
 } from "@xyflow/react";
-import type { KeyboardEvent, ReactNode } from "react";
+import { type KeyboardEvent, type ReactNode, useCallback, useRef } from "react";
 
 /** The dotted background: distance between dots, their size and colour. */
 export interface GraphBackground {
@@ -92,6 +92,11 @@ export function GraphCanvas<N extends Node, E extends Edge>({
   doubleClickZoom = true,
   children,
 }: GraphCanvasProps<N, E>) {
+  // Marks the frame while nodes are dragged (see graph-canvas.css); set on
+  // the element itself so that starting and ending a drag renders nothing.
+  const frame = useRef<HTMLDivElement>(null);
+  const markDragging = useCallback(() => frame.current?.setAttribute("data-dragging", ""), []);
+  const unmarkDragging = useCallback(() => frame.current?.removeAttribute("data-dragging"), []);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if ((event.key === "Backspace" || event.key === "Delete") && onDeleteKey && !typingIn(event.target)) {
       event.preventDefault();
@@ -99,7 +104,7 @@ export function GraphCanvas<N extends Node, E extends Edge>({
     }
   };
   return (
-    <div data-graph-canvas="" tabIndex={-1} onKeyDown={onKeyDown} className="relative h-full w-full outline-none">
+    <div ref={frame} data-graph-canvas="" tabIndex={-1} onKeyDown={onKeyDown} className="relative h-full w-full outline-none">
       <ReactFlow<N, E>
         nodes={nodes}
         edges={edges}
@@ -109,6 +114,10 @@ export function GraphCanvas<N extends Node, E extends Edge>({
         onConnect={onConnect}
         isValidConnection={isValidConnection}
         onSelectionChange={onSelectionChange}
+        onNodeDragStart={markDragging}
+        onNodeDragStop={unmarkDragging}
+        onSelectionDragStart={markDragging}
+        onSelectionDragStop={unmarkDragging}
         nodesDraggable={!readOnly}
         nodesConnectable={!readOnly}
         elementsSelectable={!readOnly}
