@@ -118,9 +118,10 @@ describe("lore diagrams", () => {
     const dashes = () => s.page.locator(".react-flow__edge.animated path.react-flow__edge-path").first().evaluate((path) => getComputedStyle(path).animationPlayState);
     assert.equal(await dashes(), "running");
     const outcome = (await s.page.locator('.react-flow__node[data-id="o"]').boundingBox())!;
-    await s.page.mouse.move(outcome.x + outcome.width / 2, outcome.y + 6);
+    // Held beside the connection point at the top, which would start a line instead.
+    await s.page.mouse.move(outcome.x + 12, outcome.y + outcome.height / 2);
     await s.page.mouse.down();
-    await s.page.mouse.move(outcome.x + outcome.width / 2 + 60, outcome.y + 20, { steps: 5 });
+    await s.page.mouse.move(outcome.x + 72, outcome.y + outcome.height / 2 + 20, { steps: 5 });
     assert.equal(await dashes(), "paused", "dashes during a drag");
     await s.page.mouse.up();
     assert.equal(await dashes(), "running", "dashes after the drag");
