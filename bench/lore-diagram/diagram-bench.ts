@@ -3,7 +3,7 @@
 // takes to open, and how smoothly a node follows the pointer while dragged.
 // Run by hand through run.sh; nothing here is a test.
 //
-//   node --import tsx bench/lore-diagram/diagram-bench.ts [--opens N] [--drags N]
+//   node --import tsx bench/lore-diagram/diagram-bench.ts [--opens N] [--drags N] [--profile]
 //
 // Opening is timed from the click on the entry's row in the list (another
 // entry being open) to the end of the first frame that shows all 500 nodes
@@ -14,7 +14,12 @@
 // limit, so a drag that keeps up with 60 fps shows frame gaps well under
 // 16.7 ms. At the end the bench checks that the dragged position reached
 // the backend, so it never measures a page that stopped saving.
-import type { Page } from "playwright-core";
+//
+// `--profile` adds one more drag recorded by Chromium's tracing and its
+// script profiler and prints where the page's main thread spent that drag:
+// its own time per kind of work (script, style, layout, paint, ...) and the
+// script functions with the most time of their own.
+import type { Browser, Page } from "playwright-core";
 import { launchBrowser } from "../../tests/e2e/support/harness";
 import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
 
@@ -25,6 +30,7 @@ const option = (name: string, fallback: number) => {
 };
 const OPENS = option("--opens", 5);
 const DRAGS = option("--drags", 5);
+const PROFILE = args.includes("--profile");
 const NODES = 500;
 const EDGES = 800;
 const GOAL_OPEN_MS = 1000;
@@ -125,6 +131,62 @@ async function dragFrames(page: Page, id: string): Promise<number[]> {
   return gaps;
 }
 
+type TraceEvent = { name: string; ph: string; ts: number; dur?: number; pid: number; tid: number; args?: { name?: string } };
+type ProfileNode = { id: number; callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number }; hitCount?: number };
+
+function top(totals: Map<string, number>, count: number): string[] {
+  return [...totals].sort((a, b) => b[1] - a[1]).slice(0, count).map(([name, ms]) => `    ${ms.toFixed(1).padStart(8)} ms  ${name}`);
+}
+
+/** Own time per trace event name on the renderer's main thread: each event's length less that of the events inside it. */
+function mainThreadTimes(events: TraceEvent[]): Map<string, number> {
+  const main = events.find((event) => event.ph === "M" && event.name === "thread_name" && event.args?.name === "CrRendererMain");
+  const totals = new Map<string, number>();
+  if (!main) return totals;
+  const spans = events
+    .filter((event) => event.pid === main.pid && event.tid === main.tid && event.ph === "X" && event.dur !== undefined)
+    .sort((a, b) => a.ts - b.ts || b.dur! - a.dur!);
+  const open: { end: number; name: string; own: number }[] = [];
+  const close = () => {
+    const span = open.pop()!;
+    totals.set(span.name, (totals.get(span.name) ?? 0) + span.own / 1000);
+  };
+  for (const span of spans) {
+    while (open.length > 0 && open[open.length - 1].end <= span.ts) close();
+    if (open.length > 0) open[open.length - 1].own -= span.dur!;
+    open.push({ end: span.ts + span.dur!, name: span.name, own: span.dur! });
+  }
+  while (open.length > 0) close();
+  return totals;
+}
+
+/** One more drag of `id` under Chromium's tracing and script profiler; prints where the main thread spent it. */
+async function profileDrag(browser: Browser, page: Page, id: string) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Profiler.enable");
+  await session.send("Profiler.setSamplingInterval", { interval: 200 });
+  await browser.startTracing(page, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "v8.execute", "blink", "cc"] });
+  await session.send("Profiler.start");
+  const gaps = await dragFrames(page, id);
+  const { profile } = (await session.send("Profiler.stop")) as unknown as { profile: { nodes: ProfileNode[]; startTime: number; endTime: number; samples: number[] } };
+  const trace = JSON.parse((await browser.stopTracing()).toString("utf8")) as { traceEvents: TraceEvent[] };
+  await session.detach();
+  const perSample = (profile.endTime - profile.startTime) / 1000 / Math.max(1, profile.samples.length);
+  const functions = new Map<string, number>();
+  for (const node of profile.nodes) {
+    const { functionName, url, lineNumber, columnNumber } = node.callFrame;
+    if (!node.hitCount) continue;
+    const name = `${functionName || "(anonymous)"} ${url ? `${url.split("/").pop()}:${lineNumber + 1}:${columnNumber + 1}` : ""}`;
+    functions.set(name, (functions.get(name) ?? 0) + node.hitCount * perSample);
+  }
+  const total = gaps.reduce((sum, gap) => sum + gap, 0);
+  console.log(`  profiled drag: ${gaps.length} frames in ${total.toFixed(0)} ms`);
+  console.log("  main thread, own time per kind of work:");
+  console.log(top(mainThreadTimes(trace.traceEvents), 15).join("\n"));
+  console.log("  script functions, own time:");
+  console.log(top(functions, 25).join("\n"));
+}
+
 async function main() {
   const backend = await startShellBackend();
   const site = await startShellSite();
@@ -181,6 +243,7 @@ async function main() {
     console.log(`  open (row click to all nodes drawn): median ${median(opens).toFixed(0)} ms, max ${Math.max(...opens).toFixed(0)} ms  (goal < ${GOAL_OPEN_MS} ms)`);
     console.log(`  drag: median ${median(fps).toFixed(1)} fps, frame gap p50 ${percentile(gaps, 50).toFixed(1)} ms, p95 ${percentile(gaps, 95).toFixed(1)} ms, max ${Math.max(...gaps).toFixed(1)} ms  (goal >= ${GOAL_FPS} fps)`);
     console.log(`  dragged position saved: ${stored ? "yes" : "NO"}`);
+    if (PROFILE) await profileDrag(browser, page, inView[DRAGS % inView.length]);
     await context.close();
   } finally {
     await browser.close();

@@ -113,6 +113,19 @@ describe("lore diagrams", () => {
     assert.equal(await s.page.locator('.react-flow__node[data-id="c"] [data-node-label]').textContent(), "Mana");
     assert.equal(await s.page.locator("[data-image-node-picture]").getAttribute("src"), "https://example.com/sigil.png");
 
+    // The lines' dashes hold still while a node is dragged and move again after.
+    await s.page.locator("[data-lore-diagram]").scrollIntoViewIfNeeded();
+    const dashes = () => s.page.locator(".react-flow__edge.animated path.react-flow__edge-path").first().evaluate((path) => getComputedStyle(path).animationPlayState);
+    assert.equal(await dashes(), "running");
+    const outcome = (await s.page.locator('.react-flow__node[data-id="o"]').boundingBox())!;
+    // Held beside the connection point at the top, which would start a line instead.
+    await s.page.mouse.move(outcome.x + 12, outcome.y + outcome.height / 2);
+    await s.page.mouse.down();
+    await s.page.mouse.move(outcome.x + 72, outcome.y + outcome.height / 2 + 20, { steps: 5 });
+    assert.equal(await dashes(), "paused", "dashes during a drag");
+    await s.page.mouse.up();
+    assert.equal(await dashes(), "running", "dashes after the drag");
+
     // Opening the first entry by itself replaces the address: Back leaves the page.
     await s.page.goto(`${site.origin}/dashboard/characters`);
     await s.page.goto(`${site.origin}/dashboard/lore`);

@@ -1,6 +1,7 @@
 "use client";
 
 import "@xyflow/react/dist/style.css";
+import "./graph-canvas.css";
 import {
   Background,
   BackgroundVariant,
@@ -17,7 +18,7 @@ import {
   type OnSelectionChangeFunc,
   ReactFlow,
 } from "@xyflow/react";
-import type { KeyboardEvent, ReactNode } from "react";
+import { type KeyboardEvent, type ReactNode, useCallback, useRef } from "react";
 
 /** The dotted background: distance between dots, their size and colour. */
 export interface GraphBackground {
@@ -67,7 +68,8 @@ const BORDER_DOTS: GraphBackground = { gap: 20, size: 1.2, color: "var(--border-
  * diagrams): controlled node and edge lists, fitted into view when it
  * opens, panned by dragging and zoomed by wheel, pinch and double click
  * (all off while locked), a dotted background, a minimap and zoom controls.
- * Its colours follow the system's light or dark setting. The canvas's own delete key is off: pages decide what a deletion removes.
+ * Its colours follow the system's light or dark setting. Animated edges
+ * hold still while nodes are dragged (see graph-canvas.css). The canvas's own delete key is off: pages decide what a deletion removes.
  * Pages that need to change a node's data from inside a node (a label typed
  * in place) wrap this frame in the canvas's provider.
  */
@@ -90,6 +92,11 @@ export function GraphCanvas<N extends Node, E extends Edge>({
   doubleClickZoom = true,
   children,
 }: GraphCanvasProps<N, E>) {
+  // Marks the frame while nodes are dragged (see graph-canvas.css); set on
+  // the element itself so that starting and ending a drag renders nothing.
+  const frame = useRef<HTMLDivElement>(null);
+  const markDragging = useCallback(() => frame.current?.setAttribute("data-dragging", ""), []);
+  const unmarkDragging = useCallback(() => frame.current?.removeAttribute("data-dragging"), []);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if ((event.key === "Backspace" || event.key === "Delete") && onDeleteKey && !typingIn(event.target)) {
       event.preventDefault();
@@ -97,7 +104,7 @@ export function GraphCanvas<N extends Node, E extends Edge>({
     }
   };
   return (
-    <div data-graph-canvas="" tabIndex={-1} onKeyDown={onKeyDown} className="relative h-full w-full outline-none">
+    <div ref={frame} data-graph-canvas="" tabIndex={-1} onKeyDown={onKeyDown} className="relative h-full w-full outline-none">
       <ReactFlow<N, E>
         nodes={nodes}
         edges={edges}
@@ -107,6 +114,10 @@ export function GraphCanvas<N extends Node, E extends Edge>({
         onConnect={onConnect}
         isValidConnection={isValidConnection}
         onSelectionChange={onSelectionChange}
+        onNodeDragStart={markDragging}
+        onNodeDragStop={unmarkDragging}
+        onSelectionDragStart={markDragging}
+        onSelectionDragStop={unmarkDragging}
         nodesDraggable={!readOnly}
         nodesConnectable={!readOnly}
         elementsSelectable={!readOnly}
