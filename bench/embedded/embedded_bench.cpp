@@ -22,18 +22,18 @@
 #include <vector>
 
 namespace tovik::context {
-extern const EmbeddedFileTable tovik_embedded_site;
+extern const embedded_file_table k_tovik_embedded_site;
 }
 
 namespace {
 
-using tovik::context::tovik_embedded_site;
+using tovik::context::k_tovik_embedded_site;
 
 // Keys live in their own memory, as a request's decoded path does, so that a
 // lookup really compares bytes instead of finding its own pointer.
 std::vector<std::string> all_paths() {
     std::vector<std::string> paths;
-    for (const auto& record : tovik_embedded_site.records) paths.emplace_back(record.path_view());
+    for (const auto& record : k_tovik_embedded_site.records) paths.emplace_back(record.path_view());
     return paths;
 }
 
@@ -41,7 +41,7 @@ void BM_FindEmbeddedRecord(benchmark::State& state) {
     const std::vector<std::string> paths = all_paths();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tovik::context::find_embedded_record(tovik_embedded_site, paths[i]));
+        benchmark::DoNotOptimize(tovik::context::find_embedded_record(k_tovik_embedded_site, paths[i]));
         if (++i == paths.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
@@ -54,7 +54,7 @@ void BM_FindEmbeddedRecordMiss(benchmark::State& state) {
     for (std::string& key : keys) key += ".html";
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tovik::context::find_embedded_record(tovik_embedded_site, keys[i]));
+        benchmark::DoNotOptimize(tovik::context::find_embedded_record(k_tovik_embedded_site, keys[i]));
         if (++i == keys.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
@@ -65,7 +65,7 @@ BENCHMARK(BM_FindEmbeddedRecordMiss);
 void BM_DecompressAll(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        for (const auto& record : tovik_embedded_site.records) {
+        for (const auto& record : k_tovik_embedded_site.records) {
             auto out = tovik::context::brotli_decompress({record.data, static_cast<std::size_t>(record.data_len)});
             bytes += static_cast<std::int64_t>(out ? out->size() : 0);
             benchmark::DoNotOptimize(out);
@@ -79,7 +79,7 @@ BENCHMARK(BM_DecompressAll)->Unit(benchmark::kMillisecond);
 void BM_ServeRoute(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            tovik::context::serve_page_request(tovik_embedded_site, "tovik://localhost/dashboard?x=1", "tovik://localhost"));
+            tovik::context::serve_page_request(k_tovik_embedded_site, "tovik://localhost/dashboard?x=1", "tovik://localhost"));
     }
 }
 BENCHMARK(BM_ServeRoute)->Unit(benchmark::kMicrosecond);
@@ -88,7 +88,7 @@ int dump_streams(const char* dir) {
     std::filesystem::create_directories(dir);
     std::uint64_t compressed = 0, decompressed = 0;
     std::size_t slot = 0;
-    for (const auto& record : tovik_embedded_site.records) {
+    for (const auto& record : k_tovik_embedded_site.records) {
         std::ofstream out(std::filesystem::path(dir) / (std::to_string(slot++) + ".br"), std::ios::binary);
         out.write(reinterpret_cast<const char*>(record.data), static_cast<std::streamsize>(record.data_len));
         if (!out) {

@@ -23,14 +23,14 @@ int main() {
     tovik::bench::mark("main");
     bool ok = false;
     std::unique_ptr<tovik::bench::LoadProbe> probe;
-    tovik::app::StartupHooks hooks;
-    hooks.build_context = [](const tovik::context::EmbeddedFileTable& assets) {
+    tovik::app::startup_hooks hooks;
+    hooks.build_context = [](const tovik::context::embedded_file_table& assets) {
         tovik::bench::mark("context_start");
-        tovik::context::AppContext built = tovik::context::build_app_context(assets);
+        tovik::context::app_context built = tovik::context::build_app_context(assets);
         tovik::bench::mark("context_done");
         return built;
     };
-    hooks.after_setup = [&](tovik::fw::App& app) {
+    hooks.after_setup = [&](tovik::fw::app& app) {
         tovik::bench::mark("setup_done");
         probe = std::make_unique<tovik::bench::LoadProbe>([&ok, &app](bool loaded) {
             ok = loaded;
@@ -46,6 +46,6 @@ int main() {
         }
         probe->watch(window->web_view());
     };
-    tovik::app::run_with(tovik::context::tovik_embedded_site, std::move(hooks));
+    tovik::app::run_with(tovik::context::k_tovik_embedded_site, std::move(hooks));
     return ok ? 0 : 1;
 }
