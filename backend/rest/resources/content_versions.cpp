@@ -2,12 +2,15 @@
 // delete through the API leaves a document_versions row with the row as it
 // is afterwards (the old row for deletes), except updates that change only
 // the co-editing state, which arrive many times a minute while people type
-// and would drown the history. Versions older than 30 days are dropped
+// and would drown the history. The snapshot leaves that state out: a
+// restore clears it anyway, and it runs to megabytes for a long text, which
+// every autosave would copy. Versions older than 30 days are dropped
 // whenever a project's log grows.
 #include "core/util.hpp"
 #include "rest/resources/common.hpp"
 
 #include <chrono>
+#include <utility>
 
 namespace tovik::rest::resources {
 
@@ -26,6 +29,8 @@ void record_version(write_context& ctx, const std::string& table, const char* na
         if (!other_change) return;
     }
     const json& row = next ? *next : *old;
+    json snapshot = row;
+    snapshot.erase("document_state");
     const char* verb = act == access::action::insert ? "created" : act == access::action::update ? "updated" : "deleted";
     json version = {
         {"id", new_uuid()},
@@ -35,7 +40,7 @@ void record_version(write_context& ctx, const std::string& table, const char* na
         {"entity_name", row.contains(name_column) ? row[name_column] : json(nullptr)},
         {"user_id", ctx.access.who().user_id ? json(*ctx.access.who().user_id) : json(nullptr)},
         {"action", verb},
-        {"snapshot", row},
+        {"snapshot", std::move(snapshot)},
         {"created_at", now_timestamp()},
     };
     const auto& d = ctx.access.dialect();

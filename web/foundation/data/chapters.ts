@@ -1,6 +1,6 @@
 import { requireClient } from "./deps";
 import { countWords } from "./records";
-import { withSharedStateCleared } from "./shared-state";
+import { CHAPTER_COLUMNS, withSharedStateCleared } from "./shared-state";
 import type { ChapterRow } from "./types";
 
 export async function createChapter(projectId: string, title?: string, id?: string): Promise<ChapterRow> {
@@ -16,7 +16,7 @@ export async function createChapter(projectId: string, title?: string, id?: stri
     order_index: n,
   };
   if (id) row.id = id;
-  const { data, error } = await client.from("chapters").insert(row).select().single();
+  const { data, error } = await client.from("chapters").insert(row).select(CHAPTER_COLUMNS).single();
   if (error) throw error;
   return data as ChapterRow;
 }
@@ -53,7 +53,7 @@ export async function updateChapterContent(
   // A save made elsewhere than in the shared document (an offline save
   // replayed later) replaces the text the shared state holds.
   if (options.replacesSharedText) updates = withSharedStateCleared("chapters", updates);
-  const { data, error } = await client.from("chapters").update(updates).eq("id", id).select().single();
+  const { data, error } = await client.from("chapters").update(updates).eq("id", id).select(CHAPTER_COLUMNS).single();
   if (error) throw error;
   return data as ChapterRow;
 }

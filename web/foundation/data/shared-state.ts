@@ -10,6 +10,14 @@
 /** The column holding the shared document's state. */
 export const SHARED_STATE_COLUMN = "document_state";
 
+// The columns the pages read of the co-edited tables: every one but the
+// shared state, which only the shared document reads (for itself, when it
+// opens) and which runs to megabytes for a long text.
+/** The columns of a chapter the pages read. */
+export const CHAPTER_COLUMNS = "id, project_id, title, content, word_count, order_index, created_at, updated_at";
+/** The columns of a world element the pages read. */
+export const WORLD_ELEMENT_COLUMNS = "id, project_id, type, name, description, attributes, created_at, updated_at";
+
 /** The columns whose text the shared document holds, per table. */
 const SHARED_TEXT_COLUMNS: Record<string, readonly string[]> = {
   chapters: ["content"],

@@ -2,6 +2,7 @@ import { bootstrapWorkspaceForUser } from "./bootstrap";
 import { requireClient } from "./deps";
 import { normalizeWorldElement } from "./records";
 import { getCurrentUser } from "./session";
+import { CHAPTER_COLUMNS, WORLD_ELEMENT_COLUMNS } from "./shared-state";
 import type { ChapterRow, FileRow, ProfileRow, ProjectRole, ProjectRow, WorkspaceSnapshot, WorldElement } from "./types";
 
 /**
@@ -96,8 +97,8 @@ export async function getWorkspaceSnapshot(projectId?: string | null): Promise<W
   if (!activeProject) return base;
 
   const [chapters, elements] = await Promise.all([
-    client.from("chapters").select("*").eq("project_id", activeProject.id).order("order_index", { ascending: true }),
-    client.from("world_elements").select("*").eq("project_id", activeProject.id).order("updated_at", { ascending: false }),
+    client.from("chapters").select(CHAPTER_COLUMNS).eq("project_id", activeProject.id).order("order_index", { ascending: true }),
+    client.from("world_elements").select(WORLD_ELEMENT_COLUMNS).eq("project_id", activeProject.id).order("updated_at", { ascending: false }),
   ]);
   if (chapters.error) throw chapters.error;
   if (elements.error) throw elements.error;
@@ -125,8 +126,8 @@ export async function getPublicWorkspaceSnapshot(projectId: string): Promise<Wor
   const project = found.data as unknown as ProjectRow;
 
   const [chapters, elements] = await Promise.all([
-    client.from("chapters").select("*").eq("project_id", project.id).order("order_index", { ascending: true }),
-    client.from("world_elements").select("*").eq("project_id", project.id).order("updated_at", { ascending: false }),
+    client.from("chapters").select(CHAPTER_COLUMNS).eq("project_id", project.id).order("order_index", { ascending: true }),
+    client.from("world_elements").select(WORLD_ELEMENT_COLUMNS).eq("project_id", project.id).order("updated_at", { ascending: false }),
   ]);
   return {
     user: null,

@@ -1,6 +1,7 @@
 import { deps, nowIso, requireClient } from "./deps";
 import { REORDER_FETCH_FAILED, elementNotFoundForReorder } from "./errors";
 import { creationAttributes, defaultWorldElementName, getAttributesObject, normalizeWorldElement, storedWorldElementType } from "./records";
+import { WORLD_ELEMENT_COLUMNS } from "./shared-state";
 import type { CreateWorldElementOptions, WorldElement, WorldElementKind } from "./types";
 
 export async function createWorldElement(
@@ -26,7 +27,7 @@ export async function createWorldElement(
     attributes: creationAttributes(kind, options.category, new Date(deps().now())),
   };
   if (options.id) row.id = options.id;
-  const { data, error } = await client.from("world_elements").insert(row).select().single();
+  const { data, error } = await client.from("world_elements").insert(row).select(WORLD_ELEMENT_COLUMNS).single();
   if (error) throw error;
   return normalizeWorldElement(data as WorldElement);
 }
@@ -38,7 +39,7 @@ export async function updateWorldElement(id: string, updates: Partial<WorldEleme
     .from("world_elements")
     .update({ ...updates, updated_at: nowIso() })
     .eq("id", id)
-    .select()
+    .select(WORLD_ELEMENT_COLUMNS)
     .single();
   if (error) throw error;
   return normalizeWorldElement(data as WorldElement);
@@ -56,7 +57,7 @@ export async function deleteWorldElement(id: string): Promise<void> {
  */
 export async function reorderWorldElements(ids: string[]): Promise<void> {
   const client = await requireClient();
-  const { data, error } = await client.from("world_elements").select("*").in("id", ids);
+  const { data, error } = await client.from("world_elements").select(WORLD_ELEMENT_COLUMNS).in("id", ids);
   if (error) throw error;
   if (!data) throw new Error(REORDER_FETCH_FAILED);
   const byId = new Map((data as WorldElement[]).map((row) => [row.id, row]));
