@@ -159,7 +159,7 @@ describe('embedded resources', () => {
 });
 
 describe('change log', () => {
-  test('created, updated and deleted versions; co-editing state alone is not logged', async () => {
+  test('created, updated and deleted versions; co-editing state alone is not logged nor kept in snapshots', async () => {
     const p = await me.client.from('projects').insert({ user_id: me.id, title: 'Logged' }).select().single();
     const pid = p.data!.id;
     const c = await me.client.from('chapters').insert({ project_id: pid, title: 'Draft', content: { text: '' } }).select().single();
@@ -179,7 +179,10 @@ describe('change log', () => {
     ]);
     assert.equal(data![0].user_id, me.id);
     assert.equal(data![0].snapshot.name, 'Sword');
-    assert.deepEqual(data![2].snapshot.document_state, [4]);
+    // The version keeps the text and title; the co-editing state (megabytes
+    // for a long chapter, and cleared by every restore) is left out.
+    assert.equal(data![2].snapshot.title, 'Final');
+    assert.equal('document_state' in data![2].snapshot, false);
     // Restoring the deleted version brings the element back.
     const restored = await me.client.from('world_elements').upsert(data![0].snapshot).select().single();
     assert.equal(restored.data!.id, w.data!.id);
