@@ -195,7 +195,7 @@ async function projectScale(browser: Browser, backend: RunningBackend, origin: s
   const rows = Array.from({ length: PROJECT_CHAPTERS }, (_, index) => ({
     project_id: projectId,
     title: `Chapter ${index + 1}`,
-    content: { text: longChapter(perChapter - 1, `End${index + 1}`, 100 + index) },
+    content: { text: longChapter(perChapter, `End${index + 1}`, 100 + index) },
     word_count: perChapter,
     order_index: index,
   }));
