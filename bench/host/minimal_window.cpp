@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     tovik::bench::mark("site_listed");
     gtk_init(nullptr, nullptr);
     tovik::bench::mark("toolkit_ready");
-    const std::string scheme(tovik::config::page_origin::scheme);
+    const std::string scheme(tovik::config::page_origin::k_scheme);
     WebKitWebContext* context = webkit_web_context_get_default();
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, nullptr, nullptr);
     // Secure and CORS-enabled, as the host registers it, so that the page
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), tovik::config::window::width, tovik::config::window::height);
+    gtk_window_set_default_size(GTK_WINDOW(window), tovik::config::window::k_width, tovik::config::window::k_height);
     GtkWidget* view = webkit_web_view_new_with_context(context);
     gtk_container_add(GTK_CONTAINER(window), view);
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         gtk_main_quit();
     });
     probe.watch(WEBKIT_WEB_VIEW(view));
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (std::string(tovik::config::page_origin::origin) + "/").c_str());
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (std::string(tovik::config::page_origin::k_origin) + "/").c_str());
     gtk_widget_show_all(window);
     tovik::bench::mark("window_shown");
     gtk_main();

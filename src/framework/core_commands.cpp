@@ -209,7 +209,7 @@ bool core_commands::path_command(app& host, invoke& call) {
 bool core_commands::window_command(app& host, invoke& call) {
     const std::string& c = call.command;
     if (c == "get_all_windows") {
-        call.reply.resolve(json::array({std::string(config::window::label)}));
+        call.reply.resolve(json::array({std::string(config::window::k_label)}));
         return true;
     }
     window* w = host.get_webview_window(arg_string(call, "label", call.window_label));
@@ -232,7 +232,7 @@ bool core_commands::window_command(app& host, invoke& call) {
         call.reply.resolve(true);
     else if (c == "is_decorated") call.reply.resolve(w->is_decorated());
     else if (c == "is_visible") call.reply.resolve(w->is_visible());
-    else if (c == "title") call.reply.resolve(std::string(config::window::title));
+    else if (c == "title") call.reply.resolve(std::string(config::window::k_title));
     else if (c == "theme") call.reply.resolve("dark");
     else if (c == "minimize") {
         w->minimize();
@@ -260,7 +260,7 @@ bool core_commands::window_command(app& host, invoke& call) {
 
 bool core_commands::webview_command(app& host, invoke& call) {
     const std::string& c = call.command;
-    const std::string label(config::window::label);
+    const std::string label(config::window::k_label);
     if (c == "get_all_webviews") {
         call.reply.resolve(json::array({json{{"label", label}, {"windowLabel", label}}}));
     } else if (c == "webview_position") {

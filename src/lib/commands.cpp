@@ -65,26 +65,26 @@ std::string machine_arch() {
 }  // namespace
 
 json app_info() {
-    return json{{"author", std::string(config::author)},
-                {"description", std::string(config::app_info_description)},
-                {"name", std::string(config::product_name)},
-                {"version", std::string(config::version)},
-                {"website", std::string(config::website)}};
+    return json{{"author", std::string(config::k_author)},
+                {"description", std::string(config::k_app_info_description)},
+                {"name", std::string(config::k_product_name)},
+                {"version", std::string(config::k_version)},
+                {"website", std::string(config::k_website)}};
 }
 
 json platform_info() {
     // The machine this program runs on, reported as it is: the operating
     // system family, the processor architecture, and no Mica backdrop
     // (a Windows-only material).
-    return json{{"app_version", std::string(config::version)},
+    return json{{"app_version", std::string(config::k_version)},
                 {"arch", machine_arch()},
                 {"os", "linux"},
                 {"supports_mica", false}};
 }
 
 json api_config() {
-    return json{{"anon_key", std::string(config::backend::publishable_key)},
-                {"url", std::string(config::backend::url)}};
+    return json{{"anon_key", std::string(config::backend::k_publishable_key)},
+                {"url", std::string(config::backend::k_url)}};
 }
 
 json system_preferences(const char* lang) {

@@ -138,8 +138,8 @@ fw::menu_bar build_app_menu(const context::app_context& ctx) {
             item.about.name = ctx.package.name;
             item.about.version = ctx.package.version;
             item.about.authors = ctx.package.author;
-            item.about.comments = std::string(config::app_info_description);
-            item.about.website = std::string(config::website);
+            item.about.comments = std::string(config::k_app_info_description);
+            item.about.website = std::string(config::k_website);
         }
         bar.menus.back().items.push_back(std::move(item));
     }
@@ -153,7 +153,7 @@ fw::result<void> install_app_menu(fw::app& host, fw::window& win) {
 void handle_menu_event(fw::app& host, std::string_view id) {
     fw::window* main = host.get_webview_window("main");
     if (!main) return;
-    std::optional<std::string> js = menu_action_script(id, config::website);
+    std::optional<std::string> js = menu_action_script(id, config::k_website);
     if (!js) return;
     (void)main->eval(*js);  // fire and forget; failures stay silent
 }

@@ -25,7 +25,7 @@ struct script_case {
 };
 
 TEST(MenuActions, EachTextItemHasItsExactScript) {
-    const std::string site(tovik::config::website);
+    const std::string site(tovik::config::k_website);
     const script_case cases[] = {
         {"open-dashboard", "window.location.assign(\"/dashboard\");"},
         {"open-projects", "window.location.assign(\"/dashboard/projects\");"},

@@ -142,7 +142,7 @@ void gtk_app::exit() {
 void gtk_app::run_page_callback(std::string_view window_label, std::uint32_t id, const nlohmann::json& payload) {
     // The payload is JSON, which is also a valid script expression; nothing
     // else from outside enters the script.
-    std::string script = "window." + std::string(config::bridge::internals) + "?.runCallback(" +
+    std::string script = "window." + std::string(config::bridge::k_internals) + "?.runCallback(" +
                          std::to_string(id) + ", " + payload.dump() + ");";
     run_on_main([this, label = std::string(window_label), script = std::move(script)] {
         if (window* w = get_webview_window(label)) (void)w->eval(script);

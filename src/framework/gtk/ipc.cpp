@@ -76,7 +76,7 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& cont
 }
 
 std::vector<std::pair<std::string, std::string>> cors_headers(const std::string& origin) {
-    const std::string status_header(config::bridge::header_response_status);
+    const std::string status_header(config::bridge::k_header_response_status);
     return {{"Access-Control-Allow-Origin", origin},
             {"Access-Control-Allow-Methods", "POST, OPTIONS"},
             {"Access-Control-Allow-Headers", "*"},
@@ -156,11 +156,11 @@ struct ipc_transport::impl {
             return;
         }
 
-        const std::string prefix = std::string(config::bridge::ipc_scheme) + "://" +
-                                   std::string(config::bridge::ipc_host) + "/";
+        const std::string prefix = std::string(config::bridge::k_ipc_scheme) + "://" +
+                                   std::string(config::bridge::k_ipc_host) + "/";
         const std::string uri = webkit_uri_scheme_request_get_uri(request);
         auto headers = cors_headers(origin);
-        headers.emplace_back(std::string(config::bridge::header_response_status), "error");
+        headers.emplace_back(std::string(config::bridge::k_header_response_status), "error");
         if (!uri.starts_with(prefix) || (method && std::string_view(method) != "POST")) {
             finish(request, 400, "text/plain", "not a host command", headers);
             return;
@@ -168,8 +168,8 @@ struct ipc_transport::impl {
         std::string command = percent_decode(std::string_view(uri).substr(prefix.size()));
         if (auto cut = command.find_first_of("?#"); cut != std::string::npos) command.resize(cut);
 
-        if (!key_matches(header(config::bridge::header_invoke_key))) {
-            refuse_key(header(config::bridge::header_invoke_key));
+        if (!key_matches(header(config::bridge::k_header_invoke_key))) {
+            refuse_key(header(config::bridge::k_header_invoke_key));
             held.emplace_back(g_object_ptr<WebKitURISchemeRequest>(
                 static_cast<WebKitURISchemeRequest*>(g_object_ref(request))));
             return;
@@ -205,7 +205,7 @@ struct ipc_transport::impl {
         call.reply = reply_channel([app = &app, request, origin](reply answer) {
             app->run_on_main([request, origin, answer = std::move(answer)]() mutable {
                 auto h = cors_headers(origin);
-                h.emplace_back(std::string(config::bridge::header_response_status), answer.ok ? "ok" : "error");
+                h.emplace_back(std::string(config::bridge::k_header_response_status), answer.ok ? "ok" : "error");
                 finish(request, 200, answer.content_type, std::move(answer.body), h);
                 g_object_unref(request);
             });
@@ -283,7 +283,7 @@ void ipc_transport::drop_held_requests() {
 }
 
 void ipc_transport::install(WebKitWebContext* web_context, WebKitUserContentManager* content) {
-    const std::string scheme(config::bridge::ipc_scheme);
+    const std::string scheme(config::bridge::k_ipc_scheme);
     webkit_web_context_register_uri_scheme(
         web_context, scheme.c_str(),
         +[](WebKitURISchemeRequest* request, gpointer data) { static_cast<impl*>(data)->on_request(request); },

@@ -82,9 +82,9 @@ public:
         GVariantBuilder hints;
         g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
         // Lets the desktop show the application's name and icon with it.
-        const std::string desktop_entry(config::identifier);
+        const std::string desktop_entry(config::k_identifier);
         g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(desktop_entry.c_str()));
-        const std::string app_name(config::product_name);
+        const std::string app_name(config::k_product_name);
         const g_variant_ptr reply(g_dbus_connection_call_sync(
             bus.get(), k_bus_name, k_object_path, k_interface_name, "Notify",
             g_variant_new("(susssasa{sv}i)", app_name.c_str(), 0u, "", title.c_str(), body.c_str(), &actions,
