@@ -28,6 +28,9 @@ export async function createChapter(projectId: string, title?: string, id?: stri
  * keys other than `text` and `synopsis` (written by other versions or
  * features) survive the save.
  */
+/** The columns of a saved chapter read back after a save of its text. */
+const CHAPTER_COLUMNS_BUT_TEXT = "id, project_id, title, word_count, order_index, created_at, updated_at";
+
 export async function updateChapterContent(
   id: string,
   html: string,
@@ -53,9 +56,11 @@ export async function updateChapterContent(
   // A save made elsewhere than in the shared document (an offline save
   // replayed later) replaces the text the shared state holds.
   if (options.replacesSharedText) updates = withSharedStateCleared("chapters", updates);
-  const { data, error } = await client.from("chapters").update(updates).eq("id", id).select(CHAPTER_COLUMNS).single();
+  // The row comes back without its text, which is the `content` just sent:
+  // a long chapter's HTML need not travel back with every autosave.
+  const { data, error } = await client.from("chapters").update(updates).eq("id", id).select(CHAPTER_COLUMNS_BUT_TEXT).single();
   if (error) throw error;
-  return data as ChapterRow;
+  return { ...(data as ChapterRow), content };
 }
 
 export async function deleteChapter(id: string): Promise<void> {
