@@ -7,10 +7,11 @@ import { getSchema } from "@tiptap/core";
 import { generateJSON } from "@tiptap/html/server";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../../../web/editor/extensions";
-import { fromByteArray, seedClientId, toByteArray } from "../../../web/editor/collab/bytes";
+import { createClient } from "@supabase/supabase-js";
+import { byteArrayJsonObject, fromByteArray, seedClientId, toByteArray } from "../../../web/editor/collab/bytes";
 import { carryEdits, docOf, mergeBlocks } from "../../../web/editor/collab/carry";
 import { seedUpdateFromNode, SHARED_FIELD } from "../../../web/editor/collab/seed";
-import { SupabaseDocProvider, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
+import { SupabaseDocProvider, writeStateRow, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const quiet = { error: () => undefined, warn: () => undefined };
@@ -449,5 +450,53 @@ describe("co-editing provider", () => {
     for (const payload of [undefined, null, "x", [1, 300], [{}]]) deliver({ payload });
     assert.equal(b.doc.getText("t").toString(), "");
     assert.deepEqual(toByteArray(new Uint8Array([0, 255])), [0, 255]);
+  });
+});
+
+describe("the row write of a state through the client library", () => {
+  // The library's own query builder, with a fetch that records what would
+  // go over the wire: the body must be the state's JSON array of byte
+  // values exactly, the address and headers the library's.
+  const states = [
+    { name: "one byte", bytes: [0] },
+    { name: "every digit count", bytes: [0, 9, 10, 99, 100, 199, 200, 255] },
+    { name: "a longer state", bytes: Array.from({ length: 5000 }, (_, i) => (i * 7919) % 256) },
+  ];
+  for (const { name, bytes } of states) {
+    for (const conditional of [false, true]) {
+      it(`sends ${name}${conditional ? " only while a state is stored" : ""}`, async () => {
+        const sent: { url: string; method?: string; headers: Headers; body: string }[] = [];
+        const client = createClient("http://backend.test", "public-key", {
+          auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+          realtime: { transport: class {} as never },
+          global: {
+            fetch: async (input: string | URL | Request, init?: RequestInit) => {
+              sent.push({ url: String(input), method: init?.method, headers: new Headers(init?.headers), body: new TextDecoder().decode(init?.body as Uint8Array) });
+              return new Response(JSON.stringify([{ id: "row-1" }]), { status: 200, headers: { "Content-Type": "application/json" } });
+            },
+          },
+        });
+        const state = new Uint8Array(bytes);
+        const result = await writeStateRow(client as unknown as CollabClient, { tableName: "chapters", columnName: "document_state", id: "row-1" }, state, conditional);
+        assert.equal(result.error, null);
+        assert.deepEqual(result.data, [{ id: "row-1" }]);
+        assert.equal(sent.length, 1);
+        const [request] = sent;
+        assert.equal(request.method, "PATCH");
+        assert.equal(request.body, JSON.stringify({ document_state: bytes }));
+        const url = new URL(request.url);
+        assert.equal(url.pathname, "/rest/v1/chapters");
+        assert.equal(url.searchParams.get("id"), "eq.row-1");
+        assert.equal(url.searchParams.get("select"), "id");
+        assert.equal(url.searchParams.get("document_state"), conditional ? "not.is.null" : null);
+        assert.equal(request.headers.get("apikey"), "public-key");
+        assert.match(request.headers.get("prefer") ?? "", /return=representation/);
+        assert.equal(request.headers.get("content-type"), "application/json");
+      });
+    }
+  }
+
+  it("refuses a key that would need escaping", () => {
+    for (const key of ["", "a\"b", "1st", "a b"]) assert.throws(() => byteArrayJsonObject(key, new Uint8Array([1])), /not a plain column name/);
   });
 });

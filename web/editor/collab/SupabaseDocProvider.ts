@@ -1,6 +1,6 @@
 import * as awarenessProtocol from "y-protocols/awareness";
 import * as Y from "yjs";
-import { base64ToBytes, bytesToBase64, fromByteArray, toByteArray } from "./bytes";
+import { base64ToBytes, byteArrayJsonObject, bytesToBase64, fromByteArray, toByteArray } from "./bytes";
 import { deleteRangeUpdate, docOf, holdsUpdate, type CarrySources } from "./carry";
 
 /**
@@ -33,6 +33,13 @@ export interface CollabClient {
         select(columns: string): PromiseLike<CollabQueryResult>;
       };
     };
+    /**
+     * The function the table's requests are sent through, when the client
+     * has one of its own (the client library's adds the signed-in token).
+     * When present, the row write of the state sends a body made here (see
+     * `writeRow`).
+     */
+    fetch?: (input: string | URL | Request, init?: RequestInit) => Promise<Response>;
   };
   channel(name: string, options?: { config?: { broadcast?: { self?: boolean; ack?: boolean } } }): CollabChannel;
   removeChannel(channel: CollabChannel): unknown;
@@ -183,6 +190,37 @@ function defaultStorage(): SupabaseDocProviderOptions["storage"] {
   } catch {
     return null;
   }
+}
+
+/**
+ * One write of a whole state into its record's row (only while the row
+ * holds a state, when `conditional`), answering the ids of the rows
+ * written. A long text's state is megabytes as a JSON array of byte values;
+ * when the table query sends through a fetch function of its own, the
+ * client library still makes the address and the headers and reads the
+ * answer, but the body it would stringify value by value from a list of
+ * numbers is replaced by the same JSON text made in one pass over the bytes
+ * (`byteArrayJsonObject`).
+ */
+export function writeStateRow(
+  client: CollabClient,
+  config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">,
+  state: Uint8Array,
+  conditional: boolean,
+): PromiseLike<CollabQueryResult> {
+  const column = config.columnName;
+  const table = client.from(config.tableName);
+  const send = table.fetch;
+  let value: unknown;
+  if (typeof send === "function") {
+    const body = byteArrayJsonObject(column, state);
+    table.fetch = (input, init) => send(input, init?.method === "PATCH" ? { ...init, body } : init);
+    value = [];
+  } else {
+    value = toByteArray(state);
+  }
+  const row = table.update({ [column]: value }).eq("id", config.id);
+  return (conditional ? row.not(column, "is", null) : row).select("id");
 }
 
 /**
@@ -692,10 +730,7 @@ export class SupabaseDocProvider {
       }
     };
     Promise.resolve()
-      .then(() => {
-        const row = this.supabase.from(this.config.tableName).update({ [this.config.columnName]: toByteArray(state) }).eq("id", this.config.id);
-        return (conditional ? row.not(this.config.columnName, "is", null) : row).select("id");
-      })
+      .then(() => writeStateRow(this.supabase, this.config, state, conditional))
       .then(
         (result) => {
           if (result?.error) {

@@ -12,6 +12,38 @@ export function toByteArray(bytes: Uint8Array): number[] {
 }
 
 /**
+ * `{"<key>":[…]}`, the byte values of `bytes` as a JSON array under `key`,
+ * written straight into UTF-8 bytes. The row write of a long text's state
+ * sends over two megabytes of such text; handed to the client library as a
+ * list of numbers, it was turned into text value by value (the library
+ * stringifies with a replacer function), a task of hundreds of milliseconds
+ * that the typing waited behind. Here it is one pass over the bytes, and
+ * the result goes into the request as it is. `key` must be a plain column
+ * name (letters, digits and "_"), which needs no escaping.
+ */
+export function byteArrayJsonObject(key: string, bytes: Uint8Array): Uint8Array<ArrayBuffer> {
+  if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) throw new Error(`not a plain column name: ${key}`);
+  const head = `{"${key}":[`;
+  let size = head.length + 2 + Math.max(0, bytes.length - 1);
+  for (let i = 0; i < bytes.length; i += 1) size += bytes[i] >= 100 ? 3 : bytes[i] >= 10 ? 2 : 1;
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (let i = 0; i < head.length; i += 1) out[at++] = head.charCodeAt(i);
+  for (let i = 0; i < bytes.length; i += 1) {
+    if (i > 0) out[at++] = 44; // ","
+    const value = bytes[i];
+    if (value >= 100) {
+      out[at++] = 48 + Math.floor(value / 100);
+      out[at++] = 48 + (Math.floor(value / 10) % 10);
+    } else if (value >= 10) out[at++] = 48 + Math.floor(value / 10);
+    out[at++] = 48 + (value % 10);
+  }
+  out[at++] = 93; // "]"
+  out[at++] = 125; // "}"
+  return out;
+}
+
+/**
  * A stored or received value as bytes; null when it holds no state (absent,
  * null, empty) or is not a list of byte values.
  */
