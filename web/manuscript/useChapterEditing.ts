@@ -145,7 +145,13 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
           },
           (error: unknown) => {
             if (error instanceof ChapterGoneError) keepGoneText(entry);
-            else setErrorMessage(messageOf(error, latest.current.t("ms.error.save")));
+            else {
+              // The draft stays while saves fail, also if another page of
+              // this chapter removed it meanwhile (a chapter left since was
+              // written at the switch, with its latest text).
+              if (loadedRef.current === entry.id) writeDraft({ id: entry.id, ...currentRef.current });
+              setErrorMessage(messageOf(error, latest.current.t("ms.error.save")));
+            }
           },
         )
         .finally(() => {
@@ -191,7 +197,7 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
       if (!force && running.current.has(id)) return;
       stopTimer("retry");
       const entry = { id, ...currentRef.current };
-      writeDraft(entry);
+      writeDraft(entry, { unlessWritten: !force });
       send(entry);
     },
     [isDirty, send],
