@@ -25,22 +25,31 @@ export function byteArrayJsonObject(key: string, bytes: Uint8Array): Uint8Array<
   if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) throw new Error(`not a plain column name: ${key}`);
   const head = `{"${key}":[`;
   let size = head.length + 2 + Math.max(0, bytes.length - 1);
-  for (let i = 0; i < bytes.length; i += 1) size += bytes[i] >= 100 ? 3 : bytes[i] >= 10 ? 2 : 1;
+  for (let i = 0; i < bytes.length; i += 1) size += DIGIT_COUNT[bytes[i]];
   const out = new Uint8Array(size);
   let at = 0;
   for (let i = 0; i < head.length; i += 1) out[at++] = head.charCodeAt(i);
   for (let i = 0; i < bytes.length; i += 1) {
     if (i > 0) out[at++] = 44; // ","
     const value = bytes[i];
-    if (value >= 100) {
-      out[at++] = 48 + Math.floor(value / 100);
-      out[at++] = 48 + (Math.floor(value / 10) % 10);
-    } else if (value >= 10) out[at++] = 48 + Math.floor(value / 10);
-    out[at++] = 48 + (value % 10);
+    const count = DIGIT_COUNT[value];
+    if (count === 3) out[at++] = DIGITS[value * 3];
+    if (count >= 2) out[at++] = DIGITS[value * 3 + 1];
+    out[at++] = DIGITS[value * 3 + 2];
   }
   out[at++] = 93; // "]"
   out[at++] = 125; // "}"
   return out;
+}
+
+// Each byte value's decimal digits (three places, right-aligned) and their count.
+const DIGITS = new Uint8Array(256 * 3);
+const DIGIT_COUNT = new Uint8Array(256);
+for (let value = 0; value < 256; value += 1) {
+  DIGITS[value * 3] = 48 + Math.floor(value / 100);
+  DIGITS[value * 3 + 1] = 48 + (Math.floor(value / 10) % 10);
+  DIGITS[value * 3 + 2] = 48 + (value % 10);
+  DIGIT_COUNT[value] = value >= 100 ? 3 : value >= 10 ? 2 : 1;
 }
 
 /**

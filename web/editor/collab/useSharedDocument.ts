@@ -43,12 +43,16 @@ export interface SharedDocument {
 const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
 
 /**
- * Quiet time before an editor's shared state is written to the row. The
- * whole state of a long chapter is large (about 600 KB for 100,000 words);
- * encoding and sending it inside every keystroke cost more than the
- * keystroke itself. Each change still reaches the others at once.
+ * Quiet time before an editor's shared state is written to the row (while
+ * typing goes on, at the latest four times that after the first change not
+ * written). The whole state of a long chapter is large (about 600 KB for
+ * 100,000 words, over 2 MB as the row's JSON), and each write costs the page
+ * its encoding and its upload: after every short pause in typing it was a
+ * large part of the page's work. Each change still reaches the others at
+ * once; the row serves those who open the record later, and the chapter's
+ * text is saved on its own 1500 ms after typing pauses.
  */
-const WRITE_DELAY_MS = 500;
+const WRITE_DELAY_MS = 1500;
 
 /**
  * How an editor's provider paces the row writes and the periodic broadcasts
