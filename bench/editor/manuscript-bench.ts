@@ -365,6 +365,8 @@ async function main() {
       { polling: 100, timeout: 20000 },
     );
     console.log("second editor on the chapter received the typed text");
+    // A save of the second editor may still be passing the request relay.
+    await secondContext.unrouteAll({ behavior: "ignoreErrors" });
     await secondContext.close();
 
     // The floor: the browser's own cost of a keystroke in one editable

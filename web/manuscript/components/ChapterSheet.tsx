@@ -106,7 +106,7 @@ export function ChapterSheet({ loadedId, title, text, opened, editable, focusMod
             currentUser={currentUser}
           />
         ) : null}
-        {appearance.pageBreaks ? <PageBreaks sheetRef={sheetRef} pageHeightMm={appearance.height} version={`${loadedId}:${text}`} /> : null}
+        {appearance.pageBreaks ? <PageBreaks sheetRef={sheetRef} pageHeightMm={appearance.height} version={`${loadedId}:${text.length}`} /> : null}
       </div>
       <p className="text-[0.7rem] font-semibold uppercase tracking-wide text-[var(--text-tertiary)]" data-layout-caption="">
         {layoutCaption(appearance.preset, appearance.width, appearance.height)}
