@@ -6,8 +6,8 @@
 //   node --import tsx bench/lore-diagram/diagram-bench.ts [--opens N] [--drags N] [--profile]
 //
 // Opening is timed from the click on the entry's row in the list (another
-// entry being open) to the end of the first frame that shows all 500 nodes
-// on the canvas. Dragging moves one node by 300 px in 60 pointer steps,
+// entry being open) to the end of the first frame after all 500 nodes have
+// been drawn and measured (the canvas then keeps only those in view). Dragging moves one node by 300 px in 60 pointer steps,
 // each step sent when the previous frame has been drawn; the page counts
 // the frames drawn during the drag and the time between them, so the frame
 // rate is what a person would see. Chromium runs without a frame-rate
@@ -91,6 +91,14 @@ async function frameWhen(page: Page, condition: string): Promise<number> {
   })`) as Promise<number>;
 }
 
+/**
+ * The diagram of entry `id` is drawn: every node has been drawn and measured
+ * (the minimap shows measured nodes only), and the canvas shows the nodes
+ * of its fitted view (the only ones it keeps drawn).
+ */
+const DRAWN = (id: string) =>
+  `document.querySelectorAll('[data-lore-detail="${id}"] .react-flow__minimap-node').length >= ${NODES} && document.querySelectorAll('[data-lore-detail="${id}"] .react-flow__node').length > 0`;
+
 async function openTimes(page: Page, big: string, small: string): Promise<number[]> {
   const times: number[] = [];
   for (let i = 0; i < OPENS; i++) {
@@ -98,15 +106,20 @@ async function openTimes(page: Page, big: string, small: string): Promise<number
     await page.locator(`[data-lore-detail="${small}"] [data-lore-diagram]`).waitFor();
     await page.waitForTimeout(300);
     const start = (await page.evaluate("performance.now()")) as number;
-    const done = frameWhen(page, `document.querySelectorAll('[data-lore-detail="${big}"] .react-flow__node').length >= ${NODES}`);
+    const done = frameWhen(page, DRAWN(big));
     await page.locator(`[data-entry-row="${big}"]`).click();
     times.push((await done) - start);
   }
   return times;
 }
 
+/** Where a drag takes hold of a node: the middle of its width, 8 px below its top edge. */
+const GRAB = "{ x: r.left + r.width / 2, y: r.top + 8 }";
+
 async function dragFrames(page: Page, id: string): Promise<number[]> {
-  const box = (await page.locator(`.react-flow__node[data-id="${id}"]`).boundingBox())!;
+  const node = page.locator(`.react-flow__node[data-id="${id}"]`);
+  const before = await node.evaluate((el) => (el as HTMLElement).style.transform);
+  const { x, y } = (await page.evaluate(`(() => { const r = document.querySelector('.react-flow__node[data-id="${id}"]').getBoundingClientRect(); return ${GRAB}; })()`)) as { x: number; y: number };
   const gaps: number[] = [];
   await page.evaluate(`(() => {
     window.__frames = [];
@@ -117,8 +130,6 @@ async function dragFrames(page: Page, id: string): Promise<number[]> {
     }
     requestAnimationFrame(tick);
   })()`);
-  const x = box.x + box.width / 2;
-  const y = box.y + 8;
   await page.mouse.move(x, y);
   await page.mouse.down();
   for (let step = 1; step <= 60; step++) {
@@ -128,6 +139,9 @@ async function dragFrames(page: Page, id: string): Promise<number[]> {
   await page.mouse.up();
   const frames = (await page.evaluate("(() => { window.__run = false; return window.__frames; })()")) as number[];
   for (let i = 1; i < frames.length; i++) gaps.push(frames[i] - frames[i - 1]);
+  // A pointer that lands on something drawn over the node (the toolbar, a
+  // connection point) moves nothing, and its frames say nothing of a drag.
+  if ((await node.evaluate((el) => (el as HTMLElement).style.transform)) === before) throw new Error(`dragging ${id} did not move it`);
   return gaps;
 }
 
@@ -212,11 +226,19 @@ async function main() {
     await page.locator(`[data-lore-detail="${big}"] [data-lore-diagram]`).scrollIntoViewIfNeeded();
     const gaps: number[] = [];
     const fps: number[] = [];
-    // Nodes drawn inside the canvas: a drag that starts off screen would pan.
+    // Nodes drawn inside the canvas (a drag that starts off screen would
+    // pan) whose grab point is the node itself: not the toolbar drawn over
+    // the canvas, a connection point (which would draw a line) or a button.
     const inView = (await page.evaluate(`(() => {
       const frame = document.querySelector('[data-lore-detail="${big}"] .react-flow').getBoundingClientRect();
       return [...document.querySelectorAll('[data-lore-detail="${big}"] .react-flow__node')]
-        .filter((el) => { const r = el.getBoundingClientRect(); return r.left > frame.left + 10 && r.right < frame.left + frame.width / 2 && r.top > frame.top + 10 && r.bottom < frame.bottom - 80; })
+        .filter((el) => {
+          const r = el.getBoundingClientRect();
+          if (!(r.left > frame.left + 10 && r.right < frame.left + frame.width / 2 && r.top > frame.top + 10 && r.bottom < frame.bottom - 80)) return false;
+          const grab = ${GRAB};
+          const hit = document.elementFromPoint(grab.x, grab.y);
+          return hit !== null && el.contains(hit) && hit.closest(".react-flow__handle, .nodrag") === null;
+        })
         .map((el) => el.getAttribute("data-id"));
     })()`)) as string[];
     if (inView.length < DRAGS) throw new Error(`only ${inView.length} nodes in view`);

@@ -68,8 +68,13 @@ const BORDER_DOTS: GraphBackground = { gap: 20, size: 1.2, color: "var(--border-
  * diagrams): controlled node and edge lists, fitted into view when it
  * opens, panned by dragging and zoomed by wheel, pinch and double click
  * (all off while locked), a dotted background, a minimap and zoom controls.
- * Its colours follow the system's light or dark setting. Animated edges
- * hold still while nodes are dragged (see graph-canvas.css). The canvas's own delete key is off: pages decide what a deletion removes.
+ * Its colours follow the system's light or dark setting. Only the nodes
+ * and lines inside the view are drawn (every node is drawn once when it
+ * arrives, to be measured), so a diagram of hundreds of nodes costs what
+ * its visible part costs while it is dragged, panned or animated; the
+ * minimap still shows every node. Animated edges hold still while nodes are
+ * dragged (see graph-canvas.css). The canvas's own delete key is off:
+ * pages decide what a deletion removes.
  * Pages that need to change a node's data from inside a node (a label typed
  * in place) wrap this frame in the canvas's provider.
  */
@@ -122,6 +127,7 @@ export function GraphCanvas<N extends Node, E extends Edge>({
         nodesConnectable={!readOnly}
         elementsSelectable={!readOnly}
         deleteKeyCode={null}
+        onlyRenderVisibleElements
         fitView
         panOnDrag={!locked}
         zoomOnScroll={!locked}

@@ -1,7 +1,7 @@
 "use client";
 
 import { ArrowLeft, ImageIcon, Loader2, Trash2 } from "lucide-react";
-import { useState } from "react";
+import { useCallback, useState } from "react";
 import { useImageAddress } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
@@ -53,6 +53,8 @@ export function LoreDetail({ entry, draft, dirty, canWrite, deleting, banner, on
   const reference = useImageAddress(a.diagram_image_url);
   const setField = (change: Partial<Omit<LoreDraft, "attributes">>) => onChange((d) => ({ ...d, ...change }));
   const setAttribute = (key: LoreAttributeKey, value: string) => onChange((d) => ({ ...d, attributes: { ...d.attributes, [key]: value } }));
+  // Kept the same across renders so that typing in the fields above leaves the diagram's canvas alone.
+  const setDiagram = useCallback((text: string) => onChange((d) => ({ ...d, attributes: { ...d.attributes, diagram_data: text } })), [onChange]);
 
   return (
     <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-lore-detail={entry.id}>
@@ -144,7 +146,7 @@ export function LoreDetail({ entry, draft, dirty, canWrite, deleting, banner, on
           </PageSection>
         </div>
         <PageSection title={t("lore.diagram.title")}>
-          <LoreDiagramEditor initialData={a.diagram_data} onChange={(text) => setAttribute("diagram_data", text)} readOnly={!canWrite} />
+          <LoreDiagramEditor initialData={a.diagram_data} onChange={setDiagram} readOnly={!canWrite} />
         </PageSection>
       </div>
       {picking && canWrite ? (

@@ -2,7 +2,7 @@
 
 import { addEdge, type Connection, type EdgeChangeset, type NodeChangeset, ReactFlowProvider } from "@xyflow/react";
 import { Box, Circle, Diamond, Image as ImageIcon, Target, Trash2, Zap } from "lucide-react";
-import { type ReactNode, useCallback, useEffect, useRef, useState } from "react";
+import { type ReactNode, memo, useCallback, useEffect, useRef, useState } from "react";
 import { GraphCanvas } from "@/web/graph";
 import { DiagramWritable, LORE_NODE_TYPES } from "./LoreNodes";
 import { canConnect, canonicalDiagram, type LoreEdge, type LoreNode, type LoreNodeKind, newNode, readDiagram, removeSelected, writeDiagram } from "./diagram-model";
@@ -32,15 +32,16 @@ const minimapColor = (node: LoreNode) => (node.selected ? "var(--primary)" : "va
  * The node diagram of a lore entry. It holds the canvas's lists and reports
  * the diagram's text whenever its content changes; moving a node reports
  * once, when the drag ends, and measuring or selecting reports nothing, so
- * a diagram that is only looked at is never written.
+ * a diagram that is only looked at is never written. It renders again
+ * only when its own props change, not with every edit of the page around it.
  */
-export function LoreDiagramEditor(props: LoreDiagramEditorProps) {
+export const LoreDiagramEditor = memo(function LoreDiagramEditor(props: LoreDiagramEditorProps) {
   return (
     <ReactFlowProvider>
       <DiagramCanvas {...props} />
     </ReactFlowProvider>
   );
-}
+});
 
 function DiagramCanvas({ initialData, onChange, readOnly = false }: LoreDiagramEditorProps) {
   const [diagram, setDiagram] = useState(() => readDiagram(initialData));
