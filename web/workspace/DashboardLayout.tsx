@@ -46,6 +46,35 @@ function WaitingCard() {
   );
 }
 
+// Prefetching the route of every module downloads and reads the scripts of
+// some twenty pages. Done at mount, it competes with the page being opened,
+// for the connections to the site and for the script thread, while that
+// page waits for its own scripts, the session and the workspace. So the
+// prefetch is asked for once the opened page had time to settle: after the
+// document's load event, a pause, and an idle moment of the browser.
+const PREFETCH_PAUSE_MS = 1500;
+const PREFETCH_IDLE_TIMEOUT_MS = 2000;
+
+/** Runs `work` once the opened page has settled; the returned function cancels it. */
+function afterTheOpenedPage(work: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let idle: number | undefined;
+  const whenIdle = () => {
+    if (typeof window.requestIdleCallback === "function") idle = window.requestIdleCallback(work, { timeout: PREFETCH_IDLE_TIMEOUT_MS });
+    else work();
+  };
+  const pause = () => {
+    timer = setTimeout(whenIdle, PREFETCH_PAUSE_MS);
+  };
+  if (document.readyState === "complete") pause();
+  else window.addEventListener("load", pause, { once: true });
+  return () => {
+    window.removeEventListener("load", pause);
+    clearTimeout(timer);
+    if (idle !== undefined) window.cancelIdleCallback(idle);
+  };
+}
+
 /**
  * The layout of every workspace route: keeps signed-out users out, starts
  * the account's bootstrap, mounts the workspace state and draws the frame.
@@ -69,8 +98,10 @@ export function DashboardLayout({ children }: { children: ReactNode }) {
     setSidebarWidth(parseSidebarWidth(readStored(SIDEBAR_WIDTH_KEY)));
     setSidebarHidden(readStored(SIDEBAR_HIDDEN_KEY) === "true");
     setDashboardMode(parseDashboardMode(readStored(DASHBOARD_MODE_KEY)));
-    for (const entry of NAV_ITEMS) router.prefetch(entry.href);
-    router.prefetch("/login");
+    return afterTheOpenedPage(() => {
+      for (const entry of NAV_ITEMS) router.prefetch(entry.href);
+      router.prefetch("/login");
+    });
     // Runs once per mount: the stored preferences are read when the layout appears.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);

@@ -10,7 +10,7 @@ import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { MediaPickerDialog } from "@/web/manuscript";
 import { PageButton, PageIconButton, PageSection, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
-import { BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
+import { BibleRichText, StoredTextPreview, useBibleMentionItems } from "../shared/BibleRichText";
 import { type CharacterDraft, type CharacterTextKey, type CharacterVariant, backpackOf, nextVariantLabel, plainText } from "./character-model";
 import { useStagedCount } from "./useStagedCount";
 
@@ -91,7 +91,7 @@ export function CharacterDetail(props: CharacterDetailProps) {
   const staged = useStagedCount(RICH_TEXT_ORDER.length);
   const richText = (key: RichTextKey, placeholder: string, minHeight: string) => {
     const value = key === "description" ? draft.description : draft.attributes[key];
-    if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <FieldPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
+    if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
     return (
       <BibleRichText
         value={value}
@@ -374,16 +374,6 @@ function VariantCard({
         }}
         className="w-full bg-transparent text-center text-[0.8rem] font-bold text-[var(--text-primary)] outline-none"
       />
-    </div>
-  );
-}
-
-/** A rich-text field before its editor mounts: its text, or its placeholder, in the editor's place. */
-function FieldPreview({ html, placeholder, minHeight }: { html: string; placeholder: string; minHeight: string }) {
-  const text = plainText(html);
-  return (
-    <div data-field-preview="" style={{ minHeight }} className="whitespace-pre-wrap text-[0.9rem] leading-[1.6] text-[var(--text-primary)]">
-      {text || <span className="text-[var(--text-tertiary)]">{placeholder}</span>}
     </div>
   );
 }
