@@ -10,7 +10,7 @@ import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { MediaPickerDialog } from "@/web/manuscript";
 import { PageButton, PageIconButton, PageSection, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
-import { BibleRichText, StoredTextPreview, useBibleMentionItems } from "../shared/BibleRichText";
+import { BibleRichText, StoredTextPreview, useBibleEditorLoaded, useBibleMentionItems } from "../shared/BibleRichText";
 import { type CharacterDraft, type CharacterTextKey, type CharacterVariant, backpackOf, nextVariantLabel, plainText } from "./character-model";
 import { useStagedCount } from "./useStagedCount";
 
@@ -85,10 +85,10 @@ export function CharacterDetail(props: CharacterDetailProps) {
   };
 
   const detailPill: SaveState = pillState === "saved" && dirty ? "idle" : pillState;
-  // The seven editors mount one per task, in the order the eye meets them;
-  // until its editor is there a field shows its text, which cannot be typed
-  // into, so nothing typed is lost.
-  const staged = useStagedCount(RICH_TEXT_ORDER.length);
+  // The seven editors mount one per task, in the order the eye meets them,
+  // once the editor's modules have loaded; until its editor is there a field
+  // shows its text, which cannot be typed into, so nothing typed is lost.
+  const staged = useStagedCount(RICH_TEXT_ORDER.length, 1, useBibleEditorLoaded());
   const richText = (key: RichTextKey, placeholder: string, minHeight: string) => {
     const value = key === "description" ? draft.description : draft.attributes[key];
     if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;

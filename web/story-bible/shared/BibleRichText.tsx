@@ -27,6 +27,11 @@ export function preloadBibleEditor(): void {
   );
 }
 
+/** Whether the editor's modules are there: a view that mounts its editors one at a time starts once they are. */
+export function useBibleEditorLoaded(): boolean {
+  return useEditorModule() !== null;
+}
+
 /** The editor's modules once loaded; null until then (and after a failed download, until the field mounts again). */
 function useEditorModule(): EditorModule | null {
   const [loaded, setLoaded] = useState(editorModule);
