@@ -5,14 +5,28 @@
 // The dynamic import names the editor's own module, not this library's
 // index, so that nothing else of the library comes with it.
 
-/** Loads the editor's modules once; later calls share the same promise. */
-let loading: Promise<typeof import("./RichTextEditor")> | null = null;
+type EditorModule = typeof import("./RichTextEditor");
 
-export function loadRichTextEditor(): Promise<typeof import("./RichTextEditor")> {
-  loading ??= import("./RichTextEditor").catch((error: unknown) => {
-    // A failed download (the network dropped) may be tried again later.
-    loading = null;
-    throw error;
-  });
+let loading: Promise<EditorModule> | null = null;
+let loaded: EditorModule | null = null;
+
+/** Loads the editor's modules once; later calls share the same promise. */
+export function loadRichTextEditor(): Promise<EditorModule> {
+  loading ??= import("./RichTextEditor").then(
+    (module) => {
+      loaded = module;
+      return module;
+    },
+    (error: unknown) => {
+      // A failed download (the network dropped) may be tried again later.
+      loading = null;
+      throw error;
+    },
+  );
   return loading;
+}
+
+/** The editor's modules when they have already loaded, else null (without starting a load). */
+export function loadedRichTextEditor(): EditorModule | null {
+  return loaded;
 }

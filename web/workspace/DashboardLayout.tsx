@@ -2,6 +2,7 @@
 
 import { motion } from "motion/react";
 import { useRouter } from "next/navigation";
+import { loadRichTextEditor } from "@/web/editor";
 import { Suspense, useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { getSupabase, isSupabaseConfigured } from "@/web/foundation/backend/supabase";
 import { bootstrapWorkspaceForCurrentUser, getCurrentUser } from "@/web/foundation/data";
@@ -21,7 +22,7 @@ import {
   writeStored,
   type DashboardMode,
 } from "./layout-state";
-import { NAV_ITEMS } from "./navigation";
+import { getNavItemBySegment, NAV_ITEMS, type DashboardModule } from "./navigation";
 import { RingSpinner } from "./page-kit";
 import { authEventAction } from "./sign-in-gate";
 import { useSidebarResize } from "./use-sidebar-resize";
@@ -75,6 +76,21 @@ function afterTheOpenedPage(work: () => void): () => void {
   };
 }
 
+// These pages open an entry at once and show its fields in rich-text
+// editors, whose modules are the largest part of their scripts. Those
+// modules start loading at mount, while the session and the workspace are
+// still on their way, instead of after the first snapshot, when the page
+// itself first runs.
+const OPENS_IN_EDITORS: ReadonlySet<DashboardModule> = new Set(["characters", "locations", "items", "lore"]);
+
+function preloadEditorForRoute(pathname: string): void {
+  const module = getNavItemBySegment(pathname.split("/").filter(Boolean)[1])?.id;
+  if (!module || !OPENS_IN_EDITORS.has(module)) return;
+  loadRichTextEditor().catch(() => {
+    // The page loads the editor again when a field needs it, and reports a failure there.
+  });
+}
+
 /**
  * The layout of every workspace route: keeps signed-out users out, starts
  * the account's bootstrap, mounts the workspace state and draws the frame.
@@ -94,6 +110,7 @@ export function DashboardLayout({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     setMounted(true);
+    preloadEditorForRoute(window.location.pathname);
     setIsDesktopApp(isDesktopHost());
     setSidebarWidth(parseSidebarWidth(readStored(SIDEBAR_WIDTH_KEY)));
     setSidebarHidden(readStored(SIDEBAR_HIDDEN_KEY) === "true");

@@ -6,16 +6,10 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { addressWithId, EntryPageLoading, useShownSaveState, useWorldEntryEditing } from "@/web/entry-kit";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { PageButton, PageHeader, PageShell, SaveStatusPill } from "@/web/workspace";
-import { BiblePage, preloadBibleEditor } from "../shared/BibleRichText";
+import { BiblePage } from "../shared/BibleRichText";
 import { CharacterDetail } from "./CharacterDetail";
 import { CharacterList } from "./CharacterList";
 import { type CharacterDraft, characterAttributes, characterFilter, readCharacterDraft, sameCharacterDraft } from "./character-model";
-
-// The open character's fields need the editor, whose modules are the
-// largest part of this page: they download and load while the session and
-// the workspace are still on their way, and the fields show their text
-// until they are there.
-if (typeof window !== "undefined") preloadBibleEditor();
 
 const QUIET_MS = 1500;
 /** How long the page shows "Saved" after a success. */

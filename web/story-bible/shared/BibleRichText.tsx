@@ -1,7 +1,7 @@
 "use client";
 
 import { type ReactNode, Suspense, useEffect, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider, loadRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { EditorServicesProvider, loadedRichTextEditor, loadRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
@@ -10,22 +10,10 @@ import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
 /** What the editors of the story-bible pages get from the application. */
 export const BIBLE_EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
 
-// The editor's modules load after the page has shown its entries (see
-// `loadRichTextEditor`); until they are there each field shows its text.
+// The editor's modules load apart from the page (see `loadRichTextEditor`;
+// the workspace shell starts loading them early for the pages that open an
+// entry at once); until they are there each field shows its text.
 type EditorModule = Awaited<ReturnType<typeof loadRichTextEditor>>;
-let editorModule: EditorModule | null = null;
-
-/** Starts loading the editor's modules, so that they are there (or on their way) by the time an entry opens. */
-export function preloadBibleEditor(): void {
-  void loadRichTextEditor().then(
-    (loaded) => {
-      editorModule = loaded;
-    },
-    () => {
-      // The field that needs the editor asks again and reports the failure.
-    },
-  );
-}
 
 /** Whether the editor's modules are there: a view that mounts its editors one at a time starts once they are. */
 export function useBibleEditorLoaded(): boolean {
@@ -34,13 +22,12 @@ export function useBibleEditorLoaded(): boolean {
 
 /** The editor's modules once loaded; null until then (and after a failed download, until the field mounts again). */
 function useEditorModule(): EditorModule | null {
-  const [loaded, setLoaded] = useState(editorModule);
+  const [loaded, setLoaded] = useState<EditorModule | null>(loadedRichTextEditor);
   useEffect(() => {
     if (loaded) return;
     let alive = true;
     loadRichTextEditor().then(
       (module) => {
-        editorModule = module;
         if (alive) setLoaded(module);
       },
       (error: unknown) => console.error("Failed to load the editor", error),
