@@ -4,7 +4,13 @@
 // letter typed into its search. Run by hand through run.sh; nothing here is
 // a test.
 //
-//   node --import tsx bench/characters/characters-bench.ts [--count N] [--loads N]
+//   node --import tsx bench/characters/characters-bench.ts [--count N] [--loads N] [--profile FILE]
+//
+// --profile FILE: one more load after the measured ones, under the
+// browser's sampling profiler; the profile goes to FILE (open it in the
+// browser's performance panel) and a summary to the output: the long tasks,
+// the scripts and backend requests with their times, and the functions and
+// scripts that took the most time of their own.
 //
 // Interactive: from the navigation's start (the page's time origin) to the
 // end of the last long task (over 50 ms) before the first half second
@@ -21,7 +27,8 @@
 // clearing the search, when all the cards come back. Frames are not held
 // back to the display's rate (no frame-rate limit), so the number is the
 // page's own work; one frame at 60 Hz is the goal.
-import type { Page } from "playwright-core";
+import { writeFile } from "node:fs/promises";
+import type { BrowserContext, Page } from "playwright-core";
 import { launchBrowser } from "../../tests/e2e/support/harness";
 import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
 
@@ -32,6 +39,10 @@ const option = (name: string, fallback: number) => {
 };
 const COUNT = option("--count", 2000);
 const LOADS = option("--loads", 5);
+const PROFILE = (() => {
+  const at = args.indexOf("--profile");
+  return at >= 0 ? args[at + 1] : null;
+})();
 const GOAL_INTERACTIVE_MS = 1000;
 const FRAME_MS = 1000 / 60;
 
@@ -135,6 +146,77 @@ function report(label: string, values: number[], goal: number) {
   console.log(`${label.padEnd(40)} n=${String(values.length).padStart(2)}  median ${ms(p50)}  p95 ${ms(percentile(values, 95))}  max ${ms(max)}  (goal < ${ms(goal)}: ${max < goal ? "met" : p50 < goal ? "met at the median" : "NOT met"})`);
 }
 
+interface ProfileNode {
+  id: number;
+  callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number };
+  children?: number[];
+}
+interface CpuProfile {
+  nodes: ProfileNode[];
+  samples: number[];
+  timeDeltas: number[];
+}
+
+const shortUrl = (url: string) => (url ? url.replace(/^https?:\/\/[^/]+/, "").replace(/\?.*$/, "") : "(native)");
+
+/** One load of the page under the sampling profiler, written to `file` and summed up on the output. */
+async function profiledLoad(context: BrowserContext, origin: string, file: string) {
+  const page = await context.newPage();
+  await page.addInitScript(PAGE_PROBES);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  await cdp.send("Profiler.start");
+  await page.goto(`${origin}/dashboard/characters`);
+  await page.waitForFunction("window.__shown !== undefined", undefined, { polling: 20, timeout: 60000 });
+  await page.waitForTimeout(1500);
+  const pageNow = (await page.evaluate("performance.now()")) as number;
+  const { profile } = (await cdp.send("Profiler.stop")) as unknown as { profile: CpuProfile & { endTime: number } };
+  // The profile counts in microseconds of its own clock; the page's times
+  // count from the navigation's start. Where the navigation began on the
+  // profile's clock, to a few milliseconds (the time the stop took):
+  const navigationStart = profile.endTime - pageNow * 1000;
+  await writeFile(file, JSON.stringify({ ...profile, navigationStart }));
+  const load = (await page.evaluate(INTERACTIVE)) as { shown: number; interactive: number };
+  const timeline = (await page.evaluate(`({
+    longTasks: window.__longTasks.slice().sort((a, b) => a[0] - b[0]),
+    resources: performance.getEntriesByType("resource")
+      .filter((r) => r.initiatorType === "script" || r.initiatorType === "fetch" || r.initiatorType === "xmlhttprequest")
+      .map((r) => [r.name, r.startTime, r.responseEnd, r.encodedBodySize]),
+    domContentLoaded: performance.getEntriesByType("navigation")[0]?.domContentLoadedEventEnd ?? 0,
+  })`)) as { longTasks: [number, number][]; resources: [string, number, number, number][]; domContentLoaded: number };
+  await page.close();
+
+  console.log(`profiled load: shown ${ms(load.shown)}, interactive ${ms(load.interactive)}, DOMContentLoaded ${ms(timeline.domContentLoaded)}; profile in ${file}`);
+  console.log("long tasks (start to end):");
+  for (const [start, end] of timeline.longTasks) console.log(`  ${start.toFixed(0).padStart(6)} to ${end.toFixed(0).padStart(6)}  (${(end - start).toFixed(0)} ms)`);
+  console.log("scripts and backend requests (start to end, bytes):");
+  for (const [name, start, end, bytes] of timeline.resources.sort((a, b) => a[1] - b[1])) {
+    console.log(`  ${start.toFixed(0).padStart(6)} to ${end.toFixed(0).padStart(6)}  ${String(bytes).padStart(8)}  ${shortUrl(name).slice(0, 90)}`);
+  }
+
+  // Self time per function and per script, from the samples.
+  const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+  const selfTime = new Map<number, number>();
+  profile.samples.forEach((id, i) => selfTime.set(id, (selfTime.get(id) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000));
+  const perFunction = new Map<string, number>();
+  const perScript = new Map<string, number>();
+  for (const [id, time] of selfTime) {
+    const frame = byId.get(id)!.callFrame;
+    if (frame.functionName === "(idle)" || frame.functionName === "(program)") continue;
+    const where = `${frame.functionName || "(anonymous)"} ${shortUrl(frame.url)}:${frame.lineNumber + 1}:${frame.columnNumber + 1}`;
+    perFunction.set(where, (perFunction.get(where) ?? 0) + time);
+    const script = shortUrl(frame.url);
+    perScript.set(script, (perScript.get(script) ?? 0) + time);
+  }
+  const top = (table: Map<string, number>, n: number) => [...table].sort((a, b) => b[1] - a[1]).slice(0, n);
+  console.log("self time by script:");
+  for (const [script, time] of top(perScript, 15)) console.log(`  ${time.toFixed(0).padStart(6)} ms  ${script}`);
+  console.log("self time by function:");
+  for (const [where, time] of top(perFunction, 30)) console.log(`  ${time.toFixed(1).padStart(7)} ms  ${where.slice(0, 120)}`);
+  console.log("");
+}
+
 async function main() {
   const backend = await startShellBackend();
   const site = await startShellSite();
@@ -191,6 +273,7 @@ async function main() {
     console.log(`content shown after navigation start   median ${ms(percentile(shown, 50))}  (${shown.map((v) => v.toFixed(0)).join(", ")})`);
     report("interactive after navigation start", interactive, GOAL_INTERACTIVE_MS);
     console.log("");
+    if (PROFILE) await profiledLoad(context, site.origin, PROFILE);
 
     // The list: the open character closes with Escape.
     const p = page!;

@@ -4,6 +4,7 @@
 // entries) comes in through props and `EditorServicesProvider`.
 export { LazyRichTextEditor, RichTextEditor, RichTextEditorInner, OPEN_IMAGE_PICKER_EVENT, CHANGE_DELAY_MS, buildSuggestionMenus } from "./RichTextEditor";
 export type { RichTextEditorProps, RichTextEditorHandle, RichTextEditorInnerProps, CollaborationUser } from "./RichTextEditor";
+export { loadRichTextEditor, loadedRichTextEditor } from "./load";
 export { EditorServicesProvider, useEditorServices, type EditorServices } from "./services";
 export { EDITOR_COMMANDS, commandLabel, matchesShortcut, commandForKey, type Command, type EditorCommand, type EditorCommandState } from "./commands";
 export { useCommandShortcuts } from "./useCommandShortcuts";

@@ -2,6 +2,7 @@
 
 import { motion } from "motion/react";
 import { useRouter } from "next/navigation";
+import { loadRichTextEditor } from "@/web/editor";
 import { Suspense, useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { getSupabase, isSupabaseConfigured } from "@/web/foundation/backend/supabase";
 import { bootstrapWorkspaceForCurrentUser, getCurrentUser } from "@/web/foundation/data";
@@ -21,7 +22,7 @@ import {
   writeStored,
   type DashboardMode,
 } from "./layout-state";
-import { NAV_ITEMS } from "./navigation";
+import { getNavItemBySegment, NAV_ITEMS, type DashboardModule } from "./navigation";
 import { RingSpinner } from "./page-kit";
 import { authEventAction } from "./sign-in-gate";
 import { useSidebarResize } from "./use-sidebar-resize";
@@ -46,6 +47,50 @@ function WaitingCard() {
   );
 }
 
+// Prefetching the route of every module downloads and reads the scripts of
+// some twenty pages. Done at mount, it competes with the page being opened,
+// for the connections to the site and for the script thread, while that
+// page waits for its own scripts, the session and the workspace. So the
+// prefetch is asked for once the opened page had time to settle: after the
+// document's load event, a pause, and an idle moment of the browser.
+const PREFETCH_PAUSE_MS = 1500;
+const PREFETCH_IDLE_TIMEOUT_MS = 2000;
+
+/** Runs `work` once the opened page has settled; the returned function cancels it. */
+function afterTheOpenedPage(work: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let idle: number | undefined;
+  const whenIdle = () => {
+    if (typeof window.requestIdleCallback === "function") idle = window.requestIdleCallback(work, { timeout: PREFETCH_IDLE_TIMEOUT_MS });
+    else work();
+  };
+  const pause = () => {
+    timer = setTimeout(whenIdle, PREFETCH_PAUSE_MS);
+  };
+  if (document.readyState === "complete") pause();
+  else window.addEventListener("load", pause, { once: true });
+  return () => {
+    window.removeEventListener("load", pause);
+    clearTimeout(timer);
+    if (idle !== undefined) window.cancelIdleCallback(idle);
+  };
+}
+
+// These pages open an entry at once and show its fields in rich-text
+// editors, whose modules are the largest part of their scripts. Those
+// modules start loading at mount, while the session and the workspace are
+// still on their way, instead of after the first snapshot, when the page
+// itself first runs.
+const OPENS_IN_EDITORS: ReadonlySet<DashboardModule> = new Set(["characters", "locations", "items", "lore"]);
+
+function preloadEditorForRoute(pathname: string): void {
+  const module = getNavItemBySegment(pathname.split("/").filter(Boolean)[1])?.id;
+  if (!module || !OPENS_IN_EDITORS.has(module)) return;
+  loadRichTextEditor().catch(() => {
+    // The page loads the editor again when a field needs it, and reports a failure there.
+  });
+}
+
 /**
  * The layout of every workspace route: keeps signed-out users out, starts
  * the account's bootstrap, mounts the workspace state and draws the frame.
@@ -65,12 +110,15 @@ export function DashboardLayout({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     setMounted(true);
+    preloadEditorForRoute(window.location.pathname);
     setIsDesktopApp(isDesktopHost());
     setSidebarWidth(parseSidebarWidth(readStored(SIDEBAR_WIDTH_KEY)));
     setSidebarHidden(readStored(SIDEBAR_HIDDEN_KEY) === "true");
     setDashboardMode(parseDashboardMode(readStored(DASHBOARD_MODE_KEY)));
-    for (const entry of NAV_ITEMS) router.prefetch(entry.href);
-    router.prefetch("/login");
+    return afterTheOpenedPage(() => {
+      for (const entry of NAV_ITEMS) router.prefetch(entry.href);
+      router.prefetch("/login");
+    });
     // Runs once per mount: the stored preferences are read when the layout appears.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);

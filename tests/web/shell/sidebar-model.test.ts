@@ -87,6 +87,20 @@ describe("sidebar entries", () => {
       { id: nameless.id, title: "Untitled", imagePath: "" },
     ]);
   });
+
+  it("lists the entries of the named modules only, when asked for some", () => {
+    const inputs = { chapters: [chapter("One")], worldElements: [element("character", {}, "Hero"), element("item", {}, "Sword")] };
+    const cases: [string[], string[]][] = [
+      [[], []],
+      [["characters"], ["characters"]],
+      [["manuscript", "items"], ["manuscript", "items"]],
+    ];
+    for (const [only, listed] of cases) {
+      const entries = computeSidebarEntries(inputs, titles, new Set(only as never[]));
+      assert.deepEqual(Object.keys(entries).sort(), [...listed].sort(), only.join(","));
+      for (const module of listed) assert.deepEqual(entries[module as "items"], computeSidebarEntries(inputs, titles)[module as "items"]);
+    }
+  });
 });
 
 describe("active module", () => {

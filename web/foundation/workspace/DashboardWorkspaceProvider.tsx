@@ -23,6 +23,7 @@ import { createElementOperations } from "./elements-slice";
 import type { LoadOptions, ReceivedInvitation, WorkspaceEnvironment } from "./environment";
 import { createFileOperations } from "./files-slice";
 import { createInvitationOperations } from "./invitations-slice";
+import { keepUnchanged } from "./keep-unchanged";
 import { keepNewerLocalChanges, noteLocalChanges, type LocalChanges } from "./local-changes";
 import { createWorkspaceLoader } from "./loader";
 import { createProjectOperations } from "./projects-slice";
@@ -83,7 +84,7 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
   const applyLoaded = useCallback(
     (loaded: WorkspaceSnapshot | null, loadBegan?: number) => {
       const next = loadBegan === undefined ? loaded : keepNewerLocalChanges(loaded, workspaceRef.current, loadBegan, localChangesRef.current);
-      setWorkspace(next);
+      setWorkspace(keepUnchanged(next, workspaceRef.current));
     },
     [setWorkspace],
   );

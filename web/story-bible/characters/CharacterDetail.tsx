@@ -10,7 +10,7 @@ import { useDashboardWorkspace } from "@/web/foundation/workspace";
 import { MediaPickerDialog } from "@/web/manuscript";
 import { PageButton, PageIconButton, PageSection, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
-import { BibleRichText, useBibleMentionItems } from "../shared/BibleRichText";
+import { BibleRichText, StoredTextPreview, useBibleEditorLoaded, useBibleMentionItems } from "../shared/BibleRichText";
 import { type CharacterDraft, type CharacterTextKey, type CharacterVariant, backpackOf, nextVariantLabel, plainText } from "./character-model";
 import { useStagedCount } from "./useStagedCount";
 
@@ -85,13 +85,13 @@ export function CharacterDetail(props: CharacterDetailProps) {
   };
 
   const detailPill: SaveState = pillState === "saved" && dirty ? "idle" : pillState;
-  // The seven editors mount one per task, in the order the eye meets them;
-  // until its editor is there a field shows its text, which cannot be typed
-  // into, so nothing typed is lost.
-  const staged = useStagedCount(RICH_TEXT_ORDER.length);
+  // The seven editors mount one per task, in the order the eye meets them,
+  // once the editor's modules have loaded; until its editor is there a field
+  // shows its text, which cannot be typed into, so nothing typed is lost.
+  const staged = useStagedCount(RICH_TEXT_ORDER.length, 1, useBibleEditorLoaded());
   const richText = (key: RichTextKey, placeholder: string, minHeight: string) => {
     const value = key === "description" ? draft.description : draft.attributes[key];
-    if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <FieldPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
+    if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
     return (
       <BibleRichText
         value={value}
@@ -374,16 +374,6 @@ function VariantCard({
         }}
         className="w-full bg-transparent text-center text-[0.8rem] font-bold text-[var(--text-primary)] outline-none"
       />
-    </div>
-  );
-}
-
-/** A rich-text field before its editor mounts: its text, or its placeholder, in the editor's place. */
-function FieldPreview({ html, placeholder, minHeight }: { html: string; placeholder: string; minHeight: string }) {
-  const text = plainText(html);
-  return (
-    <div data-field-preview="" style={{ minHeight }} className="whitespace-pre-wrap text-[0.9rem] leading-[1.6] text-[var(--text-primary)]">
-      {text || <span className="text-[var(--text-tertiary)]">{placeholder}</span>}
     </div>
   );
 }

@@ -63,7 +63,11 @@ function CharactersView() {
     // Only a new address moves the workspace's selection.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [queryId]);
-  const openId = queryId ?? (closed ? null : selectedCharacterId);
+  // Without a selection the workspace selects its first character (in an
+  // effect, after this render); the page opens that character at once, so
+  // that a page opened without `id` does not first lay out the whole list
+  // for one frame and then replace it with the character.
+  const openId = queryId ?? (closed ? null : (selectedCharacterId ?? characters[0]?.id ?? null));
   const open = characters.find((c) => c.id === openId) ?? null;
 
   const editing = useWorldEntryEditing<CharacterDraft>({

@@ -1,7 +1,7 @@
 "use client";
 
-import { type ReactNode, Suspense, useMemo, useRef, useState } from "react";
-import { EditorServicesProvider, LazyRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { type ReactNode, Suspense, useEffect, useMemo, useRef, useState } from "react";
+import { EditorServicesProvider, loadedRichTextEditor, loadRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
@@ -9,6 +9,35 @@ import { MediaPickerDialog, toMentionItem } from "@/web/manuscript";
 
 /** What the editors of the story-bible pages get from the application. */
 export const BIBLE_EDITOR_SERVICES = { whenClientReady: getSupabase, signImageUrl: createCharacterImageSignedUrl };
+
+// The editor's modules load apart from the page (see `loadRichTextEditor`;
+// the workspace shell starts loading them early for the pages that open an
+// entry at once); until they are there each field shows its text.
+type EditorModule = Awaited<ReturnType<typeof loadRichTextEditor>>;
+
+/** Whether the editor's modules are there: a view that mounts its editors one at a time starts once they are. */
+export function useBibleEditorLoaded(): boolean {
+  return useEditorModule() !== null;
+}
+
+/** The editor's modules once loaded; null until then (and after a failed download, until the field mounts again). */
+function useEditorModule(): EditorModule | null {
+  const [loaded, setLoaded] = useState<EditorModule | null>(loadedRichTextEditor);
+  useEffect(() => {
+    if (loaded) return;
+    let alive = true;
+    loadRichTextEditor().then(
+      (module) => {
+        if (alive) setLoaded(module);
+      },
+      (error: unknown) => console.error("Failed to load the editor", error),
+    );
+    return () => {
+      alive = false;
+    };
+  }, [loaded]);
+  return loaded;
+}
 
 /** A page whose entries hold rich text: the address is read on the client, the editors get the services above. */
 export function BiblePage({ children }: { children: ReactNode }) {
@@ -60,9 +89,12 @@ export function BibleRichText({ value, onChange, readOnly, placeholder, minHeigh
       console.error("Failed to insert image", error);
     }
   };
+  const editor = useEditorModule();
+  if (!editor) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
+  const { RichTextEditor } = editor;
   return (
     <>
-      <LazyRichTextEditor
+      <RichTextEditor
         ref={handle}
         value={value}
         onChange={onChange}
@@ -84,5 +116,30 @@ export function BibleRichText({ value, onChange, readOnly, placeholder, minHeigh
         />
       ) : null}
     </>
+  );
+}
+
+const ENTITIES: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', "#39": "'", nbsp: " " };
+
+/** A field's stored HTML as plain text: tags become spaces, runs of white space one space, the common entities their characters. */
+export function storedPlainText(html: string): string {
+  return html
+    .replace(/<[^>]*>/g, " ")
+    .replace(/&(amp|lt|gt|quot|#39|nbsp);/g, (_, name: string) => ENTITIES[name])
+    .replace(/\s+/g, " ")
+    .trim();
+}
+
+/**
+ * A rich-text field before its editor is there: its text, or its
+ * placeholder, in the editor's place and at its height. It takes no
+ * typing, so nothing typed can be lost before the editor arrives.
+ */
+export function StoredTextPreview({ html, placeholder, minHeight }: { html: string; placeholder: string; minHeight: string }) {
+  const text = storedPlainText(html);
+  return (
+    <div data-field-preview="" style={{ minHeight }} className="whitespace-pre-wrap text-[0.9rem] leading-[1.6] text-[var(--text-primary)]">
+      {text || <span className="text-[var(--text-tertiary)]">{placeholder}</span>}
+    </div>
   );
 }

@@ -27,9 +27,18 @@ export function ModuleList({ canWrite, closeDrawer }: { canWrite: boolean; close
   const [actionError, setActionError] = useState<string | null>(null);
 
   const counts = useMemo(() => computeSidebarCounts({ chapters, worldElements, files, projects }), [chapters, worldElements, files, projects]);
+  const expandedModules = useMemo(
+    () => new Set((Object.keys(expanded) as DashboardModule[]).filter((id) => expanded[id])),
+    [expanded],
+  );
   const entries = useMemo(
-    () => computeSidebarEntries({ chapters, worldElements }, { untitledChapter: t("manuscript.chapter.untitled"), untitled: t("common.untitled") }),
-    [chapters, worldElements, t],
+    () =>
+      computeSidebarEntries(
+        { chapters, worldElements },
+        { untitledChapter: t("manuscript.chapter.untitled"), untitled: t("common.untitled") },
+        expandedModules,
+      ),
+    [chapters, worldElements, t, expandedModules],
   );
   const selectedId = searchParams?.get("id") ?? null;
   const activeModule = activeModuleOf(pathname, searchParams?.get("module") ?? null, isPublicGuest);

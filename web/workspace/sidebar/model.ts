@@ -94,13 +94,23 @@ export interface EntryTitles {
   untitled: string;
 }
 
-/** The entries listed beneath each nested module, in the workspace state's order. */
-export function computeSidebarEntries(inputs: SidebarInputs, titles: EntryTitles): Partial<Record<DashboardModule, SidebarEntry[]>> {
+/**
+ * The entries listed beneath each nested module, in the workspace state's
+ * order; with `only`, of those modules alone (the sidebar lists the entries
+ * of expanded modules only, and a project may hold thousands).
+ */
+export function computeSidebarEntries(
+  inputs: SidebarInputs,
+  titles: EntryTitles,
+  only?: ReadonlySet<DashboardModule>,
+): Partial<Record<DashboardModule, SidebarEntry[]>> {
   const elements = inputs.worldElements ?? [];
-  const result: Partial<Record<DashboardModule, SidebarEntry[]>> = {
-    manuscript: (inputs.chapters ?? []).map((chapter) => ({ id: chapter.id, title: chapter.title || titles.untitledChapter })),
-  };
+  const result: Partial<Record<DashboardModule, SidebarEntry[]>> = {};
+  if (!only || only.has("manuscript")) {
+    result.manuscript = (inputs.chapters ?? []).map((chapter) => ({ id: chapter.id, title: chapter.title || titles.untitledChapter }));
+  }
   for (const module of [...Object.keys(KIND_OF_MODULE), "relationships"] as DashboardModule[]) {
+    if (only && !only.has(module)) continue;
     result[module] = ofModule(elements, module).map((element) => {
       const entry: SidebarEntry = { id: element.id, title: element.name || titles.untitled };
       if (module === "characters") entry.imagePath = getCharacterImagePath(element.attributes);
