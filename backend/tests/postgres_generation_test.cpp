@@ -117,7 +117,7 @@ TEST(postgres_generation, held_back_writes_go_with_the_next_statement_or_fail_th
     test_service svc("pg-held-back", {}, 1, true);
     auto& a = dynamic_cast<postgres_database&>(svc.database());
     const std::string insert = "INSERT INTO service_secrets (name, value) VALUES ($1, $2)";
-    const std::string nul("a\0b", 3); // text PostgreSQL cannot store
+    const std::string not_utf8("\xff\xfe"); // text the database refuses
 
     // Seen by the statement after it, in the same transaction.
     a.transact(true, [&](db::connection& c) {
@@ -136,7 +136,7 @@ TEST(postgres_generation, held_back_writes_go_with_the_next_statement_or_fail_th
         {"fails with the commit",
          [&](db::connection& c) {
              c.execute(insert, {std::string("h-commit"), std::string("x")});
-             c.execute_later(insert, {std::string("h-commit-2"), nul});
+             c.execute_later(insert, {std::string("h-commit-2"), not_utf8});
          },
          db::constraint_error::kind::invalid_text},
         {"fails with the next statement",
