@@ -497,6 +497,10 @@ void postgres_database::transact(bool write, const std::function<void(connection
     }
     std::int64_t number = 0;
     clock::time_point committed;
+    // The counter's lock lets one writer through at a time anyway; queued
+    // here, the others wait without a database connection each, and only
+    // one per instance is waiting at the database when the lock passes on.
+    std::unique_lock gate(write_gate_);
     with_connection([&](pg_connection& c) {
         // Opening the transaction and taking the next number (and with it
         // the counter's lock) go with the work's first statement, and the
@@ -512,6 +516,7 @@ void postgres_database::transact(bool write, const std::function<void(connection
         });
         committed = clock::now();
     });
+    gate.unlock();
     if (number == 0) throw std::runtime_error("postgresql: the write counter did not answer");
     if (!flush_round()) throw std::runtime_error("postgresql: cannot confirm that the write reached the disk");
     publish(static_cast<std::uint64_t>(number), std::nullopt);

@@ -134,6 +134,10 @@ private:
     std::vector<std::unique_ptr<pg_connection>> idle_; // guarded by pool_mutex_
     int open_ = 0;                                      // guarded by pool_mutex_
 
+    // Writers of this instance take turns here before the counter's lock
+    // (see transact()).
+    std::mutex write_gate_;
+
     std::unique_ptr<shared_round> flusher_;
     std::unique_ptr<shared_round> counter_reader_; // generation() without a lease
 
