@@ -81,6 +81,12 @@ public:
                           const std::function<void(const row_view&)>& visit);
     // Returns the number of rows changed.
     virtual std::int64_t execute(const std::string& sql, const std::vector<value>& params = {}) = 0;
+    // A write whose outcome the caller does not look at. An engine may hold
+    // it back and send it with the next statement or the commit (one round
+    // trip instead of two); later statements still see its effect, and its
+    // failure is raised by the statement or commit it went with, failing
+    // the transaction. Engines without that run it at once.
+    virtual void execute_later(const std::string& sql, const std::vector<value>& params = {}) { execute(sql, params); }
 };
 
 class database {

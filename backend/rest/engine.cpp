@@ -53,10 +53,15 @@ table_response execute(db::database& database, storage::object_store* objects, c
         return response;
     }
 
-    database.transact(true, [&](db::connection& conn) {
-        request_runner run(conn, d, who, objects, &blobs);
-        write_rows(run, conn, d, res, req, response);
-    });
+    try {
+        database.transact(true, [&](db::connection& conn) {
+            request_runner run(conn, d, who, objects, &blobs);
+            write_rows(run, conn, d, res, req, response);
+        });
+    } catch (const db::constraint_error& e) {
+        // A row update may reach the database only with the commit.
+        map_constraint(res, e);
+    }
     if (objects) objects->remove_blobs(blobs);
     return response;
 }

@@ -95,6 +95,9 @@ table_response respond_rows(request_runner& run, const resource_def& res, std::v
 // POST, PATCH and DELETE inside the caller's write transaction.
 void write_rows(request_runner& run, db::connection& conn, const db::dialect& d, const resource_def& res,
                 const table_request& req, table_response& response);
+// Throws the answer of the client library's for a constraint that a write
+// to `res` broke.
+[[noreturn]] void map_constraint(const resource_def& res, const db::constraint_error& e);
 
 // Whether a list read can be answered by stream_read().
 bool streams(const resource_def& res, const query& q);

@@ -154,6 +154,14 @@ std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const re
                             const std::string& where, const std::vector<db::value>& params,
                             const std::string& order_by = "", bool raw_json = false);
 void insert_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row);
+// The INSERT that insert_row() runs, for callers that send it otherwise.
+struct statement {
+    std::string sql;
+    std::vector<db::value> params;
+};
+statement insert_statement(const db::dialect& d, const resource_def& res, const json& row);
+// Sent with the transaction's next statement where the engine can
+// (db::connection::execute_later): a constraint it breaks may surface there.
 void update_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row);
 void delete_row(db::connection& conn, const db::dialect& d, const resource_def& res, const std::string& id);
 

@@ -284,16 +284,22 @@ void write_json(std::string& out, const json& v) {
     }
 }
 
-void insert_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row) {
+statement insert_statement(const db::dialect& d, const resource_def& res, const json& row) {
     std::string cols, marks;
-    std::vector<db::value> params;
+    statement out;
     for (const auto& c : res.columns) {
-        if (!params.empty()) { cols += ", "; marks += ", "; }
+        if (!out.params.empty()) { cols += ", "; marks += ", "; }
         cols += d.quote(c.name);
-        params.push_back(to_db(c, row.contains(c.name) ? row[c.name] : json(nullptr), res.name));
-        marks += d.placeholder(static_cast<int>(params.size()));
+        out.params.push_back(to_db(c, row.contains(c.name) ? row[c.name] : json(nullptr), res.name));
+        marks += d.placeholder(static_cast<int>(out.params.size()));
     }
-    conn.execute("INSERT INTO " + d.quote(res.name) + " (" + cols + ") VALUES (" + marks + ")", params);
+    out.sql = "INSERT INTO " + d.quote(res.name) + " (" + cols + ") VALUES (" + marks + ")";
+    return out;
+}
+
+void insert_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row) {
+    const auto st = insert_statement(d, res, row);
+    conn.execute(st.sql, st.params);
 }
 
 void update_row(db::connection& conn, const db::dialect& d, const resource_def& res, const json& row) {
@@ -306,9 +312,9 @@ void update_row(db::connection& conn, const db::dialect& d, const resource_def& 
         sets += d.quote(c.name) + " = " + d.placeholder(static_cast<int>(params.size()));
     }
     params.push_back(row.at("id").get<std::string>());
-    conn.execute("UPDATE " + d.quote(res.name) + " SET " + sets + " WHERE " + d.quote("id") + " = " +
-                     d.placeholder(static_cast<int>(params.size())),
-                 params);
+    conn.execute_later("UPDATE " + d.quote(res.name) + " SET " + sets + " WHERE " + d.quote("id") + " = " +
+                           d.placeholder(static_cast<int>(params.size())),
+                       params);
 }
 
 void delete_row(db::connection& conn, const db::dialect& d, const resource_def& res, const std::string& id) {

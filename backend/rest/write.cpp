@@ -53,7 +53,7 @@ std::vector<std::string> sent_columns(const resource_def& res, const json& row, 
     return sent;
 }
 
-json map_constraint(const resource_def& res, const db::constraint_error& e) {
+void map_constraint(const resource_def& res, const db::constraint_error& e) {
     switch (e.which()) {
     case db::constraint_error::kind::unique:
         throw api_error(error_category::conflict, "23505",
@@ -71,7 +71,7 @@ json map_constraint(const resource_def& res, const db::constraint_error& e) {
         throw api_error(error_category::invalid_input, "22P05", "unsupported Unicode escape sequence",
                         "\\u0000 cannot be converted to text.");
     }
-    return nullptr;
+    throw api_error(error_category::internal, "XX000", e.what());
 }
 
 // Brings a value into the form a read would give it (ids in lower case, one
@@ -148,6 +148,20 @@ std::vector<json> reload(request_runner& run, const resource_def& res, const std
     return out;
 }
 
+// The answer of a write whose rows the client did not ask to see (its
+// default, return=minimal): their number only. Without embeds every written
+// row counts, so nothing is read back, which would hold up the other
+// writers while this transaction keeps the write order.
+std::optional<table_response> answer_without_rows(const table_request& req, std::size_t written) {
+    if (req.prefer.return_representation) return std::nullopt;
+    for (const auto& item : req.q.select)
+        if (item.embed) return std::nullopt;
+    table_response resp;
+    resp.status = req.method == "POST" ? 201 : 204;
+    resp.content_range =
+        content_range(0, written, req.prefer.count_exact ? std::optional<std::size_t>(written) : std::nullopt);
+    return resp;
+}
 
 void write_rows(request_runner& run, db::connection& conn, const db::dialect& d, const resource_def& res,
                 const table_request& req, table_response& response) {
@@ -198,8 +212,11 @@ void write_rows(request_runner& run, db::connection& conn, const db::dialect& d,
                 ids.push_back(do_insert(run, res, source, sent));
             }
         }
-        auto rows_out = reload(run, res, ids);
-        response = respond_rows(run, res, std::move(rows_out), req, 201, false);
+        if (auto minimal = answer_without_rows(req, ids.size())) {
+            response = std::move(*minimal);
+            return;
+        }
+        response = respond_rows(run, res, reload(run, res, ids), req, 201, false);
         return;
     }
     if (req.method == "PATCH") {
@@ -210,8 +227,11 @@ void write_rows(request_runner& run, db::connection& conn, const db::dialect& d,
             do_update(run, res, old, req.body, sent);
             ids.push_back(old["id"].get<std::string>());
         }
-        auto rows_out = reload(run, res, ids);
-        response = respond_rows(run, res, std::move(rows_out), req, 200, false);
+        if (auto minimal = answer_without_rows(req, ids.size())) {
+            response = std::move(*minimal);
+            return;
+        }
+        response = respond_rows(run, res, reload(run, res, ids), req, 200, false);
         return;
     }
     if (req.method == "DELETE") {

@@ -2,13 +2,16 @@
 // database: a write acknowledged by one is counted, and visible, at the other
 // as soon as it returns, whether the other answers from its lease or has to
 // ask the database; concurrent writers share flushes and still each get a
-// number of their own. Needs a server (tools/with-postgres.sh).
+// number of their own; writes held back for the next statement are seen by
+// it and fail their transaction when they fail. Needs a server
+// (tools/with-postgres.sh).
 #include "test_service.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -107,6 +110,60 @@ TEST(postgres_generation, concurrent_writers_share_flushes_and_number_every_writ
         stored = std::get<std::int64_t>(c.query("SELECT count(*) FROM service_secrets WHERE name LIKE 'g%'").rows[0][0]);
     });
     EXPECT_EQ(stored, k_threads * k_each);
+}
+
+TEST(postgres_generation, held_back_writes_go_with_the_next_statement_or_fail_the_transaction) {
+    if (!have_server()) GTEST_SKIP() << "no PostgreSQL server (tools/with-postgres.sh)";
+    test_service svc("pg-held-back", {}, 1, true);
+    auto& a = dynamic_cast<postgres_database&>(svc.database());
+    const std::string insert = "INSERT INTO service_secrets (name, value) VALUES ($1, $2)";
+    const std::string not_utf8("\xff\xfe"); // text the database refuses
+
+    // Seen by the statement after it, in the same transaction.
+    a.transact(true, [&](db::connection& c) {
+        c.execute_later(insert, {std::string("h-seen"), std::string("x")});
+        const auto n = c.query("SELECT count(*) FROM service_secrets WHERE name = $1", {std::string("h-seen")});
+        EXPECT_EQ(std::get<std::int64_t>(n.rows[0][0]), 1);
+    });
+    EXPECT_EQ(count_of(a, "h-seen"), 1);
+
+    struct failing_case {
+        const char* name;
+        std::function<void(db::connection&)> work;
+        db::constraint_error::kind expected;
+    };
+    const std::vector<failing_case> cases = {
+        {"fails with the commit",
+         [&](db::connection& c) {
+             c.execute(insert, {std::string("h-commit"), std::string("x")});
+             c.execute_later(insert, {std::string("h-commit-2"), not_utf8});
+         },
+         db::constraint_error::kind::invalid_text},
+        {"fails with the next statement",
+         [&](db::connection& c) {
+             c.execute_later(insert, {std::string("h-next"), std::string("x")});
+             c.execute_later(insert, {std::string("h-seen"), std::string("x")}); // its key exists
+             c.query("SELECT 1");
+             ADD_FAILURE() << "the statement after a failed held-back write ran";
+         },
+         db::constraint_error::kind::unique},
+    };
+    for (const auto& fc : cases) {
+        SCOPED_TRACE(fc.name);
+        const auto before = a.generation();
+        try {
+            a.transact(true, fc.work);
+            ADD_FAILURE() << "no error";
+        } catch (const db::constraint_error& e) {
+            EXPECT_EQ(e.which(), fc.expected);
+        }
+        // Nothing of the transaction remains, its number included, and the
+        // pooled connection serves the next one.
+        for (const char* id : {"h-commit", "h-commit-2", "h-next"}) EXPECT_EQ(count_of(a, id), 0) << id;
+        EXPECT_EQ(a.generation(), before);
+        write_secret(a, std::string("after-") + fc.name);
+        EXPECT_EQ(count_of(a, std::string("after-") + fc.name), 1);
+    }
 }
 
 } // namespace tovik::test_support

@@ -127,25 +127,31 @@ public:
     PGconn* native() { return conn_; }
 
     bool healthy() const {
-        return PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
+        return !broken_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
 
-    // Statements without parameters (one or several; the last one's first
-    // value is the answer), for a number the caller knows is there.
-    std::int64_t first_integer(const char* sql) {
-        result_ptr res(PQexec(conn_, sql));
-        if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK) raise(conn_, res.get());
-        if (PQntuples(res.get()) != 1 || PQgetisnull(res.get(), 0, 0))
-            throw std::runtime_error("postgresql: no value from " + std::string(sql));
-        return parse_integer(PQgetvalue(res.get(), 0, 0), PQgetlength(res.get(), 0, 0));
-    }
-
-    // A statement without parameters or results (transaction control).
+    // A statement without parameters or results (transaction control). It
+    // takes held-back statements along.
     void run(const char* sql) {
+        if (!held_.empty()) {
+            exec(sql, {});
+            return;
+        }
         result_ptr res(PQexec(conn_, sql));
         const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(conn_, res.get());
     }
+
+    // Holds `sql` back until the next statement, which takes it along in
+    // one round trip (libpq's pipeline mode). `first_value`, when given,
+    // receives the first value of its answer.
+    void hold(std::string sql, std::vector<value> params = {}, std::int64_t* first_value = nullptr) {
+        held_.push_back({std::move(sql), std::move(params), first_value});
+    }
+    // After a failure: what was held back is not sent.
+    void drop_held() { held_.clear(); }
+
+    void execute_later(const std::string& sql, const std::vector<value>& params) override { hold(sql, params); }
 
     result query(const std::string& sql, const std::vector<value>& params) override {
         result_ptr res = exec(sql, params);
@@ -200,54 +206,147 @@ public:
     }
 
 private:
-    // Prepared once per connection and text of statement; values travel as
-    // text with their types left to the server, which takes them from the
-    // column or operator they meet, as SQLite's affinity does.
-    result_ptr exec(const std::string& sql, const std::vector<value>& params) {
-        auto it = prepared_.find(sql);
-        if (it == prepared_.end()) {
-            // Statements built from user queries vary; keep the set bounded.
-            if (prepared_.size() >= k_statement_cache) {
-                run("DEALLOCATE ALL");
-                prepared_.clear();
+    struct held_statement {
+        std::string sql;
+        std::vector<value> params;
+        std::int64_t* first_value;
+    };
+
+    // Values travel as text with their types left to the server, which
+    // takes them from the column or operator they meet, as SQLite's
+    // affinity does.
+    struct bound {
+        explicit bound(const std::vector<value>& params)
+            : texts(params.size()), values(params.size(), nullptr), lengths(params.size(), 0) {
+            for (std::size_t i = 0; i < params.size(); ++i) {
+                const auto& p = params[i];
+                if (std::holds_alternative<std::nullptr_t>(p)) continue;
+                if (const auto* s = std::get_if<std::string>(&p)) {
+                    values[i] = s->data();
+                    lengths[i] = static_cast<int>(s->size());
+                    continue;
+                }
+                if (const auto* n = std::get_if<std::int64_t>(&p)) {
+                    texts[i] = std::to_string(*n);
+                } else {
+                    char buf[32];
+                    std::snprintf(buf, sizeof buf, "%.17g", std::get<double>(p));
+                    texts[i] = buf;
+                }
+                values[i] = texts[i].c_str();
+                lengths[i] = static_cast<int>(texts[i].size());
             }
-            std::string name = "s" + std::to_string(++statement_counter_);
-            result_ptr prep(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
-            if (!prep || PQresultStatus(prep.get()) != PGRES_COMMAND_OK) raise(conn_, prep.get());
-            it = prepared_.emplace(sql, std::move(name)).first;
         }
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size(), nullptr);
-        std::vector<int> lengths(params.size(), 0);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const auto& p = params[i];
-            if (std::holds_alternative<std::nullptr_t>(p)) continue;
-            if (const auto* s = std::get_if<std::string>(&p)) {
-                values[i] = s->data();
-                lengths[i] = static_cast<int>(s->size());
+        int count() const { return static_cast<int>(values.size()); }
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+    };
+
+    // The name of `sql` prepared on this connection (once per text).
+    const std::string& prepared(const std::string& sql) {
+        auto it = prepared_.find(sql);
+        if (it != prepared_.end()) return it->second;
+        // Statements built from user queries vary; keep the set bounded.
+        if (prepared_.size() >= k_statement_cache) {
+            result_ptr res(PQexec(conn_, "DEALLOCATE ALL"));
+            if (!res || PQresultStatus(res.get()) != PGRES_COMMAND_OK) raise(conn_, res.get());
+            prepared_.clear();
+            ++cache_clears_;
+        }
+        std::string name = "s" + std::to_string(++statement_counter_);
+        result_ptr prep(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
+        if (!prep || PQresultStatus(prep.get()) != PGRES_COMMAND_OK) raise(conn_, prep.get());
+        return prepared_.emplace(sql, std::move(name)).first->second;
+    }
+
+    static bool succeeded(const PGresult* res) {
+        const auto st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    }
+
+    result_ptr exec(const std::string& sql, const std::vector<value>& params) {
+        if (!held_.empty()) return exec_with_held(sql, params);
+        const std::string& name = prepared(sql);
+        const bound b(params);
+        result_ptr res(PQexecPrepared(conn_, name.c_str(), b.count(), b.values.data(), b.lengths.data(), nullptr, 0));
+        if (!succeeded(res.get())) raise(conn_, res.get());
+        return res;
+    }
+
+    // The held-back statements and then `sql`, in one pipeline: sent
+    // together, answered in order, the first failure raised once all
+    // answers are in (the server skips the rest of the pipeline after it).
+    result_ptr exec_with_held(const std::string& sql, const std::vector<value>& params) {
+        std::vector<held_statement> batch = std::move(held_);
+        held_.clear();
+        batch.push_back({sql, params, nullptr});
+        // Statements with values are prepared (before the pipeline, which
+        // has no room for the answers of a preparation); those without go
+        // as they are, so transaction control needs no preparing.
+        std::vector<std::string> names(batch.size());
+        const auto clears = cache_clears_;
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            if (!batch[i].params.empty()) names[i] = prepared(batch[i].sql);
+        // A preparation emptied the cache, maybe of earlier ones: once more
+        // (the batch is far smaller than the cache).
+        if (cache_clears_ != clears)
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                if (!batch[i].params.empty()) names[i] = prepared(batch[i].sql);
+
+        if (PQenterPipelineMode(conn_) != 1) raise(conn_, nullptr);
+        bool sent = true;
+        for (std::size_t i = 0; i < batch.size() && sent; ++i) {
+            const auto& st = batch[i];
+            if (names[i].empty()) {
+                sent = PQsendQueryParams(conn_, st.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
                 continue;
             }
-            if (const auto* n = std::get_if<std::int64_t>(&p)) {
-                texts[i] = std::to_string(*n);
-            } else {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.17g", std::get<double>(p));
-                texts[i] = buf;
-            }
-            values[i] = texts[i].c_str();
-            lengths[i] = static_cast<int>(texts[i].size());
+            const bound b(st.params);
+            sent = PQsendQueryPrepared(conn_, names[i].c_str(), b.count(), b.values.data(), b.lengths.data(),
+                                       nullptr, 0) == 1;
         }
-        result_ptr res(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(params.size()), values.data(),
-                                      lengths.data(), nullptr, 0));
-        const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(conn_, res.get());
-        return res;
+        if (!sent || PQpipelineSync(conn_) != 1) {
+            broken_ = true;
+            raise(conn_, nullptr);
+        }
+        result_ptr failure, last;
+        std::string missing; // a statement whose value was asked for and did not come
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            result_ptr res(PQgetResult(conn_));
+            if (!res) {
+                broken_ = true;
+                raise(conn_, nullptr);
+            }
+            // Each answer ends with a null result.
+            while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
+            if (!failure && !succeeded(res.get())) {
+                failure = std::move(res);
+            } else if (!failure && batch[i].first_value) {
+                if (PQntuples(res.get()) == 1 && !PQgetisnull(res.get(), 0, 0))
+                    *batch[i].first_value = parse_integer(PQgetvalue(res.get(), 0, 0), PQgetlength(res.get(), 0, 0));
+                else if (missing.empty())
+                    missing = batch[i].sql;
+            }
+            if (i + 1 == batch.size()) last = std::move(res);
+        }
+        result_ptr sync(PQgetResult(conn_));
+        if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(conn_) != 1) {
+            broken_ = true;
+            raise(conn_, nullptr);
+        }
+        if (failure) raise(conn_, failure.get());
+        if (!missing.empty()) throw std::runtime_error("postgresql: no value from " + missing);
+        return last;
     }
 
     static constexpr std::size_t k_statement_cache = 256;
     PGconn* conn_;
     std::unordered_map<std::string, std::string> prepared_;
     std::uint64_t statement_counter_ = 0;
+    std::uint64_t cache_clears_ = 0;
+    std::vector<held_statement> held_;
+    bool broken_ = false; // a pipeline ended half-way: not to be used again
 };
 
 class postgres_database::shared_round {
@@ -363,15 +462,17 @@ void in_transaction(postgres_database::pg_connection& c, const std::function<voi
         work();
         c.run("COMMIT");
     } catch (...) {
+        c.drop_held();
         try { c.run("ROLLBACK"); } catch (...) {}
         throw;
     }
 }
 
-// The statement that opens the transaction, the work, COMMIT.
+// The statement that opens the transaction, the work, COMMIT. The opening
+// statement goes with the work's first statement.
 void in_transaction(postgres_database::pg_connection& c, const char* begin, const std::function<void()>& work) {
     in_transaction(c, [&] {
-        c.run(begin);
+        c.hold(begin);
         work();
     });
 }
@@ -396,18 +497,27 @@ void postgres_database::transact(bool write, const std::function<void(connection
     }
     std::int64_t number = 0;
     clock::time_point committed;
+    // The counter's lock lets one writer through at a time anyway; queued
+    // here, the others wait without a database connection each, and only
+    // one per instance is waiting at the database when the lock passes on.
+    std::unique_lock gate(write_gate_);
     with_connection([&](pg_connection& c) {
-        // One round trip opens the transaction and takes the next number
-        // (and with it the counter's lock). The commit does not wait for the
-        // log's flush: the flush round below does, once the lock is free for
-        // the next writer.
+        // Opening the transaction and taking the next number (and with it
+        // the counter's lock) go with the work's first statement, and the
+        // work's last writes with the commit, so the lock is held for as
+        // few round trips as the work needs. The commit does not wait for
+        // the log's flush: the flush round below does, once the lock is
+        // free for the next writer.
         in_transaction(c, [&] {
-            number = c.first_integer("BEGIN; SET LOCAL synchronous_commit = off; "
-                                     "UPDATE tovik_write_generation SET value = value + 1 RETURNING value");
+            c.hold("BEGIN");
+            c.hold("SET LOCAL synchronous_commit = off");
+            c.hold("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {}, &number);
             work(c);
         });
         committed = clock::now();
     });
+    gate.unlock();
+    if (number == 0) throw std::runtime_error("postgresql: the write counter did not answer");
     if (!flush_round()) throw std::runtime_error("postgresql: cannot confirm that the write reached the disk");
     publish(static_cast<std::uint64_t>(number), std::nullopt);
     // Every instance's lease from before this commit has run out by now.

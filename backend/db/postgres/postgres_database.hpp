@@ -11,6 +11,14 @@
 // numbered N can only take the lock after N-1 has committed, so reading N
 // means every write up to N is visible.
 //
+// Every writer waits for the one before it, so the lock is held for as few
+// round trips as possible: opening the transaction and taking the number go
+// to the server with the work's first statement, and writes whose outcome
+// the work does not look at (connection::execute_later: row updates, the
+// change log) with the statement after them or with the commit, each group
+// in one pipeline (libpq's pipeline mode). A read transaction's opening
+// goes with its first statement the same way.
+//
 // Group commit. Holding the counter's lock through the flush of the log
 // would make every writer wait for the flushes of all writers before it.
 // So a write transaction commits without waiting for the flush (its lock
@@ -125,6 +133,10 @@ private:
     std::condition_variable pool_cv_;
     std::vector<std::unique_ptr<pg_connection>> idle_; // guarded by pool_mutex_
     int open_ = 0;                                      // guarded by pool_mutex_
+
+    // Writers of this instance take turns here before the counter's lock
+    // (see transact()).
+    std::mutex write_gate_;
 
     std::unique_ptr<shared_round> flusher_;
     std::unique_ptr<shared_round> counter_reader_; // generation() without a lease

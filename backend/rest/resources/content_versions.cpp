@@ -44,11 +44,14 @@ void record_version(write_context& ctx, const std::string& table, const char* na
         {"created_at", now_timestamp()},
     };
     const auto& d = ctx.access.dialect();
-    insert_row(ctx.conn, d, document_versions(), version);
-    ctx.conn.execute("DELETE FROM document_versions WHERE project_id = " + d.placeholder(1) + " AND created_at < " +
-                         d.placeholder(2),
-                     {text_of(row, "project_id"),
-                      format_timestamp(std::chrono::system_clock::now() - k_version_retention)});
+    // Nothing below looks at either outcome: both may go to the database
+    // with the transaction's next statement.
+    const auto insert = insert_statement(d, document_versions(), version);
+    ctx.conn.execute_later(insert.sql, insert.params);
+    ctx.conn.execute_later("DELETE FROM document_versions WHERE project_id = " + d.placeholder(1) +
+                               " AND created_at < " + d.placeholder(2),
+                           {text_of(row, "project_id"),
+                            format_timestamp(std::chrono::system_clock::now() - k_version_retention)});
 }
 
 } // namespace tovik::rest::resources
