@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -75,11 +76,11 @@ public:
             if (head) return;
             if (shown > 1) body += ',';
             body += '{';
-            for (std::size_t i = 0; i < dec.fields.size(); ++i) {
+            const auto& fields = *dec.fields;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i) body += ',';
-                body += dec.fields[i].key;
-                write_cell(body, res_.columns[static_cast<std::size_t>(dec.fields[i].column)], row,
-                           dec.fields[i].column);
+                body += fields[i].key;
+                write_cell(body, res_.columns[static_cast<std::size_t>(fields[i].column)], row, fields[i].column);
             }
             body += '}';
         });
@@ -107,7 +108,8 @@ private:
     };
     struct decision {
         bool readable = false;
-        std::vector<field> fields; // in the order JSON objects keep their keys
+        // In the order JSON objects keep their keys (see plan()).
+        std::shared_ptr<const std::vector<field>> fields;
     };
 
     const decision& decide(const db::row_view& row) {
@@ -148,33 +150,67 @@ private:
         decision dec;
         dec.readable = res_.authorize(access_, action::read, probe, nullptr);
         if (!dec.readable) return dec;
+        if (!res_.redact) {
+            dec.fields = plan(probe);
+            return dec;
+        }
         json visible = probe;
-        if (res_.redact) res_.redact(access_, visible);
+        res_.redact(access_, visible);
         for (auto& [k, v] : visible.items())
             if (!probe.contains(k) || probe.at(k) != v)
                 throw std::logic_error("the presenter of " + res_.name + " changed column " + k);
+        dec.fields = plan(visible);
+        return dec;
+    }
+
+    // The fields of rows that show the columns of `visible`, in answer
+    // order. They follow from the select list and those columns alone, and
+    // reads of one kind ask for the same ones on every request, so each
+    // thread keeps those it has worked out.
+    std::shared_ptr<const std::vector<field>> plan(const json& visible) {
+        thread_local std::unordered_map<std::string, std::shared_ptr<const std::vector<field>>> plans;
+        std::string key = res_.name;
+        key += '\n';
+        for (const auto& it : select_) {
+            // Names are text without a NUL (the address is checked), so the
+            // separators cannot be forged.
+            key += it.star ? std::string_view("*") : std::string_view(it.name);
+            key += '\0';
+            key += it.alias;
+            key += '\0';
+        }
+        key += '\n';
+        for (auto& [k, v] : visible.items()) {
+            key += k;
+            key += '\0';
+        }
+        if (auto it = plans.find(key); it != plans.end()) return it->second;
         // Output keys as the general path assigns them: select items in
         // order, a later one winning, hidden columns skipped.
-        std::map<std::string, int> plan;
+        std::map<std::string, int> order;
         auto column_index = [&](const std::string& name) {
             return static_cast<int>(res_.find(name) - res_.columns.data());
         };
         if (select_.empty())
-            for (auto& [k, v] : visible.items()) plan[k] = column_index(k);
+            for (auto& [k, v] : visible.items()) order[k] = column_index(k);
         for (const auto& it : select_) {
             if (it.star) {
-                for (auto& [k, v] : visible.items()) plan[k] = column_index(k);
+                for (auto& [k, v] : visible.items()) order[k] = column_index(k);
             } else if (visible.contains(it.name)) {
-                plan[it.alias] = column_index(it.name);
+                order[it.alias] = column_index(it.name);
             }
         }
-        for (const auto& [key, column] : plan) {
+        auto fields = std::make_shared<std::vector<field>>();
+        for (const auto& [name, column] : order) {
             field f{{}, column};
-            write_json_string(f.key, key);
+            write_json_string(f.key, name);
             f.key += ':';
-            dec.fields.push_back(std::move(f));
+            fields->push_back(std::move(f));
         }
-        return dec;
+        // Select lists come from clients; a bounded number is kept.
+        constexpr std::size_t k_max_plans = 256;
+        if (plans.size() >= k_max_plans) plans.clear();
+        return plans.emplace(std::move(key), std::move(fields)).first->second;
     }
 
     access::access_context access_;
