@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <variant>
 
 namespace tovik::rest::detail {
 
@@ -113,6 +114,9 @@ private:
     };
 
     const decision& decide(const db::row_view& row) {
+        // Neighbouring rows mostly share their rule values (one project's
+        // chapters), and then their decision: no key is built for them.
+        if (last_ && same_as_last(row)) return *last_;
         key_.clear();
         for (int c : rule_columns_) {
             // Type, length and bytes: distinct values never share a key.
@@ -134,8 +138,41 @@ private:
             key_ += ';';
         }
         auto it = decisions_.find(key_);
-        if (it != decisions_.end()) return it->second;
-        return decisions_.emplace(key_, make_decision(row)).first->second;
+        if (it == decisions_.end()) it = decisions_.emplace(key_, make_decision(row)).first;
+        last_values_.clear();
+        for (int c : rule_columns_) last_values_.push_back(cell_value(row, c));
+        last_ = &it->second; // elements of an unordered_map stay where they are
+        return *last_;
+    }
+
+    // Whether the rule columns of `row` hold what they held in the row last
+    // decided by key: the same kinds and the same values, bit for bit.
+    bool same_as_last(const db::row_view& row) const {
+        using kind = db::row_view::kind;
+        for (std::size_t i = 0; i < rule_columns_.size(); ++i) {
+            const int c = rule_columns_[i];
+            const db::value& last = last_values_[i];
+            switch (row.type(c)) {
+            case kind::null:
+                if (!std::holds_alternative<std::nullptr_t>(last)) return false;
+                break;
+            case kind::integer:
+                if (!std::holds_alternative<std::int64_t>(last) || std::get<std::int64_t>(last) != row.integer(c))
+                    return false;
+                break;
+            case kind::real: {
+                if (!std::holds_alternative<double>(last)) return false;
+                const double now = row.real(c), then = std::get<double>(last);
+                if (std::memcmp(&now, &then, sizeof now) != 0) return false;
+                break;
+            }
+            case kind::text:
+                if (!std::holds_alternative<std::string>(last) || std::get<std::string>(last) != row.text(c))
+                    return false;
+                break;
+            }
+        }
+        return true;
     }
 
     decision make_decision(const db::row_view& row) {
@@ -219,6 +256,8 @@ private:
     std::vector<int> rule_columns_;
     std::string key_;
     std::unordered_map<std::string, decision> decisions_;
+    const decision* last_ = nullptr;    // the decision of the row last looked up by key
+    std::vector<db::value> last_values_; // and its rule values
 };
 
 } // namespace
