@@ -97,6 +97,12 @@ application::application(services svc)
         for (auto& r : (*list)()) routes_.push_back(std::move(r));
 }
 
+struct application::admitted_call final : admitted {
+    routed r;
+    error_shape shape;
+    access::actor who;
+};
+
 admission application::admit(const request_header& h, const std::string& remote) {
     admission a;
     a.body_limit = k_json_body_limit;
@@ -106,13 +112,16 @@ admission application::admit(const request_header& h, const std::string& remote)
         routed r = find_route(h, shape);
         // Credentials are checked before a byte of the body is read: a peer
         // without them cannot make the service hold or store anything.
-        request probe(h);
-        call c{probe, r.path, r.path.substr(r.found->prefix.size()), std::move(r.query), {}, remote, svc_};
-        authenticate(c, r.found->needs);
+        access::actor who = authenticate(h, r.query, r.found->needs);
         if (r.found->body_to_file) {
             a.body_limit = k_upload_body_limit;
             if (svc_.objects) a.spool = svc_.objects->new_spool_path();
         }
+        auto ticket = std::make_unique<admitted_call>();
+        ticket->r = std::move(r);
+        ticket->shape = shape;
+        ticket->who = std::move(who);
+        a.ticket = std::move(ticket);
     } catch (const api_error& e) {
         a.refusal = render_error(e, shape, h.version());
         add_cors(*a.refusal);
@@ -142,13 +151,20 @@ std::string application::client_address(const request& req, const std::string& p
     return address.substr(start, end - start + 1);
 }
 
-access::actor application::authenticate(call& c, credential needs) {
+access::actor application::authenticate(const request_header& h,
+                                        const std::vector<std::pair<std::string, std::string>>& query,
+                                        credential needs) {
     access::actor who;
     if (needs == credential::none) return who;
     const std::string& key = svc_.settings.publishable_key;
     if (needs != credential::user_token_only) {
-        std::string apikey = c.header("apikey");
-        if (apikey.empty()) apikey = c.query_value("apikey");
+        std::string apikey(h["apikey"]);
+        if (apikey.empty())
+            for (const auto& [k, v] : query)
+                if (k == "apikey") {
+                    apikey = v;
+                    break;
+                }
         if (apikey.empty())
             throw api_error(error_category::unauthenticated, "no_api_key", "No API key found in request",
                             nullptr, "No `apikey` request header or url param was found.");
@@ -156,7 +172,7 @@ access::actor application::authenticate(call& c, credential needs) {
             throw api_error(error_category::unauthenticated, "invalid_api_key", "Invalid API key", nullptr,
                             "Double check your Supabase `anon` or `service_role` API key.");
     }
-    std::string auth = c.header(bhttp::field::authorization);
+    const std::string auth(h[bhttp::field::authorization]);
     std::string token;
     if (auth.size() > 7 && (auth.rfind("Bearer ", 0) == 0 || auth.rfind("bearer ", 0) == 0)) token = auth.substr(7);
     if (token.empty() || constant_time_equal(token, key)) {
@@ -251,8 +267,21 @@ response application::handle(request& req, const std::string& remote, const spoo
     std::unique_ptr<body_source> source;
     response res = [&] {
         if (req.method() == bhttp::verb::options) return preflight(req);
-        return dispatch(req, remote, spooled, &source);
+        return dispatch(req, remote, spooled, &source, nullptr);
     }();
+    return finish(req, std::move(res), source, streamed);
+}
+
+response application::handle_admitted(request& req, const std::string& remote, std::unique_ptr<body_source>* streamed,
+                                      admitted& ticket) {
+    auto* mine = dynamic_cast<admitted_call*>(&ticket);
+    std::unique_ptr<body_source> source;
+    response res = dispatch(req, remote, nullptr, &source, mine);
+    return finish(req, std::move(res), source, streamed);
+}
+
+response application::finish(request& req, response res, std::unique_ptr<body_source>& source,
+                             std::unique_ptr<body_source>* streamed) {
     add_cors(res);
     if (req.method() == bhttp::verb::head) {
         // Keep the length the GET would have had (set already when its body
@@ -306,15 +335,17 @@ application::routed application::find_route(const request_header& h, error_shape
 }
 
 response application::dispatch(request& req, const std::string& remote, const spooled_body* spooled,
-                               std::unique_ptr<body_source>* streamed) {
-    error_shape shape = error_shape::rest;
+                               std::unique_ptr<body_source>* streamed, admitted_call* ticket) {
+    error_shape shape = ticket ? ticket->shape : error_shape::rest;
     try {
-        routed r = find_route(req, shape);
+        routed r = ticket ? std::move(ticket->r) : find_route(req, shape);
         if (!allow(req, remote, r.found->rate))
             throw api_error(error_category::rate_limited, "over_request_rate_limit",
                             "Request rate limit reached");
         call c{req, r.path, r.path.substr(r.found->prefix.size()), std::move(r.query), {}, remote, svc_, spooled, streamed};
-        c.actor = authenticate(c, r.found->needs);
+        // A request with a body is checked again once the body has come: the
+        // session may have ended while it was arriving.
+        c.actor = ticket ? std::move(ticket->who) : authenticate(req, c.query, r.found->needs);
         return r.found->handle(c);
     } catch (const api_error& e) {
         return render_error(e, shape, req.version());

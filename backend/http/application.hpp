@@ -23,6 +23,8 @@ public:
     admission admit(const request_header& header, const std::string& remote_address) override;
     response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr,
                     std::unique_ptr<body_source>* streamed = nullptr) override;
+    response handle_admitted(request& req, const std::string& remote_address, std::unique_ptr<body_source>* streamed,
+                             admitted& ticket) override;
 
 private:
     // The route of a request with its decoded path and query; throws
@@ -33,9 +35,16 @@ private:
         std::vector<std::pair<std::string, std::string>> query;
     };
     routed find_route(const request_header& h, error_shape& shape) const;
+    // A request's route and caller as admit() found them (see
+    // handler::handle_admitted).
+    struct admitted_call;
+    // `ticket`: admit()'s findings, else found again here.
     response dispatch(request& req, const std::string& remote, const spooled_body* spooled,
-                      std::unique_ptr<body_source>* streamed);
-    access::actor authenticate(call& c, credential needs);
+                      std::unique_ptr<body_source>* streamed, admitted_call* ticket);
+    response finish(request& req, response res, std::unique_ptr<body_source>& source,
+                    std::unique_ptr<body_source>* streamed);
+    access::actor authenticate(const request_header& h, const std::vector<std::pair<std::string, std::string>>& query,
+                               credential needs);
     bool allow(const request& req, const std::string& remote, rate_class rate);
     // Whom credential attempts are counted for: the peer, or the client a
     // trusted proxy names.

@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace tovik::http {
@@ -158,6 +159,7 @@ private:
             draining_ = !keep;
             return send(std::move(*a.refusal));
         }
+        ticket_ = no_body ? std::move(a.ticket) : nullptr;
         // A declared length over the limit is answered before the body is
         // read.
         if (header_->content_length() && *header_->content_length() > a.body_limit)
@@ -225,10 +227,12 @@ private:
         // sign-ins hash passwords, so they go to the workers.
         if (!spooled && (req.method() == bhttp::verb::get || req.method() == bhttp::verb::head)) {
             std::unique_ptr<body_source> source;
-            response res = run_handler(req, nullptr, &source);
+            response res = run_handler(req, nullptr, &source, std::exchange(ticket_, nullptr).get());
             send(std::move(res), std::move(source));
             return;
         }
+        // Writes are checked again once their body has come.
+        ticket_.reset();
         auto shared = std::make_shared<request>(std::move(req));
         net::post(workers_, [self = shared_from_this(), shared, spooled = std::move(spooled)] {
             response res = self->run_handler(*shared, spooled ? &*spooled : nullptr, nullptr);
@@ -237,10 +241,12 @@ private:
         });
     }
 
-    response run_handler(request& req, const spooled_body* spooled, std::unique_ptr<body_source>* streamed) {
+    response run_handler(request& req, const spooled_body* spooled, std::unique_ptr<body_source>* streamed,
+                         admitted* ticket = nullptr) {
         response res;
         try {
-            res = handler_->handle(req, remote_, spooled, streamed);
+            res = ticket ? handler_->handle_admitted(req, remote_, streamed, *ticket)
+                         : handler_->handle(req, remote_, spooled, streamed);
         } catch (const std::exception& e) {
             if (streamed) streamed->reset();
             std::cerr << "http: unhandled: " << e.what() << "\n";
@@ -371,6 +377,7 @@ private:
     std::variant<std::monostate, string_parser, file_parser> body_;
     std::optional<std::filesystem::path> spool_;
     std::chrono::steady_clock::time_point body_started_;
+    std::unique_ptr<admitted> ticket_;    // admit()'s word on the request being read
     std::shared_ptr<response> res_;
     std::unique_ptr<body_source> source_; // the answer being streamed
     std::string piece_;                   // its piece being written

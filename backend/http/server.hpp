@@ -83,6 +83,13 @@ public:
     virtual std::string next() = 0;
 };
 
+// What a handler made of a request's header in admit() (its route, its
+// caller), kept for handle_admitted(); each handler defines its own.
+class admitted {
+public:
+    virtual ~admitted() = default;
+};
+
 // What becomes of a request whose header has arrived.
 struct admission {
     std::optional<response> refusal; // answered at once; the body is never read
@@ -90,6 +97,9 @@ struct admission {
     // When set, the body is written to this new file (the handler adopts or
     // leaves it; a file left behind is removed after the answer).
     std::optional<std::filesystem::path> spool;
+    // Handed back to handle_admitted() when the request has no body and is
+    // answered at once, so nothing can have changed in between.
+    std::unique_ptr<admitted> ticket;
 };
 
 class handler {
@@ -102,6 +112,14 @@ public:
     // (null: every answer carries its whole body).
     virtual response handle(request& req, const std::string& remote_address, const spooled_body* spooled = nullptr,
                             std::unique_ptr<body_source>* streamed = nullptr) = 0;
+    // handle() for a request without a body, answered right after admit()
+    // gave it `ticket`: what admit() found need not be worked out again (a
+    // read would otherwise check its route and credentials twice).
+    virtual response handle_admitted(request& req, const std::string& remote_address,
+                                     std::unique_ptr<body_source>* streamed, admitted& ticket) {
+        (void)ticket;
+        return handle(req, remote_address, nullptr, streamed);
+    }
     // Takes over the connection for a WebSocket upgrade, keeping `slot` for
     // as long as the socket lives; returns false when nothing on this server
     // speaks WebSocket at that address.

@@ -53,13 +53,13 @@ http::admission gateway::admit(const http::request_header& header, const std::st
     const std::string path = path_of(header.target());
     // The socket checks its key and version itself, before the handshake;
     // an upgrade request has no body.
-    if (path == k_socket_path) return http::admission{std::nullopt, 0, std::nullopt};
+    if (path == k_socket_path) return http::admission{std::nullopt, 0, std::nullopt, nullptr};
     if (header.method() != bhttp::verb::options &&
         (path == k_broadcast_path || path.starts_with(std::string(k_broadcast_path) + "/"))) {
         if (!service_->rules.publishable_key_matches(api_key_of(header)))
             return http::admission{answer(bhttp::status::unauthorized, {{"message", "Invalid API key"}}, header.version()),
-                                   0, std::nullopt};
-        return http::admission{std::nullopt, k_broadcast_body_limit, std::nullopt};
+                                   0, std::nullopt, nullptr};
+        return http::admission{std::nullopt, k_broadcast_body_limit, std::nullopt, nullptr};
     }
     return inner_->admit(header, remote_address);
 }

@@ -22,6 +22,11 @@ public:
     http::response handle(http::request& req, const std::string& remote_address,
                           const http::spooled_body* spooled = nullptr,
                           std::unique_ptr<http::body_source>* streamed = nullptr) override;
+    // Only the inner handler gives tickets, so a request with one is its own.
+    http::response handle_admitted(http::request& req, const std::string& remote_address,
+                                   std::unique_ptr<http::body_source>* streamed, http::admitted& ticket) override {
+        return inner_->handle_admitted(req, remote_address, streamed, ticket);
+    }
     bool upgrade(beast::tcp_stream& stream, http::request& req, std::shared_ptr<void> slot) override;
 
     const std::shared_ptr<realtime_service>& service() const { return service_; }

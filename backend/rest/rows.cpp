@@ -174,11 +174,34 @@ std::vector<json> load_rows(db::connection& conn, const db::dialect& d, const re
     return rows;
 }
 
+namespace {
+
+// Whether any of the eight bytes of `w` must be escaped in a JSON string (a
+// control character, '"' or '\\'). Exact as a yes or no; which byte it is
+// is found one byte at a time. Bytes of 0x80 and above (UTF-8) never count.
+bool needs_escape(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const std::uint64_t quote = w ^ (ones * '"'), backslash = w ^ (ones * '\\');
+    return ((((w - ones * 0x20) & ~w) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs) != 0;
+}
+
+} // namespace
+
 void write_json_string(std::string& out, std::string_view s) {
     static const char* hex = "0123456789abcdef";
     out += '"';
     std::size_t run = 0; // start of the pending run of plain characters
     for (std::size_t i = 0; i < s.size(); ++i) {
+        // Answers are mostly plain text: skip it a word at a time.
+        if ((i & 7) == 0) {
+            while (i + 8 <= s.size()) {
+                std::uint64_t w;
+                std::memcpy(&w, s.data() + i, 8);
+                if (needs_escape(w)) break;
+                i += 8;
+            }
+            if (i == s.size()) break;
+        }
         const auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
         out.append(s.data() + run, i - run);

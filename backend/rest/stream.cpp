@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <variant>
 
 namespace tovik::rest::detail {
 
@@ -75,11 +77,11 @@ public:
             if (head) return;
             if (shown > 1) body += ',';
             body += '{';
-            for (std::size_t i = 0; i < dec.fields.size(); ++i) {
+            const auto& fields = *dec.fields;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i) body += ',';
-                body += dec.fields[i].key;
-                write_cell(body, res_.columns[static_cast<std::size_t>(dec.fields[i].column)], row,
-                           dec.fields[i].column);
+                body += fields[i].key;
+                write_cell(body, res_.columns[static_cast<std::size_t>(fields[i].column)], row, fields[i].column);
             }
             body += '}';
         });
@@ -107,10 +109,14 @@ private:
     };
     struct decision {
         bool readable = false;
-        std::vector<field> fields; // in the order JSON objects keep their keys
+        // In the order JSON objects keep their keys (see plan()).
+        std::shared_ptr<const std::vector<field>> fields;
     };
 
     const decision& decide(const db::row_view& row) {
+        // Neighbouring rows mostly share their rule values (one project's
+        // chapters), and then their decision: no key is built for them.
+        if (last_ && same_as_last(row)) return *last_;
         key_.clear();
         for (int c : rule_columns_) {
             // Type, length and bytes: distinct values never share a key.
@@ -132,8 +138,41 @@ private:
             key_ += ';';
         }
         auto it = decisions_.find(key_);
-        if (it != decisions_.end()) return it->second;
-        return decisions_.emplace(key_, make_decision(row)).first->second;
+        if (it == decisions_.end()) it = decisions_.emplace(key_, make_decision(row)).first;
+        last_values_.clear();
+        for (int c : rule_columns_) last_values_.push_back(cell_value(row, c));
+        last_ = &it->second; // elements of an unordered_map stay where they are
+        return *last_;
+    }
+
+    // Whether the rule columns of `row` hold what they held in the row last
+    // decided by key: the same kinds and the same values, bit for bit.
+    bool same_as_last(const db::row_view& row) const {
+        using kind = db::row_view::kind;
+        for (std::size_t i = 0; i < rule_columns_.size(); ++i) {
+            const int c = rule_columns_[i];
+            const db::value& last = last_values_[i];
+            switch (row.type(c)) {
+            case kind::null:
+                if (!std::holds_alternative<std::nullptr_t>(last)) return false;
+                break;
+            case kind::integer:
+                if (!std::holds_alternative<std::int64_t>(last) || std::get<std::int64_t>(last) != row.integer(c))
+                    return false;
+                break;
+            case kind::real: {
+                if (!std::holds_alternative<double>(last)) return false;
+                const double now = row.real(c), then = std::get<double>(last);
+                if (std::memcmp(&now, &then, sizeof now) != 0) return false;
+                break;
+            }
+            case kind::text:
+                if (!std::holds_alternative<std::string>(last) || std::get<std::string>(last) != row.text(c))
+                    return false;
+                break;
+            }
+        }
+        return true;
     }
 
     decision make_decision(const db::row_view& row) {
@@ -148,33 +187,67 @@ private:
         decision dec;
         dec.readable = res_.authorize(access_, action::read, probe, nullptr);
         if (!dec.readable) return dec;
+        if (!res_.redact) {
+            dec.fields = plan(probe);
+            return dec;
+        }
         json visible = probe;
-        if (res_.redact) res_.redact(access_, visible);
+        res_.redact(access_, visible);
         for (auto& [k, v] : visible.items())
             if (!probe.contains(k) || probe.at(k) != v)
                 throw std::logic_error("the presenter of " + res_.name + " changed column " + k);
+        dec.fields = plan(visible);
+        return dec;
+    }
+
+    // The fields of rows that show the columns of `visible`, in answer
+    // order. They follow from the select list and those columns alone, and
+    // reads of one kind ask for the same ones on every request, so each
+    // thread keeps those it has worked out.
+    std::shared_ptr<const std::vector<field>> plan(const json& visible) {
+        thread_local std::unordered_map<std::string, std::shared_ptr<const std::vector<field>>> plans;
+        std::string key = res_.name;
+        key += '\n';
+        for (const auto& it : select_) {
+            // Names are text without a NUL (the address is checked), so the
+            // separators cannot be forged.
+            key += it.star ? std::string_view("*") : std::string_view(it.name);
+            key += '\0';
+            key += it.alias;
+            key += '\0';
+        }
+        key += '\n';
+        for (auto& [k, v] : visible.items()) {
+            key += k;
+            key += '\0';
+        }
+        if (auto it = plans.find(key); it != plans.end()) return it->second;
         // Output keys as the general path assigns them: select items in
         // order, a later one winning, hidden columns skipped.
-        std::map<std::string, int> plan;
+        std::map<std::string, int> order;
         auto column_index = [&](const std::string& name) {
             return static_cast<int>(res_.find(name) - res_.columns.data());
         };
         if (select_.empty())
-            for (auto& [k, v] : visible.items()) plan[k] = column_index(k);
+            for (auto& [k, v] : visible.items()) order[k] = column_index(k);
         for (const auto& it : select_) {
             if (it.star) {
-                for (auto& [k, v] : visible.items()) plan[k] = column_index(k);
+                for (auto& [k, v] : visible.items()) order[k] = column_index(k);
             } else if (visible.contains(it.name)) {
-                plan[it.alias] = column_index(it.name);
+                order[it.alias] = column_index(it.name);
             }
         }
-        for (const auto& [key, column] : plan) {
+        auto fields = std::make_shared<std::vector<field>>();
+        for (const auto& [name, column] : order) {
             field f{{}, column};
-            write_json_string(f.key, key);
+            write_json_string(f.key, name);
             f.key += ':';
-            dec.fields.push_back(std::move(f));
+            fields->push_back(std::move(f));
         }
-        return dec;
+        // Select lists come from clients; a bounded number is kept.
+        constexpr std::size_t k_max_plans = 256;
+        if (plans.size() >= k_max_plans) plans.clear();
+        return plans.emplace(std::move(key), std::move(fields)).first->second;
     }
 
     access::access_context access_;
@@ -183,6 +256,8 @@ private:
     std::vector<int> rule_columns_;
     std::string key_;
     std::unordered_map<std::string, decision> decisions_;
+    const decision* last_ = nullptr;    // the decision of the row last looked up by key
+    std::vector<db::value> last_values_; // and its rule values
 };
 
 } // namespace

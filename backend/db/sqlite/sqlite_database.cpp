@@ -51,27 +51,40 @@ const sqlite_dialect k_dialect;
 }
 
 // The current row of a stepped statement; SQLite's own buffers, valid
-// until the next step.
+// until the next step. Each column is looked up once per row (the kind and
+// then the text of a cell would otherwise be two lookups, each taking the
+// statement's error state in and out) and read through its value, which
+// connections opened without a mutex may use like any other.
 class statement_row final : public row_view {
 public:
-    explicit statement_row(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    explicit statement_row(sqlite3_stmt* stmt) : stmt_(stmt), values_(sqlite3_column_count(stmt)) {}
+    // Forgets the last row's values; call after each step.
+    void next() { std::fill(values_.begin(), values_.end(), nullptr); }
     kind type(int column) const override {
-        switch (sqlite3_column_type(stmt_, column)) {
+        switch (sqlite3_value_type(value(column))) {
         case SQLITE_NULL: return kind::null;
         case SQLITE_INTEGER: return kind::integer;
         case SQLITE_FLOAT: return kind::real;
         default: return kind::text;
         }
     }
-    std::int64_t integer(int column) const override { return sqlite3_column_int64(stmt_, column); }
-    double real(int column) const override { return sqlite3_column_double(stmt_, column); }
+    std::int64_t integer(int column) const override { return sqlite3_value_int64(value(column)); }
+    double real(int column) const override { return sqlite3_value_double(value(column)); }
     std::string_view text(int column) const override {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+        sqlite3_value* v = value(column);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return {text ? text : "", static_cast<std::size_t>(sqlite3_value_bytes(v))};
     }
 
 private:
+    sqlite3_value* value(int column) const {
+        auto& v = values_.at(static_cast<std::size_t>(column));
+        if (!v) v = sqlite3_column_value(stmt_, column);
+        return v;
+    }
+
     sqlite3_stmt* stmt_;
+    mutable std::vector<sqlite3_value*> values_;
 };
 
 } // namespace
@@ -150,11 +163,12 @@ public:
                 if (!self.cache_.emplace(sql, stmt).second) sqlite3_finalize(stmt);
             }
         } guard{*this, sql, stmt};
-        const statement_row row(stmt);
+        statement_row row(stmt);
         for (;;) {
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE) break;
             if (rc != SQLITE_ROW) raise(db_, rc);
+            row.next();
             visit(row);
         }
     }

@@ -38,7 +38,7 @@ const std::string k_public_chapter = "66666666-6666-4666-8666-666666666666";
 // Everything else answers 404: only the realtime side is under test.
 struct nothing_else final : http::handler {
     http::admission admit(const http::request_header&, const std::string&) override {
-        return http::admission{std::nullopt, 1 << 20, std::nullopt};
+        return http::admission{std::nullopt, 1 << 20, std::nullopt, nullptr};
     }
     http::response handle(http::request& req, const std::string&, const http::spooled_body*,
                           std::unique_ptr<http::body_source>*) override {

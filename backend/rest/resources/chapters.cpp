@@ -28,18 +28,23 @@ bool authorize_content(access::access_context& ctx, access::action act, const js
     return false;
 }
 
-// The read rule of content in SQL: the project is public, the actor's own,
-// or one the actor is a member of (any role), as role_in() decides.
-std::string readable_content(const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
-    std::string projects = "SELECT id FROM projects WHERE is_public <> 0";
-    std::string cond;
-    if (who.user_id) {
-        params.emplace_back(*who.user_id);
-        const std::string me = d.placeholder(static_cast<int>(params.size()));
-        projects += " OR user_id = " + me;
-        cond = " OR project_id IN (SELECT project_id FROM project_members WHERE user_id = " + me + ")";
-    }
-    return "project_id IN (" + projects + ")" + cond;
+// The read rule of content in SQL: the row's project is the actor's own,
+// one the actor is a member of (any role), or public, as role_in() decides.
+// The actor's projects are few and found by index, once per statement;
+// whether a project is public is asked of each other row's own project, by
+// key. (A list of the public projects would be built from every public
+// project on the server for each request.)
+std::function<std::string(const access::actor&, const db::dialect&, std::vector<db::value>&)>
+readable_content(const std::string& table) {
+    return [table](const access::actor& who, const db::dialect& d, std::vector<db::value>& params) {
+        const std::string project = d.quote(table) + ".project_id";
+        const std::string is_public =
+            "EXISTS (SELECT 1 FROM projects p WHERE p.id = " + project + " AND p.is_public <> 0)";
+        if (!who.user_id) return is_public;
+        const std::string me = bound(d, params, *who.user_id);
+        return project + " IN (SELECT id FROM projects WHERE user_id = " + me +
+               " UNION ALL SELECT project_id FROM project_members WHERE user_id = " + me + ") OR " + is_public;
+    };
 }
 
 resource_def content_resource(const std::string& name, const char* name_column, std::vector<column_def> middle) {
@@ -54,7 +59,7 @@ resource_def content_resource(const std::string& name, const char* name_column, 
     r.relations = {{"projects", "project_id"}};
     r.authorize = authorize_content;
     r.read_rule_columns = {"project_id"};
-    r.read_condition = readable_content;
+    r.read_condition = readable_content(name);
     r.after_write = [name, name_column](write_context& ctx, access::action act, const json* old, const json* next) {
         record_version(ctx, name, name_column, act, old, next);
     };
