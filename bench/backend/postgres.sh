@@ -78,7 +78,10 @@ printf '%-28s %10s req/s\n' "direct, 2 instances" "$(awk -v a="$(rate "$(cat "$w
 for servers in "$p1" "$p1 $p2"; do
   {
     printf 'global\n    nbthread 2\n'
-    printf 'defaults\n    mode http\n    timeout connect 2s\n    timeout client 30s\n    timeout server 30s\n'
+    # Requests of one client connection alternate between the instances;
+    # without sharing idle connections to them, haproxy opens one to an
+    # instance for nearly every request.
+    printf 'defaults\n    mode http\n    http-reuse always\n    timeout connect 2s\n    timeout client 30s\n    timeout server 30s\n'
     printf 'frontend f\n    bind 127.0.0.1:%s\n    default_backend b\nbackend b\n    balance roundrobin\n' "$front"
     for s in $servers; do printf '    server s%s 127.0.0.1:%s\n' "$s" "$s"; done
   } >"$work/haproxy.cfg"
