@@ -61,7 +61,10 @@ global
     maxconn 4000
 defaults
     mode http
-    option http-server-close
+    # Idle connections to the instances serve any client: requests of one
+    # client alternate between instances, and opening a connection to an
+    # instance for each of them costs more than the request.
+    http-reuse always
     option forwardfor
     timeout connect 2s
     timeout client 70s

@@ -17,7 +17,9 @@
 // the work does not look at (connection::execute_later: row updates, the
 // change log) with the statement after them or with the commit, each group
 // in one pipeline (libpq's pipeline mode). A read transaction's opening
-// goes with its first statement the same way.
+// goes with its first statement the same way. An instance's writers queue
+// in the process before they take a connection, so that one of them, not
+// every request worker, waits at the database for the lock.
 //
 // Group commit. Holding the counter's lock through the flush of the log
 // would make every writer wait for the flushes of all writers before it.
