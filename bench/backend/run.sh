@@ -96,7 +96,8 @@ wrk.headers["apikey"] = "$key"
 wrk.headers["Authorization"] = "Bearer $TOKEN"
 LUA
   fi
-  echo "== $name ($goal)"
+  # On a shared machine only runs made at the same load compare.
+  echo "== $name ($goal; load average $(cut -d' ' -f1-3 /proc/loadavg))"
   out=$(wrk -t"$threads" -c"$connections" -d"$duration" --latency -s "$script" "$url$target")
   report "tovik-backend" "$out"
   if [ "$compare_nginx" = yes ]; then
