@@ -93,7 +93,16 @@ private:
             response->result(static_cast<unsigned>(asset.status));
             response->set(http::field::content_type, asset.content_type);
             response->set(http::field::access_control_allow_origin, asset.allow_origin);
-            response->set(http::field::cache_control, "no-cache");
+            // The export names its scripts, styles and media under
+            // _next/static/ by their content (or by the build), so a browser
+            // may keep them for good and skip compiling them again on the
+            // next load; pages and every other file are asked for again.
+            // Only a file found there: a fallback page is asked for again.
+            const bool immutable =
+                asset.status == 200 && key.starts_with("/_next/static/") &&
+                tovik::context::find_embedded_record(tovik::context::k_tovik_embedded_site, key) != nullptr;
+            response->set(http::field::cache_control,
+                          immutable ? "public, max-age=31536000, immutable" : "no-cache");
             response->body() = std::move(asset.body);
         }
         response->prepare_payload();

@@ -39,6 +39,18 @@ describe("site served to a browser", () => {
       if (c.marker) assert.ok(body.includes(c.marker), `${c.path} serves the start page`);
       if (c.path.startsWith("/dashboard")) assert.equal(body, dashboard, `${c.path} serves /dashboard.html`);
     }
+    // Files named by their content are kept by the browser; pages are asked for again.
+    const script = dashboard.match(/\/_next\/static\/[^"']+\.js/)?.[0];
+    assert.ok(script, "the dashboard loads a script from _next/static");
+    const cached = [
+      { path: script, control: "public, max-age=31536000, immutable" },
+      { path: "/dashboard", control: "no-cache" },
+      { path: "/_next/static/no-such-file.js", control: "no-cache" },
+    ];
+    for (const c of cached) {
+      const response = await fetch(`${site.origin}${c.path}`);
+      assert.equal(response.headers.get("cache-control"), c.control, c.path);
+    }
     const post = await fetch(`${site.origin}/`, { method: "POST", body: "x" });
     assert.equal(post.status, 405);
   });
