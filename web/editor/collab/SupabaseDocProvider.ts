@@ -37,7 +37,7 @@ export interface CollabClient {
      * The function the table's requests are sent through, when the client
      * has one of its own (the client library's adds the signed-in token).
      * When present, the row write of the state sends a body made here (see
-     * `writeRow`).
+     * `writeStateRow`).
      */
     fetch?: (input: string | URL | Request, init?: RequestInit) => Promise<Response>;
   };
@@ -219,7 +219,11 @@ export function writeStateRow(
   } else {
     value = toByteArray(state);
   }
-  const row = table.update({ [column]: value }).eq("id", config.id);
+  // The update takes the table's fetch function as it is now; the table is
+  // given its own back at once, so no later request of it carries this body.
+  const update = table.update({ [column]: value });
+  if (typeof send === "function") table.fetch = send;
+  const row = update.eq("id", config.id);
   return (conditional ? row.not(column, "is", null) : row).select("id");
 }
 
