@@ -67,3 +67,14 @@ export function mergeAttributes(stored: unknown, values: Readonly<Record<string,
   }
   return result;
 }
+
+const ENTITIES: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', "#39": "'", nbsp: " " };
+
+/** A rich-text field's stored HTML as plain text (cards, previews): tags become spaces, the common entities their characters, runs of white space one space. */
+export function plainText(html: string): string {
+  return html
+    .replace(/<[^>]*>/g, " ")
+    .replace(/&(amp|lt|gt|quot|#39|nbsp);/g, (_, name: string) => ENTITIES[name])
+    .replace(/\s+/g, " ")
+    .trim();
+}

@@ -11,7 +11,7 @@ export { addToCommaList, removeFromCommaList, readJsonObjects } from "./lists";
 export { askToConfirm, deleteQuestion } from "./confirm";
 export { Confirmation } from "./confirmation";
 export { useConfirm, type ConfirmLabels } from "./ConfirmDialog";
-export { readJsonList, readIdList, readObjectList, splitCommaList, joinCommaList, readTextAttributes, mergeAttributes } from "./attribute-codecs";
+export { readJsonList, readIdList, readObjectList, splitCommaList, joinCommaList, readTextAttributes, mergeAttributes, plainText } from "./attribute-codecs";
 export { useWindowWidth } from "./useWindowWidth";
 export { useImageAddress } from "./useImageAddress";
 export { moduleAddress } from "./module-address";

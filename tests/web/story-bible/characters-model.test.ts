@@ -5,11 +5,11 @@ import {
   characterAttributes,
   filterCharacters,
   nextVariantLabel,
-  plainText,
   readCharacterDraft,
   sameCharacterDraft,
   stripTags,
 } from "../../../web/story-bible/characters/character-model";
+import { plainText } from "../../../web/entry-kit/attribute-codecs";
 
 const hero = (attributes: Record<string, unknown>) => ({ name: "Ana", description: "<p>Bio</p>", attributes });
 

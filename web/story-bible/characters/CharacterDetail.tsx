@@ -3,7 +3,7 @@
 import { ArrowLeft, Backpack, Briefcase, Calendar, Globe, ImageIcon, ImagePlus, Loader2, Plus, Shield, Sparkles, Trash2, User, X } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { type ReactNode, useState } from "react";
-import { moduleAddress, readIdList, useImageAddress, useWindowWidth } from "@/web/entry-kit";
+import { moduleAddress, plainText, readIdList, useImageAddress, useWindowWidth } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { cn } from "@/web/foundation/ui/cn";
 import { useDashboardWorkspace } from "@/web/foundation/workspace";
@@ -11,7 +11,7 @@ import { MediaPickerDialog } from "@/web/manuscript";
 import { PageButton, PageIconButton, PageSection, SaveStatusPill, type SaveState } from "@/web/workspace";
 import { LoreAttachPicker } from "../lore-picker/LoreAttachPicker";
 import { BibleRichText, StoredTextPreview, useBibleEditorLoaded, useBibleMentionItems } from "../shared/BibleRichText";
-import { type CharacterDraft, type CharacterTextKey, type CharacterVariant, backpackOf, nextVariantLabel, plainText } from "./character-model";
+import { type CharacterDraft, type CharacterTextKey, type CharacterVariant, backpackOf, nextVariantLabel } from "./character-model";
 import { useStagedCount } from "./useStagedCount";
 
 const BREADCRUMB_WIDTH = 768;

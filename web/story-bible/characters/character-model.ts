@@ -127,7 +127,3 @@ export function stripTags(html: string): string {
   return html.replace(/<[^>]*>/g, "");
 }
 
-/** Text with tags turned into spaces and runs of white space collapsed. */
-export function plainText(html: string): string {
-  return html.replace(/<[^>]*>/g, " ").replace(/\s+/g, " ").trim();
-}

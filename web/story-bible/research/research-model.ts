@@ -3,7 +3,7 @@
 // filtered list, and the record a new dossier gets.
 import type { Attributes, WorldElement } from "@/web/foundation/data";
 import { getAttributesObject, PAGE_NEW_ENTRIES } from "@/web/foundation/data";
-import { readJsonObjects } from "@/web/entry-kit";
+import { plainText, readJsonObjects } from "@/web/entry-kit";
 
 export const RESEARCH_STATUSES = [
   { value: "active", label: "Active", color: "#fbbf24" },
@@ -199,11 +199,6 @@ export function filterDossiers(dossiers: readonly WorldElement[], filter: Status
     if (!query) return true;
     return [text(dossier.name), attributes.topic, attributes.tags, text(dossier.description)].some((field) => field.toLowerCase().includes(query));
   });
-}
-
-/** Rich text as card text: every tag becomes a blank. */
-export function plainText(html: string): string {
-  return html.replace(/<[^>]*>/g, " ").replace(/\s+/g, " ").trim();
 }
 
 export interface DossierCardText {

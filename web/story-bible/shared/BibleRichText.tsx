@@ -2,6 +2,7 @@
 
 import { type ReactNode, Suspense, useEffect, useMemo, useRef, useState } from "react";
 import { EditorServicesProvider, loadedRichTextEditor, loadRichTextEditor, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
+import { plainText } from "@/web/entry-kit";
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { createCharacterImageSignedUrl, type WorldElement } from "@/web/foundation/data";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
@@ -119,24 +120,13 @@ export function BibleRichText({ value, onChange, readOnly, placeholder, minHeigh
   );
 }
 
-const ENTITIES: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', "#39": "'", nbsp: " " };
-
-/** A field's stored HTML as plain text: tags become spaces, runs of white space one space, the common entities their characters. */
-export function storedPlainText(html: string): string {
-  return html
-    .replace(/<[^>]*>/g, " ")
-    .replace(/&(amp|lt|gt|quot|#39|nbsp);/g, (_, name: string) => ENTITIES[name])
-    .replace(/\s+/g, " ")
-    .trim();
-}
-
 /**
  * A rich-text field before its editor is there: its text, or its
  * placeholder, in the editor's place and at its height. It takes no
  * typing, so nothing typed can be lost before the editor arrives.
  */
 export function StoredTextPreview({ html, placeholder, minHeight }: { html: string; placeholder: string; minHeight: string }) {
-  const text = storedPlainText(html);
+  const text = plainText(html);
   return (
     <div data-field-preview="" style={{ minHeight }} className="whitespace-pre-wrap text-[0.9rem] leading-[1.6] text-[var(--text-primary)]">
       {text || <span className="text-[var(--text-tertiary)]">{placeholder}</span>}
