@@ -62,7 +62,15 @@ function editorSurface(page: Page) {
 }
 
 async function shownTitle(page: Page, title: string) {
-  await page.waitForFunction((expected) => (document.querySelector("[data-manuscript-page] input") as HTMLInputElement | null)?.value === expected, title);
+  const shown = () => (document.querySelector("[data-manuscript-page] input") as HTMLInputElement | null)?.value ?? null;
+  try {
+    await page.waitForFunction((expected) => (document.querySelector("[data-manuscript-page] input") as HTMLInputElement | null)?.value === expected, title);
+  } catch (error) {
+    // Say what the page showed instead, so a failure can be told apart.
+    const state = await page.evaluate(shown).catch(() => "(page gone)");
+    const noChapter = await page.getByText("Ready to write?").count().catch(() => 0);
+    throw new Error(`expected the chapter "${title}" on screen; the title field shows ${JSON.stringify(state)}${noChapter ? ', with "Ready to write?"' : ""} at ${page.url()}`, { cause: error });
+  }
 }
 
 async function openOutline(page: Page) {

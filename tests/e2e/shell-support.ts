@@ -3,9 +3,10 @@
 //
 // The export has the backend's address built in (the configured local
 // address). Rather than claim that fixed port, which another backend or a
-// parallel run may hold, each browser context forwards requests for the
-// built-in address to the test backend on its free port. The page keeps
-// its real origin and its real client; only the transport is redirected.
+// parallel run may hold, the browser of a stack resolves the built-in
+// address to the test backend on its free port; a browser started
+// elsewhere has each context forward requests instead. The page keeps its
+// real origin and its real client; only the transport is redirected.
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import config from "../../context/tovik.config.json" with { type: "json" };
@@ -55,6 +56,25 @@ export async function startShellSite(): Promise<RunningServer> {
   }
 }
 
+/**
+ * Browsers whose network maps the built-in backend address to a test
+ * backend, with that backend's origin: their requests reach it directly,
+ * at the browser's own speed, with no forwarding through the test process.
+ */
+const mappedBrowsers = new WeakMap<Browser, string>();
+
+/** The switch that makes a browser connect to `backend` wherever the page calls the built-in address. */
+function mapBuiltInBackend(backend: RunningBackend): string[] {
+  const from = new URL(BUILT_IN_BACKEND);
+  const to = new URL(backend.origin);
+  return [`--host-resolver-rules=MAP ${from.hostname}:${from.port} ${to.hostname}:${to.port}`];
+}
+
+function mapsTo(context: BrowserContext, backend: RunningBackend): boolean {
+  const browser = context.browser();
+  return browser !== null && mappedBrowsers.get(browser) === backend.origin;
+}
+
 /** A test backend, the site server and a browser, started and stopped together. */
 export interface ShellStack {
   backend: RunningBackend;
@@ -64,12 +84,13 @@ export interface ShellStack {
 }
 
 /** Starts the three; a failed start stops whatever had started before it. */
-export async function startShellStack(launch: () => Promise<Browser> = launchBrowser): Promise<ShellStack> {
+export async function startShellStack(launch: (extraArgs: string[]) => Promise<Browser> = launchBrowser): Promise<ShellStack> {
   const backend = await startShellBackend();
   let site: RunningServer | null = null;
   try {
     site = await startShellSite();
-    const browser = await launch();
+    const browser = await launch(mapBuiltInBackend(backend));
+    mappedBrowsers.set(browser, backend.origin);
     const started = site;
     return {
       backend,
@@ -96,6 +117,12 @@ export async function startShellStack(launch: () => Promise<Browser> = launchBro
  */
 export async function relayRealtime(context: BrowserContext, backend: RunningBackend): Promise<void> {
   const builtIn = new URL(BUILT_IN_BACKEND);
+  if (mapsTo(context, backend)) {
+    // The browser reaches the backend itself; this lifts the refusal set
+    // up by `forwardBackend` (the route registered last is asked first).
+    await context.routeWebSocket((url) => url.host === builtIn.host, (ws) => ws.connectToServer());
+    return;
+  }
   const target = new URL(backend.origin);
   await context.routeWebSocket(
     (url) => url.host === builtIn.host,
@@ -115,6 +142,14 @@ export async function relayRealtime(context: BrowserContext, backend: RunningBac
 }
 
 export async function forwardBackend(context: BrowserContext, backend: RunningBackend): Promise<void> {
+  if (mapsTo(context, backend)) {
+    // Requests already reach the backend. Its realtime socket is for the
+    // tests that ask for it (`relayRealtime`); elsewhere it is refused, as
+    // a forwarded context never carried it.
+    const builtIn = new URL(BUILT_IN_BACKEND);
+    await context.routeWebSocket((url) => url.host === builtIn.host, (ws) => ws.close());
+    return;
+  }
   await context.route(`${BUILT_IN_BACKEND}/**`, async (route) => {
     const request = route.request();
     const url = new URL(request.url());

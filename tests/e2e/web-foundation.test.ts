@@ -254,9 +254,13 @@ describe("inside the desktop host (injected bridge)", () => {
         body: [...document.body.classList].filter((c) => c.startsWith("host-")).sort(),
       }));
       assert.deepEqual(classes, { html: ["host-app", "host-linux"], body: ["host-app", "host-linux"] });
-      // A replacement: going back does not return to the start page.
-      await page.goBack().catch(() => null);
-      assert.notEqual(page.url(), `${site.origin}${start}`);
+      // A replacement: the start page is no longer in the tab's history.
+      // (The history is read rather than walked: closing the context while
+      // a step back is still under way can leave Chromium hanging.)
+      const session = await context.newCDPSession(page);
+      const { entries } = await session.send("Page.getNavigationHistory");
+      assert.ok(entries.length > 0);
+      assert.deepEqual(entries.filter((entry) => entry.url === `${site.origin}${start}`), []);
       await context.close();
     });
   }

@@ -76,8 +76,8 @@ export function launchBrowser(extraArgs: string[] = []): Promise<Browser> {
 // no network address, so Chromium counts them as public and refuses their
 // requests to a backend on the loopback address. Such tests turn that check
 // off; pages served by the real site server do not need this.
-export function launchBrowserForTestPages(): Promise<Browser> {
-  return launchBrowser(["--disable-features=LocalNetworkAccessChecks,BlockInsecurePrivateNetworkRequests,PrivateNetworkAccessSendPreflights"]);
+export function launchBrowserForTestPages(extraArgs: string[] = []): Promise<Browser> {
+  return launchBrowser([...extraArgs, "--disable-features=LocalNetworkAccessChecks,BlockInsecurePrivateNetworkRequests,PrivateNetworkAccessSendPreflights"]);
 }
 
 // Bundles a test page (a small React entry under tests/e2e/support) for the
