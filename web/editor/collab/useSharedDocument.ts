@@ -55,6 +55,12 @@ const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
 const WRITE_DELAY_MS = 1500;
 
 /**
+ * At most one caret message per this long while the caret keeps moving
+ * (it moves with every keystroke); the text itself goes out at once.
+ */
+const AWARENESS_DELAY_MS = 150;
+
+/**
  * How an editor's provider paces the row writes and the periodic broadcasts
  * of a shared document (the co-editing bench runs the same): each change
  * still reaches the others at once, while the costs that grow with the
@@ -65,6 +71,7 @@ export const EDITOR_PROVIDER_PACING = {
   writeDelayMs: WRITE_DELAY_MS,
   resyncOnlyAfterChanges: true,
   resyncRecentOnly: true,
+  awarenessDelayMs: AWARENESS_DELAY_MS,
 } as const;
 
 let schema: Schema | null = null;
