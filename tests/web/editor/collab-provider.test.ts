@@ -13,7 +13,7 @@ import { byteArrayJsonObject, fromByteArray, seedClientId, toByteArray } from ".
 import { othersCaretAwareness } from "../../../web/editor/collab/caret-awareness";
 import { carryEdits, docOf, mergeBlocks } from "../../../web/editor/collab/carry";
 import { seedUpdateFromNode, SHARED_FIELD } from "../../../web/editor/collab/seed";
-import { readStateRow, SupabaseDocProvider, writeStateRow, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
+import { prefetchStoredState, readStateRow, SupabaseDocProvider, writeStateRow, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const quiet = { error: () => undefined, warn: () => undefined };
@@ -219,6 +219,32 @@ describe("co-editing provider", () => {
     a.destroy();
     await sleep(80);
     assert.equal(sentByA(), held, "a gathered move is dropped with the provider");
+  });
+
+  it("takes a read of its stored state started ahead of it while fresh, and reads anew after", async () => {
+    const server = new FakeServer();
+    const source = new Y.Doc();
+    source.getText("t").insert(0, "ahead");
+    server.state = toByteArray(Y.encodeStateAsUpdate(source));
+    source.destroy();
+    prefetchStoredState(server.client(), CONFIG);
+    await until("the read ran", () => server.reads === 1);
+    const a = provider(server, {}, 10_000);
+    await a.loaded;
+    assert.equal(text(a.doc), "ahead");
+    assert.equal(server.reads, 1, "the provider took the read made ahead of it");
+
+    prefetchStoredState(server.client(), CONFIG);
+    await until("the second read ran", () => server.reads === 2);
+    const realNow = Date.now;
+    Date.now = () => realNow() + 6000;
+    try {
+      const b = provider(server, {}, 10_000);
+      await b.loaded;
+    } finally {
+      Date.now = realNow;
+    }
+    assert.equal(server.reads, 3, "a read made too long ago is not taken");
   });
 
   it("keeps one write in flight and writes the latest state after it", async () => {

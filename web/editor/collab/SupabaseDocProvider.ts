@@ -274,6 +274,35 @@ export async function readStateRow(client: CollabClient, config: Pick<SupabaseDo
   return { ...result, data: { ...(result.data as Record<string, unknown>), [column]: bytes } };
 }
 
+/** How long a read started ahead of a provider stays good for it. */
+const PREFETCH_FRESH_MS = 5000;
+const prefetched = new Map<string, { at: number; read: Promise<CollabQueryResult> }>();
+
+function prefetchKey(config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): string {
+  return `${config.tableName}\u0000${config.columnName}\u0000${config.id}`;
+}
+
+/**
+ * Starts the read of a record's stored state before its editor exists: a
+ * page that opens a record knows it first, while the editor is made only
+ * after the page has rendered it. The next provider of the record takes
+ * the read when it starts within a few seconds; otherwise it reads anew.
+ * A long text's state is megabytes, so its read is most of an opening.
+ */
+export function prefetchStoredState(client: CollabClient, config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): void {
+  const now = Date.now();
+  for (const [key, entry] of prefetched) if (now - entry.at > PREFETCH_FRESH_MS) prefetched.delete(key);
+  const read = readStateRow(client, config).catch((error: unknown) => ({ data: null, error }));
+  prefetched.set(prefetchKey(config), { at: now, read });
+}
+
+function takePrefetched(config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): Promise<CollabQueryResult> | null {
+  const key = prefetchKey(config);
+  const entry = prefetched.get(key);
+  prefetched.delete(key);
+  return entry && Date.now() - entry.at <= PREFETCH_FRESH_MS ? entry.read : null;
+}
+
 /**
  * Connects one shared document (the co-edited text of one record) to the
  * backend: loads the record's stored state, relays local changes to the
@@ -364,9 +393,9 @@ export class SupabaseDocProvider {
   }
 
   /** Reads the row's stored state: the bytes, null when none is stored, undefined when the read failed. */
-  private async readStoredState(): Promise<Uint8Array | null | undefined> {
+  private async readStoredState(opening = false): Promise<Uint8Array | null | undefined> {
     try {
-      const { data, error } = await readStateRow(this.supabase, this.config);
+      const { data, error } = await ((opening ? takePrefetched(this.config) : null) ?? readStateRow(this.supabase, this.config));
       if (error) {
         this.log.error(`${PREFIX} Loading state error:`, error);
         return undefined;
@@ -395,7 +424,7 @@ export class SupabaseDocProvider {
 
   async init(): Promise<void> {
     try {
-      const stored = await this.readStoredState();
+      const stored = await this.readStoredState(true);
       if (this.isDestroyed) return this.resolveLoaded("unread");
       this.stateRead = stored !== undefined;
       this.stateStored = Boolean(stored);

@@ -7,7 +7,10 @@ import * as Y from "yjs";
 import { buildContentExtensions } from "../extensions";
 import { carryEdits, docOf } from "./carry";
 import { applyHtmlAsEdit, refreshImageAddresses, seedUpdate } from "./seed";
-import { DEFAULT_RESYNC_INTERVAL_MS, SupabaseDocProvider, type CollabClient, type LoadOutcome, type UnstoredEdits } from "./SupabaseDocProvider";
+import { DEFAULT_RESYNC_INTERVAL_MS, prefetchStoredState, SupabaseDocProvider, type CollabClient, type LoadOutcome, type UnstoredEdits } from "./SupabaseDocProvider";
+
+/** The column that stores a record's shared state. */
+const STATE_COLUMN = "document_state";
 
 /** Tables whose records have a shared document. */
 export type CollaborationTable = "chapters" | "world_elements";
@@ -101,6 +104,13 @@ async function readRecordText(client: CollabClient, table: CollaborationTable, i
   }
 }
 
+/** Starts reading a record's shared state for the editor about to open it (see `prefetchStoredState`). */
+export function prefetchSharedDocument(client: unknown, table: CollaborationTable, id: string): void {
+  const candidate = client as Partial<CollabClient> | null;
+  if (!candidate || typeof candidate.from !== "function" || typeof candidate.channel !== "function") return;
+  prefetchStoredState(candidate as CollabClient, { tableName: table, columnName: STATE_COLUMN, id });
+}
+
 /** The collaboration channel of a record. */
 export function collaborationChannel(table: CollaborationTable, id: string): string {
   return `collab-${table}-${id}`;
@@ -130,7 +140,7 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
     const provider = new SupabaseDocProvider(
       doc,
       client,
-      { channel: collaborationChannel(table, id), tableName: table, columnName: "document_state", id },
+      { channel: collaborationChannel(table, id), tableName: table, columnName: STATE_COLUMN, id },
       {
         seed: () => seedUpdate(contentSchema(), fallback),
         quietAfterSeedMs: QUIET_AFTER_SEED_MS,
