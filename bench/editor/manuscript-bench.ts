@@ -3,7 +3,7 @@
 // open, and how long a keystroke takes to reach the screen while the author
 // types into it. Run by hand through run.sh; nothing here is a test.
 //
-//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--keys N] [--opens N] [--loads N] [--no-project]
+//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--trace] [--keys N] [--opens N] [--loads N] [--no-project]
 //
 // Typing latency is measured in the page: from the keydown event's time
 // stamp (the moment the browser took the key, so time spent queued behind
@@ -34,6 +34,7 @@ const option = (name: string, fallback: number) => {
   return at >= 0 ? Number(args[at + 1]) : fallback;
 };
 const PROFILE = args.includes("--profile");
+const TRACE = args.includes("--trace");
 const KEYS = option("--keys", 400);
 const OPENS = option("--opens", 7);
 const LOADS = Math.max(1, option("--loads", 3));
@@ -274,6 +275,68 @@ async function printProfile(cdp: CDPSession, title: string) {
   console.log("");
 }
 
+interface TraceEvent {
+  name: string;
+  ph: string;
+  ts: number;
+  dur?: number;
+  pid: number;
+  tid: number;
+  args?: { name?: string };
+}
+
+/**
+ * Self time per trace event name on the renderer main threads of a browser
+ * trace: where the page's time went, native work (style, layout, paint,
+ * HTML parsing, storage) included, which a CPU profile shows only as
+ * "(program)".
+ */
+function traceSummary(trace: { traceEvents: TraceEvent[] }, top = 20): { pid: number; total: number; heaviest: [string, number][] }[] {
+  const mainThreads = new Set(
+    trace.traceEvents.filter((event) => event.ph === "M" && event.name === "thread_name" && event.args?.name === "CrRendererMain").map((event) => `${event.pid}:${event.tid}`),
+  );
+  const byThread = new Map<string, TraceEvent[]>();
+  for (const event of trace.traceEvents) {
+    const thread = `${event.pid}:${event.tid}`;
+    if (event.ph !== "X" || event.dur === undefined || !mainThreads.has(thread)) continue;
+    const list = byThread.get(thread) ?? [];
+    list.push(event);
+    byThread.set(thread, list);
+  }
+  const summaries: { pid: number; total: number; heaviest: [string, number][] }[] = [];
+  for (const [thread, events] of byThread) {
+    const self = new Map<string, number>();
+    events.sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+    const stack: { end: number; name: string; children: number; dur: number }[] = [];
+    const close = (until: number) => {
+      while (stack.length && stack[stack.length - 1].end <= until) {
+        const done = stack.pop()!;
+        self.set(done.name, (self.get(done.name) ?? 0) + Math.max(0, done.dur - done.children) / 1000);
+        if (stack.length) stack[stack.length - 1].children += done.dur;
+      }
+    };
+    for (const event of events) {
+      close(event.ts);
+      stack.push({ end: event.ts + (event.dur ?? 0), name: event.name, children: 0, dur: event.dur ?? 0 });
+    }
+    close(Number.POSITIVE_INFINITY);
+    const total = [...self.values()].reduce((sum, value) => sum + value, 0);
+    summaries.push({ pid: Number(thread.split(":")[0]), total, heaviest: [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, top) });
+  }
+  return summaries.sort((a, b) => b.total - a.total);
+}
+
+function printTrace(buffer: Buffer, what: string, renderers: number) {
+  const trace = JSON.parse(buffer.toString("utf8")) as { traceEvents: TraceEvent[] };
+  for (const { pid, total, heaviest } of traceSummary(trace).slice(0, renderers)) {
+    console.log(`\nrenderer ${pid} main thread while ${what}: ${total.toFixed(0)} ms busy; self time by trace event (ms):`);
+    for (const [name, ms] of heaviest) console.log(`  ${ms.toFixed(1).padStart(9)}  ${name}`);
+  }
+  console.log("");
+}
+
+const TRACE_CATEGORIES = ["devtools.timeline", "toplevel"];
+
 async function main() {
   const backend = await startShellBackend();
   const site = await startShellSite();
@@ -321,8 +384,13 @@ async function main() {
     for (let i = 0; i < OPENS; i++) {
       shortOpens.push(await openFromOutline(page, short.id, ""));
       const profiled = PROFILE && i === OPENS - 1 ? await startProfile(page) : null;
-      opens.push(await openFromOutline(page, longId, END_MARK));
+      const traced = TRACE && i === OPENS - 1;
+      if (traced) await browser.startTracing(page, { categories: TRACE_CATEGORIES });
+      // A traced opening runs slower and is left out of the median.
+      const took = await openFromOutline(page, longId, END_MARK);
+      if (!traced) opens.push(took);
       if (profiled) await printProfile(profiled, "heaviest functions while opening the long chapter");
+      if (traced) printTrace(await browser.stopTracing(), "opening the long chapter", 1);
     }
     const openP50 = percentile(opens, 50);
     console.log(
@@ -352,7 +420,10 @@ async function main() {
     await surface.click();
     await page.keyboard.press("Control+End");
     const cdp = PROFILE ? await startProfile(page) : null;
+    if (TRACE) await browser.startTracing(page, { categories: TRACE_CATEGORIES });
     const latencies = await typeLikeAPerson(page, KEYS, 11);
+    // The busiest renderer is the typing page's, the next the second editor's.
+    if (TRACE) printTrace(await browser.stopTracing(), "typing", 2);
     reportKeys("typing, 100,000-word chapter", latencies);
     const p95 = percentile(latencies, 95);
     console.log(`keydown to next frame, p95 ${ms(p95)} (goal < ${GOAL_KEY_MS} ms: ${p95 < GOAL_KEY_MS ? "met" : "NOT met"})`);

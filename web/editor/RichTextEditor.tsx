@@ -8,6 +8,7 @@ import { EditorContent, useEditor } from "@tiptap/react";
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState } from "react";
 import { cn } from "@/web/foundation/ui/cn";
 import { EditorToolbar } from "./EditorToolbar";
+import { othersCaretAwareness } from "./collab/caret-awareness";
 import { SHARED_FIELD, useSharedDocument, type CollabClient, type SharedDocument, type SharedDocumentTarget } from "./collab";
 import { buildContentExtensions, createDocumentSerializer, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
 import { createEditorMention, type MentionItem } from "./mentions";
@@ -249,7 +250,7 @@ const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & {
     ...(menuExtensions ?? []).filter((extension) => extension.name !== "mention"),
     Placeholder.configure({ placeholder }),
     ...(shared
-      ? [Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }), CollaborationCaret.configure({ provider: shared.provider, user })]
+      ? [Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }), CollaborationCaret.configure({ provider: { awareness: othersCaretAwareness(shared.provider.awareness) }, user })]
       : []),
   ]);
   const [initialContent] = useState(() => value ?? "");

@@ -26,3 +26,4 @@ export {
   type MentionItem,
 } from "./mentions";
 export { importChapterFile } from "./import";
+export { prefetchSharedDocument } from "./collab";

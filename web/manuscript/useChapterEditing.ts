@@ -2,7 +2,8 @@
 
 import type { Editor } from "@tiptap/core";
 import { useCallback, useEffect, useRef, useState } from "react";
-import type { RichTextEditorHandle } from "@/web/editor";
+import { prefetchSharedDocument, type RichTextEditorHandle } from "@/web/editor";
+import { getSupabase } from "@/web/foundation/backend/supabase";
 import { getChapterText, resolveStorageImages, type ChapterRow } from "@/web/foundation/data";
 import { ChapterGoneError, type DashboardWorkspaceValue } from "@/web/foundation/workspace";
 import { clearDraftIfSaved, readDraft, removeDraft, writeDraft } from "./drafts";
@@ -215,6 +216,12 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
       setEditor(null);
       setActiveId(chapter?.id ?? null);
       if (!chapter) return;
+      // The chapter's shared state (megabytes for a long chapter) is read
+      // while the page makes its editor, not after.
+      void getSupabase().then(
+        (client) => token === openToken.current && prefetchSharedDocument(client, "chapters", chapter.id),
+        () => undefined,
+      );
       const storedText = getChapterText(chapter.content);
       const storedTitle = chapter.title ?? "";
       const draft = readDraft(chapter.id);

@@ -5,13 +5,15 @@ import assert from "node:assert/strict";
 import { afterEach, describe, it } from "node:test";
 import { getSchema } from "@tiptap/core";
 import { generateJSON } from "@tiptap/html/server";
+import * as awarenessProtocol from "y-protocols/awareness";
 import * as Y from "yjs";
 import { buildContentExtensions } from "../../../web/editor/extensions";
 import { createClient } from "@supabase/supabase-js";
 import { byteArrayJsonObject, fromByteArray, seedClientId, toByteArray } from "../../../web/editor/collab/bytes";
+import { othersCaretAwareness } from "../../../web/editor/collab/caret-awareness";
 import { carryEdits, docOf, mergeBlocks } from "../../../web/editor/collab/carry";
 import { seedUpdateFromNode, SHARED_FIELD } from "../../../web/editor/collab/seed";
-import { SupabaseDocProvider, writeStateRow, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
+import { prefetchStoredState, readStateRow, SupabaseDocProvider, writeStateRow, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const quiet = { error: () => undefined, warn: () => undefined };
@@ -196,6 +198,53 @@ describe("co-editing provider", () => {
     const b = provider(server, {}, 10_000);
     b.awareness.setLocalStateField("user", { name: "Ed" });
     await until("each knows the other", () => a.awareness.getStates().has(b.doc.clientID) && b.awareness.getStates().has(a.doc.clientID), 500);
+  });
+
+  it("gathers caret moves into one message per delay and never sends after destroy", async () => {
+    const server = new FakeServer();
+    const a = provider(server, { awarenessDelayMs: 40 }, 10_000);
+    const b = provider(server, {}, 10_000);
+    await until("both joined", () => server.channels.length === 2);
+    await sleep(60);
+    const sentByA = () => server.channels.find((c) => c.client === 1)!.sent.filter((m) => m.event === "awareness").length;
+    const before = sentByA();
+    for (let at = 1; at <= 10; at++) a.awareness.setLocalStateField("cursor", { at });
+    assert.equal(sentByA(), before + 1, "the first move goes out at once");
+    await until("b sees the last move", () => (b.awareness.getStates().get(a.doc.clientID) as { cursor?: { at: number } } | undefined)?.cursor?.at === 10, 500);
+    assert.equal(sentByA(), before + 2, "the nine moves that followed went out as one message");
+
+    a.awareness.setLocalStateField("cursor", { at: 11 });
+    a.awareness.setLocalStateField("cursor", { at: 12 });
+    const held = sentByA();
+    a.destroy();
+    await sleep(80);
+    assert.equal(sentByA(), held, "a gathered move is dropped with the provider");
+  });
+
+  it("takes a read of its stored state started ahead of it while fresh, and reads anew after", async () => {
+    const server = new FakeServer();
+    const source = new Y.Doc();
+    source.getText("t").insert(0, "ahead");
+    server.state = toByteArray(Y.encodeStateAsUpdate(source));
+    source.destroy();
+    prefetchStoredState(server.client(), CONFIG);
+    await until("the read ran", () => server.reads === 1);
+    const a = provider(server, {}, 10_000);
+    await a.loaded;
+    assert.equal(text(a.doc), "ahead");
+    assert.equal(server.reads, 1, "the provider took the read made ahead of it");
+
+    prefetchStoredState(server.client(), CONFIG);
+    await until("the second read ran", () => server.reads === 2);
+    const realNow = Date.now;
+    Date.now = () => realNow() + 6000;
+    try {
+      const b = provider(server, {}, 10_000);
+      await b.loaded;
+    } finally {
+      Date.now = realNow;
+    }
+    assert.equal(server.reads, 3, "a read made too long ago is not taken");
   });
 
   it("keeps one write in flight and writes the latest state after it", async () => {
@@ -496,7 +545,72 @@ describe("the row write of a state through the client library", () => {
     }
   }
 
+  // The read of the stored state through the library's own query builder:
+  // the byte list is read from the answer's bytes, anything unexpected is
+  // read by the library as before.
+  const answers = [
+    { name: "a stored state", body: '[{"document_state":[0,9,10,99,100,255]}]', state: [0, 9, 10, 99, 100, 255], fromBytes: true },
+    { name: "spaces around the values", body: '[ { "document_state" : [ 1 , 2 ,\n3 ] } ]', state: [1, 2, 3], fromBytes: true },
+    { name: "no stored state", body: '[{"document_state":null}]', state: null },
+    { name: "an empty list", body: '[{"document_state":[]}]', state: null, fromBytes: true },
+    { name: "no row", body: "[]", state: null },
+    { name: "a value out of range", body: '[{"document_state":[1,256]}]', state: null },
+    { name: "a list of text", body: '[{"document_state":"[7,8]"}]', state: [7, 8] },
+    { name: "a refused read", body: '{"message":"permission denied"}', status: 401, state: null, error: "permission denied" },
+  ];
+  for (const { name, body, state, status = 200, error, fromBytes = false } of answers) {
+    it(`reads ${name}`, async () => {
+      const asked: string[] = [];
+      const client = createClient("http://backend.test", "public-key", {
+        auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
+        realtime: { transport: class {} as never },
+        global: {
+          fetch: async (input: string | URL | Request) => {
+            asked.push(String(input));
+            return new Response(body, { status, headers: { "Content-Type": "application/json" } });
+          },
+        },
+      });
+      const result = await readStateRow(client as unknown as CollabClient, { tableName: "chapters", columnName: "document_state", id: "row-1" });
+      assert.equal((result.error as { message?: string } | null)?.message, error);
+      const row = result.data as Record<string, unknown> | null;
+      assert.deepEqual(fromByteArray(row ? row.document_state : null), state === null ? null : new Uint8Array(state));
+      assert.equal(row?.document_state instanceof Uint8Array, fromBytes, "read from the answer's bytes");
+      const url = new URL(asked[0]);
+      assert.equal(url.searchParams.get("select"), "document_state");
+      assert.equal(url.searchParams.get("id"), "eq.row-1");
+    });
+  }
+
   it("refuses a key that would need escaping", () => {
     for (const key of ["", "a\"b", "1st", "a b"]) assert.throws(() => byteArrayJsonObject(key, new Uint8Array([1])), /not a plain column name/);
+  });
+});
+
+describe("awareness seen by the others' carets", () => {
+  it("reports changes of the others, never one of this person alone, and forgets a listener taken off", () => {
+    const doc = new Y.Doc();
+    const awareness = new awarenessProtocol.Awareness(doc);
+    const caret = othersCaretAwareness(awareness);
+    const seen: number[][] = [];
+    const listener = ({ added, updated, removed }: { added: number[]; updated: number[]; removed: number[] }) => seen.push([...added, ...updated, ...removed]);
+    caret.on("change", listener);
+
+    caret.setLocalStateField("cursor", { at: 1 });
+    assert.deepEqual(seen, [], "this person's own caret move is not reported");
+    assert.deepEqual(caret.getLocalState(), awareness.getLocalState(), "everything else is the awareness itself");
+
+    const other = new Y.Doc();
+    const theirs = new awarenessProtocol.Awareness(other);
+    theirs.setLocalStateField("cursor", { at: 5 });
+    awarenessProtocol.applyAwarenessUpdate(awareness, awarenessProtocol.encodeAwarenessUpdate(theirs, [other.clientID]), "remote");
+    assert.deepEqual(seen, [[other.clientID]], "someone else's caret is reported");
+
+    caret.off("change", listener);
+    theirs.setLocalStateField("cursor", { at: 6 });
+    awarenessProtocol.applyAwarenessUpdate(awareness, awarenessProtocol.encodeAwarenessUpdate(theirs, [other.clientID]), "remote");
+    assert.equal(seen.length, 1, "a listener taken off hears nothing more");
+    for (const item of [awareness, theirs]) item.destroy();
+    for (const item of [doc, other]) item.destroy();
   });
 });

@@ -1,6 +1,6 @@
 import * as awarenessProtocol from "y-protocols/awareness";
 import * as Y from "yjs";
-import { base64ToBytes, byteArrayJsonObject, bytesToBase64, fromByteArray, toByteArray } from "./bytes";
+import { base64ToBytes, byteArrayJsonObject, byteListInJson, bytesToBase64, fromByteArray, toByteArray } from "./bytes";
 import { deleteRangeUpdate, docOf, holdsUpdate, type CarrySources } from "./carry";
 
 /**
@@ -144,6 +144,15 @@ export interface SupabaseDocProviderOptions {
    * @default false (the periodic broadcast holds the whole state)
    */
   resyncRecentOnly?: boolean;
+  /**
+   * Milliseconds over which this person's awareness changes (their caret,
+   * moved by every keystroke) are gathered into one message. Each message
+   * makes every other editor draw its carets again; a caret a moment late
+   * costs nothing, one message per keystroke costs both sides a view update.
+   * The first change after a quiet spell still goes out at once.
+   * @default 0 (every change is sent at once)
+   */
+  awarenessDelayMs?: number;
   /** Where failures are written; every line begins with the class name. */
   log?: Pick<Console, "error" | "warn">;
 }
@@ -228,6 +237,73 @@ export function writeStateRow(
 }
 
 /**
+ * Reads a record's stored state: the row's state column as bytes (null when
+ * none is stored) in `data`, or the failure in `error`. When the table
+ * query sends through a fetch function of its own, the byte list is read
+ * from the answer's bytes (`byteListInJson`) and the client library parses
+ * the rest of the answer with the list left out; an answer that is not as
+ * expected goes to the library untouched.
+ */
+export async function readStateRow(client: CollabClient, config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): Promise<CollabQueryResult> {
+  const column = config.columnName;
+  const table = client.from(config.tableName);
+  const send = table.fetch;
+  let bytes: Uint8Array | undefined;
+  if (typeof send === "function") {
+    table.fetch = async (input, init) => {
+      const response = await send(input, init);
+      if (!response.ok || response.status === 204) return response;
+      const body = new Uint8Array(await response.arrayBuffer());
+      const found = byteListInJson(body, column);
+      const init2 = { status: response.status, statusText: response.statusText, headers: response.headers };
+      if (!found) return new Response(body, init2);
+      bytes = found.bytes;
+      const rest = new Uint8Array(body.length - (found.end - found.start) + 4);
+      rest.set(body.subarray(0, found.start));
+      rest.set([110, 117, 108, 108], found.start); // "null"
+      rest.set(body.subarray(found.end), found.start + 4);
+      return new Response(rest, init2);
+    };
+  }
+  // The query takes the table's fetch function as it is now; the table is
+  // given its own back at once.
+  const query = table.select(column).eq("id", config.id).maybeSingle();
+  if (typeof send === "function") table.fetch = send;
+  const result = await query;
+  if (result.error || bytes === undefined || !result.data || typeof result.data !== "object") return result;
+  return { ...result, data: { ...(result.data as Record<string, unknown>), [column]: bytes } };
+}
+
+/** How long a read started ahead of a provider stays good for it. */
+const PREFETCH_FRESH_MS = 5000;
+const prefetched = new Map<string, { at: number; read: Promise<CollabQueryResult> }>();
+
+function prefetchKey(config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): string {
+  return `${config.tableName}\u0000${config.columnName}\u0000${config.id}`;
+}
+
+/**
+ * Starts the read of a record's stored state before its editor exists: a
+ * page that opens a record knows it first, while the editor is made only
+ * after the page has rendered it. The next provider of the record takes
+ * the read when it starts within a few seconds; otherwise it reads anew.
+ * A long text's state is megabytes, so its read is most of an opening.
+ */
+export function prefetchStoredState(client: CollabClient, config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): void {
+  const now = Date.now();
+  for (const [key, entry] of prefetched) if (now - entry.at > PREFETCH_FRESH_MS) prefetched.delete(key);
+  const read = readStateRow(client, config).catch((error: unknown) => ({ data: null, error }));
+  prefetched.set(prefetchKey(config), { at: now, read });
+}
+
+function takePrefetched(config: Pick<SupabaseDocProviderConfig, "tableName" | "columnName" | "id">): Promise<CollabQueryResult> | null {
+  const key = prefetchKey(config);
+  const entry = prefetched.get(key);
+  prefetched.delete(key);
+  return entry && Date.now() - entry.at <= PREFETCH_FRESH_MS ? entry.read : null;
+}
+
+/**
  * Connects one shared document (the co-edited text of one record) to the
  * backend: loads the record's stored state, relays local changes to the
  * other people on the record's channel and applies theirs, stores the whole
@@ -284,6 +360,9 @@ export class SupabaseDocProvider {
   private seeded: Uint8Array | null = null;
   /** This client's clock in the last state the row took: its edits from there on are not stored yet. */
   private storedClock = 0;
+  /** Awareness changes gathered for the next message (see `awarenessDelayMs`), and its timer. */
+  private awarenessClients = new Set<number>();
+  private awarenessTimer: ReturnType<typeof setTimeout> | null = null;
   private resolveLoaded!: (how: LoadOutcome) => void;
 
   constructor(doc: Y.Doc, supabase: CollabClient, config: SupabaseDocProviderConfig, options: SupabaseDocProviderOptions = {}) {
@@ -314,9 +393,9 @@ export class SupabaseDocProvider {
   }
 
   /** Reads the row's stored state: the bytes, null when none is stored, undefined when the read failed. */
-  private async readStoredState(): Promise<Uint8Array | null | undefined> {
+  private async readStoredState(opening = false): Promise<Uint8Array | null | undefined> {
     try {
-      const { data, error } = await this.supabase.from(this.config.tableName).select(this.config.columnName).eq("id", this.config.id).maybeSingle();
+      const { data, error } = await ((opening ? takePrefetched(this.config) : null) ?? readStateRow(this.supabase, this.config));
       if (error) {
         this.log.error(`${PREFIX} Loading state error:`, error);
         return undefined;
@@ -345,7 +424,7 @@ export class SupabaseDocProvider {
 
   async init(): Promise<void> {
     try {
-      const stored = await this.readStoredState();
+      const stored = await this.readStoredState(true);
       if (this.isDestroyed) return this.resolveLoaded("unread");
       this.stateRead = stored !== undefined;
       this.stateStored = Boolean(stored);
@@ -692,7 +771,31 @@ export class SupabaseDocProvider {
   onAwarenessUpdate({ added, updated, removed }: { added: number[]; updated: number[]; removed: number[] }, origin: unknown): void {
     if (origin === this || this.isDestroyed) return;
     const clients = [...added, ...updated, ...removed];
-    this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, clients));
+    const delay = this.options.awarenessDelayMs ?? 0;
+    if (delay <= 0) {
+      this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, clients));
+      return;
+    }
+    clients.forEach((client) => this.awarenessClients.add(client));
+    if (this.awarenessTimer) return;
+    // The first change goes out now; those that follow within the delay go
+    // out together when it ends, with the states they have then, and so on
+    // while changes keep coming.
+    const sendGathered = () => {
+      if (this.isDestroyed || this.awarenessClients.size === 0) {
+        this.awarenessTimer = null;
+        return;
+      }
+      this.flushAwareness();
+      this.awarenessTimer = setTimeout(sendGathered, delay);
+    };
+    sendGathered();
+  }
+
+  private flushAwareness(): void {
+    const clients = [...this.awarenessClients];
+    this.awarenessClients.clear();
+    if (clients.length > 0) this.send("awareness", awarenessProtocol.encodeAwarenessUpdate(this.awareness, clients));
   }
 
   /**
@@ -815,6 +918,9 @@ export class SupabaseDocProvider {
       this.localSaveTimer = null;
     }
     this.isDestroyed = true;
+    if (this.awarenessTimer) clearTimeout(this.awarenessTimer);
+    this.awarenessTimer = null;
+    this.awarenessClients.clear();
     if (this.resyncIntervalId) clearInterval(this.resyncIntervalId);
     this.resyncIntervalId = null;
     this.doc.off("update", this.onDocUpdate);

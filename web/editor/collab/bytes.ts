@@ -77,6 +77,60 @@ export function fromByteArray(value: unknown): Uint8Array | null {
 }
 
 /**
+ * The byte list stored under `key` in a JSON text given as UTF-8 bytes (the
+ * answer to a read of the state column), read straight from those bytes:
+ * where the list begins and ends in them and its values. A long text's state
+ * is over two megabytes of such JSON; decoding it to a string and parsing
+ * it into an array of some 600,000 numbers made up most of opening a long
+ * chapter. Undefined when `key` is absent, not followed by a list, or the
+ * list holds anything but integers 0 to 255 (the caller then reads the JSON
+ * as usual). `key` must be a plain column name.
+ */
+export function byteListInJson(json: Uint8Array, key: string): { start: number; end: number; bytes: Uint8Array } | undefined {
+  if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) return undefined;
+  const quoted = `"${key}"`;
+  const isSpace = (code: number) => code === 32 || code === 9 || code === 10 || code === 13;
+  let at = -1;
+  search: for (let i = 0; i + quoted.length <= json.length; i += 1) {
+    for (let j = 0; j < quoted.length; j += 1) if (json[i + j] !== quoted.charCodeAt(j)) continue search;
+    at = i + quoted.length;
+    break;
+  }
+  if (at < 0) return undefined;
+  while (at < json.length && isSpace(json[at])) at += 1;
+  if (json[at] !== 58) return undefined; // ":"
+  at += 1;
+  while (at < json.length && isSpace(json[at])) at += 1;
+  if (json[at] !== 91) return undefined; // "["
+  const start = at;
+  at += 1;
+  // At most one value per two characters of the list ("1,").
+  const out = new Uint8Array(Math.ceil((json.length - at) / 2));
+  let count = 0;
+  while (at < json.length && isSpace(json[at])) at += 1;
+  if (json[at] === 93) return { start, end: at + 1, bytes: new Uint8Array(0) };
+  for (;;) {
+    while (at < json.length && isSpace(json[at])) at += 1;
+    let value = 0;
+    let digits = 0;
+    while (at < json.length && json[at] >= 48 && json[at] <= 57) {
+      value = value * 10 + (json[at] - 48);
+      digits += 1;
+      at += 1;
+    }
+    if (digits === 0 || digits > 3 || value > 255 || (digits > 1 && json[at - digits] === 48)) return undefined;
+    out[count++] = value;
+    while (at < json.length && isSpace(json[at])) at += 1;
+    if (json[at] === 44) {
+      at += 1;
+      continue;
+    }
+    if (json[at] === 93) return { start, end: at + 1, bytes: out.slice(0, count) };
+    return undefined;
+  }
+}
+
+/**
  * A client id derived from a text (FNV-1a, 31 bits, never 0). Seeding a
  * shared document from the same stored HTML under the same id makes byte-
  * identical updates, so two people who open an unseeded record at the same

@@ -7,7 +7,10 @@ import * as Y from "yjs";
 import { buildContentExtensions } from "../extensions";
 import { carryEdits, docOf } from "./carry";
 import { applyHtmlAsEdit, refreshImageAddresses, seedUpdate } from "./seed";
-import { DEFAULT_RESYNC_INTERVAL_MS, SupabaseDocProvider, type CollabClient, type LoadOutcome, type UnstoredEdits } from "./SupabaseDocProvider";
+import { DEFAULT_RESYNC_INTERVAL_MS, prefetchStoredState, SupabaseDocProvider, type CollabClient, type LoadOutcome, type UnstoredEdits } from "./SupabaseDocProvider";
+
+/** The column that stores a record's shared state. */
+const STATE_COLUMN = "document_state";
 
 /** Tables whose records have a shared document. */
 export type CollaborationTable = "chapters" | "world_elements";
@@ -55,6 +58,12 @@ const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
 const WRITE_DELAY_MS = 1500;
 
 /**
+ * At most one caret message per this long while the caret keeps moving
+ * (it moves with every keystroke); the text itself goes out at once.
+ */
+const AWARENESS_DELAY_MS = 150;
+
+/**
  * How an editor's provider paces the row writes and the periodic broadcasts
  * of a shared document (the co-editing bench runs the same): each change
  * still reaches the others at once, while the costs that grow with the
@@ -65,6 +74,7 @@ export const EDITOR_PROVIDER_PACING = {
   writeDelayMs: WRITE_DELAY_MS,
   resyncOnlyAfterChanges: true,
   resyncRecentOnly: true,
+  awarenessDelayMs: AWARENESS_DELAY_MS,
 } as const;
 
 let schema: Schema | null = null;
@@ -92,6 +102,13 @@ async function readRecordText(client: CollabClient, table: CollaborationTable, i
   } catch {
     return null;
   }
+}
+
+/** Starts reading a record's shared state for the editor about to open it (see `prefetchStoredState`). */
+export function prefetchSharedDocument(client: unknown, table: CollaborationTable, id: string): void {
+  const candidate = client as Partial<CollabClient> | null;
+  if (!candidate || typeof candidate.from !== "function" || typeof candidate.channel !== "function") return;
+  prefetchStoredState(candidate as CollabClient, { tableName: table, columnName: STATE_COLUMN, id });
 }
 
 /** The collaboration channel of a record. */
@@ -123,7 +140,7 @@ export function useSharedDocument(target: SharedDocumentTarget): SharedDocument 
     const provider = new SupabaseDocProvider(
       doc,
       client,
-      { channel: collaborationChannel(table, id), tableName: table, columnName: "document_state", id },
+      { channel: collaborationChannel(table, id), tableName: table, columnName: STATE_COLUMN, id },
       {
         seed: () => seedUpdate(contentSchema(), fallback),
         quietAfterSeedMs: QUIET_AFTER_SEED_MS,
