@@ -9,7 +9,7 @@ import { bootstrapWorkspaceForCurrentUser, getCurrentUser } from "@/web/foundati
 import { isDesktopHost } from "@/web/foundation/host/bridge";
 import { useLanguage } from "@/web/foundation/language/LanguageProvider";
 import { useUiStore } from "@/web/foundation/store/ui-store";
-import { DashboardWorkspaceProvider } from "@/web/foundation/workspace";
+import { DashboardWorkspaceProvider, startWorkspaceLoad } from "@/web/foundation/workspace";
 import { DashboardFrame } from "./DashboardFrame";
 import {
   DASHBOARD_MODE_KEY,
@@ -155,6 +155,9 @@ export function DashboardLayout({ children }: { children: ReactNode }) {
         router.replace(`/login?${new URLSearchParams({ redirect: here }).toString()}`);
         return;
       }
+      // The workspace's load starts now rather than when its provider has
+      // mounted, a render later (an offline host shows its copy instead).
+      if (navigator.onLine !== false) startWorkspaceLoad();
       setAuthorised(true);
       try {
         await bootstrapWorkspaceForCurrentUser();

@@ -161,6 +161,31 @@ describe("workspace snapshot", () => {
     await assert.rejects(getWorkspaceSnapshot(), { message: "project_members broke" });
   });
 
+  it("a returning user's load asks each question once, and the rows of a named project only when it is listed", async () => {
+    backend.signIn(user("u1"));
+    const own = (await getWorkspaceSnapshot())!.activeProject!.id;
+    backend.rows("projects").push({ id: "theirs", user_id: "someone", title: "Theirs" });
+    backend.rows("world_elements").push(
+      { id: "mine", project_id: own, type: "idea", attributes: {} },
+      { id: "foreign", project_id: "theirs", type: "idea", attributes: {} },
+    );
+    const asked = (table: string) => backend.log.filter((r) => r.table === table && r.op === "select").map((r) => r.filters.join("&"));
+
+    backend.log = [];
+    const named = await getWorkspaceSnapshot(own);
+    assert.deepEqual(named?.worldElements.map((e) => e.id), ["mine"]);
+    assert.deepEqual(asked("projects"), ["user_id=eq.u1", "user_id=eq.u1"], "the bootstrap's look and the account's list");
+    assert.deepEqual(asked("world_elements"), [`project_id=eq.${own}`]);
+    assert.equal(asked("chapters").length, 2, "the bootstrap's count and the rows");
+    assert.deepEqual(backend.log.filter((r) => r.op !== "select").map((r) => r.table), ["profiles"]);
+
+    backend.log = [];
+    const unlisted = await getWorkspaceSnapshot("theirs");
+    assert.equal(unlisted?.activeProject?.id, own);
+    assert.deepEqual(unlisted?.worldElements.map((e) => e.id), ["mine"]);
+    assert.deepEqual(asked("world_elements"), ["project_id=eq.theirs", `project_id=eq.${own}`]);
+  });
+
   it("calendars come back with the type calendar", async () => {
     backend.signIn(user("u1"));
     const first = await getWorkspaceSnapshot();

@@ -100,4 +100,44 @@ describe("workspace loads", () => {
     assert.deepEqual(state.workspace?.chapters, []);
     assert.deepEqual(state.stored, ["b"]);
   });
+
+  it("a load that may join takes over the request under way for its project, with that request's start; others ask afresh", async () => {
+    const first = deferred<WorkspaceSnapshot | null>();
+    const asked: (string | null | undefined)[] = [];
+    const began: (number | undefined)[] = [];
+    let seq = 0;
+    const { h, state } = host({
+      getWorkspaceSnapshot: (id) => {
+        asked.push(id);
+        return asked.length === 1 ? first.promise : Promise.resolve(snap(id ?? "newest"));
+      },
+      beginLoad: () => ++seq,
+      setWorkspace: (s, at) => {
+        state.workspace = s;
+        began.push(at);
+      },
+    });
+    const loader = createWorkspaceLoader(h, { publicOnly: false });
+    const mount = loader.load("p", {}, "provider", true);
+    const joined = loader.load("p", { silent: true }, "provider", true);
+    const other = loader.load("q", { silent: true }, "provider", true);
+    const apart = loader.load("p", { silent: true }, "page");
+    await Promise.all([other, apart]);
+    first.resolve(snap("p"));
+    await Promise.all([mount, joined]);
+    assert.deepEqual(asked, ["p", "q", "p"]);
+    assert.deepEqual(began, [3, 4, 1, 1], "the joined load applies the shared result as of the mount load's start");
+
+    // A request started elsewhere and adopted serves the next joining load.
+    const early = deferred<WorkspaceSnapshot | null>();
+    loader.adopt("r", early.promise);
+    const adopted = loader.load("r", {}, "provider", true);
+    early.resolve(snap("early-r", "r"));
+    await adopted;
+    assert.equal(asked.length, 3);
+    assert.equal(state.workspace?.projects[0].id, "r");
+    // Once settled it is no longer under way: the next load asks again.
+    await loader.load("r", { silent: true }, "provider", true);
+    assert.deepEqual(asked, ["p", "q", "p", "r"]);
+  });
 });

@@ -12,7 +12,17 @@ import type { BootstrapOptions, ProjectRow } from "./types";
  * of their own; what keeps them from making a second first project is the
  * backend itself: the first rows carry ids derived from the user's id.
  */
-const inProgress = new Map<string, Promise<ProjectRow>>();
+const inProgress = new Map<string, Promise<BootstrapOutcome>>();
+
+/**
+ * What a bootstrap found: the account's project, and whether the run (or
+ * another page's run that it met) may have added rows that reads made
+ * before or beside it did not see (the first project or its first chapter).
+ */
+export interface BootstrapOutcome {
+  project: ProjectRow;
+  added: boolean;
+}
 
 /** The backend's answer to an insert whose primary key already exists. */
 function isDuplicateKey(error: { code?: string } | null): boolean {
@@ -26,7 +36,12 @@ function metadataText(metadata: Record<string, unknown>, key: string): string | 
   return trimmed ? trimmed : null;
 }
 
-export function bootstrapWorkspaceForUser(user: User, options: BootstrapOptions = {}): Promise<ProjectRow> {
+export async function bootstrapWorkspaceForUser(user: User, options: BootstrapOptions = {}): Promise<ProjectRow> {
+  return (await bootstrapOutcome(user, options)).project;
+}
+
+/** The bootstrap of `user`, sharing a run already in progress for that user. */
+export function bootstrapOutcome(user: User, options: BootstrapOptions = {}): Promise<BootstrapOutcome> {
   const running = inProgress.get(user.id);
   if (running) return running;
   const run = runBootstrap(user, options).finally(() => {
@@ -36,7 +51,7 @@ export function bootstrapWorkspaceForUser(user: User, options: BootstrapOptions 
   return run;
 }
 
-async function runBootstrap(user: User, options: BootstrapOptions): Promise<ProjectRow> {
+async function runBootstrap(user: User, options: BootstrapOptions): Promise<BootstrapOutcome> {
   const client = await requireClient();
   const metadata = (user.user_metadata ?? {}) as Record<string, unknown>;
   const name = metadataText(metadata, "name");
@@ -45,35 +60,43 @@ async function runBootstrap(user: User, options: BootstrapOptions): Promise<Proj
   const genre = metadataText(metadata, "genre");
   const projectName = metadataText(metadata, "project_name");
 
-  // One insert that ignores an existing row: two pages bootstrapping at the
-  // same moment cannot make two profiles, and a profile edited in Settings
-  // is never overwritten with the sign-up values.
-  const profile = await client.from("profiles").upsert(
-    {
-      id: user.id,
-      name,
-      language,
-      experience_level: experienceLevel,
-      genre,
-      project_name: options.projectName ?? projectName,
-    },
-    { onConflict: "id", ignoreDuplicates: true },
-  );
+  // The profile and the look for a first project do not depend on each
+  // other: both go out at once. One insert that ignores an existing row:
+  // two pages bootstrapping at the same moment cannot make two profiles,
+  // and a profile edited in Settings is never overwritten with the sign-up
+  // values. The first project is read whole in one request (the backend's
+  // first row; no order is asked for).
+  const idsOfFirstRows = firstWorkspaceIds(user.id);
+  // The first project of an account that this application started carries
+  // the id derived above: its chapters are counted beside the look for it,
+  // and the count serves when that is the project found.
+  const guessedCount = idsOfFirstRows.then((ids) => (ids.projectId ? countChapters(client, ids.projectId) : null));
+  guessedCount.catch(() => {});
+  const [profile, first, ids] = await Promise.all([
+    client.from("profiles").upsert(
+      {
+        id: user.id,
+        name,
+        language,
+        experience_level: experienceLevel,
+        genre,
+        project_name: options.projectName ?? projectName,
+      },
+      { onConflict: "id", ignoreDuplicates: true },
+    ),
+    client.from("projects").select("*").eq("user_id", user.id).limit(1),
+    // Fixed ids for the rows a new account starts with: two pages
+    // bootstrapping the same account at once insert the same rows, and the
+    // second insert fails as a duplicate instead of making a second project.
+    idsOfFirstRows,
+  ]);
   if (profile.error) throw profile.error;
-
-  // Fixed ids for the rows a new account starts with: two pages bootstrapping
-  // the same account at once insert the same rows, and the second insert
-  // fails as a duplicate instead of making a second project.
-  const ids = await firstWorkspaceIds(user.id);
-  let project: ProjectRow | null = null;
-  const first = await client.from("projects").select("id").eq("user_id", user.id).limit(1);
   if (first.error) throw first.error;
-  const firstId = (first.data as { id: string }[] | null)?.[0]?.id;
-  if (firstId) {
-    const full = await client.from("projects").select("*").eq("id", firstId).single();
-    if (full.error) throw full.error;
-    project = full.data as ProjectRow;
-  } else {
+
+  let added = false;
+  let project = (first.data as ProjectRow[] | null)?.[0] ?? null;
+  if (!project) {
+    added = true;
     // A second look, whose failure counts as "none": the first look may have
     // raced with another page that has just created the project.
     const again = await client.from("projects").select("*").eq("user_id", user.id).limit(1);
@@ -95,9 +118,11 @@ async function runBootstrap(user: User, options: BootstrapOptions): Promise<Proj
     }
   }
 
-  const count = await client.from("chapters").select("id", { count: "exact", head: true }).eq("project_id", project.id);
+  const guessed = !added && project.id === ids.projectId ? await guessedCount : null;
+  const count = guessed && !guessed.error ? guessed : await countChapters(client, project.id);
   if (count.error) throw count.error;
   if ((count.count ?? 0) === 0) {
+    added = true;
     const row: Record<string, unknown> = {
       project_id: project.id,
       title: options.chapterTitle ?? "Chapter 1",
@@ -111,11 +136,16 @@ async function runBootstrap(user: User, options: BootstrapOptions): Promise<Proj
     // only counts when that chapter really is in this project.
     if (chapter.error && !(isDuplicateKey(chapter.error) && (await hasChapters(client, project.id)))) throw chapter.error;
   }
-  return project;
+  return { project, added };
+}
+
+/** The number of chapters of a project: an exact count, no rows read. */
+async function countChapters(client: SupabaseClient, projectId: string) {
+  return client.from("chapters").select("id", { count: "exact", head: true }).eq("project_id", projectId);
 }
 
 async function hasChapters(client: SupabaseClient, projectId: string): Promise<boolean> {
-  const count = await client.from("chapters").select("id", { count: "exact", head: true }).eq("project_id", projectId);
+  const count = await countChapters(client, projectId);
   return !count.error && (count.count ?? 0) > 0;
 }
 

@@ -25,6 +25,7 @@ import { createFileOperations } from "./files-slice";
 import { createInvitationOperations } from "./invitations-slice";
 import { keepUnchanged } from "./keep-unchanged";
 import { keepNewerLocalChanges, noteLocalChanges, type LocalChanges } from "./local-changes";
+import { takeStartedLoad } from "./early-load";
 import { createWorkspaceLoader } from "./loader";
 import { createProjectOperations } from "./projects-slice";
 
@@ -175,10 +176,14 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
   );
 
   // After a queue pass that did not fail, the provider reloads quietly so
-  // that the replayed changes come back with the backend's values.
+  // that the replayed changes come back with the backend's values. A pass
+  // that replayed nothing changed nothing: a load of the same project still
+  // under way (the mount load) serves as that refresh.
   const replayThenRefresh = useCallback(() => {
     processSyncQueue()
-      .then(() => loader.load(readStoredProjectId() ?? workspaceRef.current?.activeProject?.id ?? null, { silent: true }, "provider"))
+      .then((replayed) =>
+        loader.load(readStoredProjectId() ?? workspaceRef.current?.activeProject?.id ?? null, { silent: true }, "provider", replayed === 0),
+      )
       .catch(() => {
         // The queue has logged what failed; the page keeps its snapshot.
       });
@@ -187,7 +192,14 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
   // Mount: the first load, the auth subscription, the network events.
   useEffect(() => {
     if (publicProjectId) void loader.load(publicProjectId, { isPublic: true }, "page");
-    else void loader.load(readStoredProjectId(), {}, "provider");
+    else {
+      // The mount load takes over the load that the dashboard layout
+      // started a render earlier, when there is one for the same project.
+      const stored = readStoredProjectId();
+      const started = takeStartedLoad(stored);
+      if (started) loader.adopt(stored, started);
+      void loader.load(stored, {}, "provider", true);
+    }
 
     let unsubscribeAuth: (() => void) | null = null;
     let disposed = false;

@@ -4,3 +4,4 @@ export { DashboardWorkspaceContext, useDashboardWorkspace, type DashboardWorkspa
 export type { ReceivedInvitation, LoadOptions } from "./environment";
 export { ACTIVE_PROJECT_KEY } from "./active-project-id";
 export { ChapterGoneError } from "./chapters-slice";
+export { startWorkspaceLoad } from "./early-load";

@@ -44,8 +44,34 @@ function messageOf(error: unknown): string {
  * last. Without this, the mount load of a signed-in visitor would replace
  * the public project with the visitor's own workspace.
  */
+interface SnapshotRequest {
+  projectId: string | null;
+  /** When the request began, in the order of `beginLoad`. */
+  began: number | undefined;
+  snapshot: Promise<WorkspaceSnapshot | null>;
+}
+
 export function createWorkspaceLoader(host: LoaderHost, options: { publicOnly: boolean }) {
   let publicHeld = options.publicOnly;
+  // The snapshot request under way, which a load that may join one (see
+  // `load`) takes over instead of asking the backend for the same rows again.
+  let running: SnapshotRequest | null = null;
+
+  function track(entry: SnapshotRequest): void {
+    running = entry;
+    const done = () => {
+      if (running === entry) running = null;
+    };
+    entry.snapshot.then(done, done);
+  }
+
+  function requestSnapshot(projectId: string | null | undefined, began: number | undefined, join: boolean) {
+    const key = projectId ?? null;
+    if (join && running && running.projectId === key) return running;
+    const entry = { projectId: key, began, snapshot: host.getWorkspaceSnapshot(projectId) };
+    track(entry);
+    return entry;
+  }
 
   async function offlineCopy(projectId: string | null | undefined): Promise<WorkspaceSnapshot | null> {
     if (!host.isDesktopHost()) return null;
@@ -58,10 +84,17 @@ export function createWorkspaceLoader(host: LoaderHost, options: { publicOnly: b
     }
   }
 
-  async function load(projectId: string | null | undefined, opts: LoadOptions = {}, origin: LoadOrigin = "page"): Promise<void> {
+  /**
+   * With `join`, a load of the project whose snapshot request is still under
+   * way takes that request's result (and its start, so that local changes
+   * made since are kept) instead of making one of its own: the provider's
+   * refresh after a queue pass that replayed nothing would read exactly the
+   * rows its mount load is reading.
+   */
+  async function load(projectId: string | null | undefined, opts: LoadOptions = {}, origin: LoadOrigin = "page", join = false): Promise<void> {
     const fromProvider = origin === "provider";
     if (fromProvider && publicHeld) return;
-    const began = host.beginLoad?.();
+    let began = host.beginLoad?.();
     const stale = () => fromProvider && publicHeld;
     if (!opts.silent) host.setLoading(true);
     host.setError(null);
@@ -91,7 +124,9 @@ export function createWorkspaceLoader(host: LoaderHost, options: { publicOnly: b
             return;
           }
         }
-        const snapshot = await host.getWorkspaceSnapshot(projectId);
+        const request = requestSnapshot(projectId, began, join);
+        began = request.began;
+        const snapshot = await request.snapshot;
         if (!stale()) host.setWorkspace(snapshot, began);
       } catch (error) {
         const copy = await offlineCopy(projectId);
@@ -127,8 +162,14 @@ export function createWorkspaceLoader(host: LoaderHost, options: { publicOnly: b
     });
   }
 
+  /** Makes a snapshot request started elsewhere the one under way, for loads that may join it. */
+  function adopt(projectId: string | null | undefined, snapshot: Promise<WorkspaceSnapshot | null>): void {
+    track({ projectId: projectId ?? null, began: host.beginLoad?.(), snapshot });
+  }
+
   return {
     load,
+    adopt,
     switchProject,
     holdsPublic: () => publicHeld,
   };

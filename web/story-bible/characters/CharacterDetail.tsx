@@ -86,9 +86,11 @@ export function CharacterDetail(props: CharacterDetailProps) {
 
   const detailPill: SaveState = pillState === "saved" && dirty ? "idle" : pillState;
   // The seven editors mount one per task, in the order the eye meets them,
-  // once the editor's modules have loaded; until its editor is there a field
-  // shows its text, which cannot be typed into, so nothing typed is lost.
-  const staged = useStagedCount(RICH_TEXT_ORDER.length, 1, useBibleEditorLoaded());
+  // once the editor's modules have loaded, the first in the task after the
+  // detail's own first render, so that the character shows before any
+  // editor is built; until its editor is there a field shows its text,
+  // which cannot be typed into, so nothing typed is lost.
+  const staged = useStagedCount(RICH_TEXT_ORDER.length, 0, useBibleEditorLoaded());
   const richText = (key: RichTextKey, placeholder: string, minHeight: string) => {
     const value = key === "description" ? draft.description : draft.attributes[key];
     if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
