@@ -137,6 +137,7 @@ public:
             exec(sql, {});
             return;
         }
+        ++round_trips_;
         result_ptr res(PQexec(conn_, sql));
         const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(conn_, res.get());
@@ -150,6 +151,21 @@ public:
     }
     // After a failure: what was held back is not sent.
     void drop_held() { held_.clear(); }
+    // How many statements are held back, and dropping those after the
+    // first `keep` of them.
+    std::size_t held_count() const { return held_.size(); }
+    void drop_held_after(std::size_t keep) { held_.resize(std::min(keep, held_.size())); }
+    // How many times statements went to the server: a statement held back
+    // before the count was taken has gone once it changed.
+    std::uint64_t round_trips() const { return round_trips_; }
+    // The open transaction failed (its statements are refused until it is
+    // rolled back, wholly or to a savepoint).
+    // A transaction is open here, whether or not it failed (a failed one
+    // refuses statements until it is rolled back, wholly or to a savepoint).
+    bool in_transaction() const {
+        const auto st = PQtransactionStatus(conn_);
+        return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+    }
 
     void execute_later(const std::string& sql, const std::vector<value>& params) override { hold(sql, params); }
 
@@ -269,6 +285,7 @@ private:
         if (!held_.empty()) return exec_with_held(sql, params);
         const std::string& name = prepared(sql);
         const bound b(params);
+        ++round_trips_;
         result_ptr res(PQexecPrepared(conn_, name.c_str(), b.count(), b.values.data(), b.lengths.data(), nullptr, 0));
         if (!succeeded(res.get())) raise(conn_, res.get());
         return res;
@@ -294,6 +311,7 @@ private:
             for (std::size_t i = 0; i < batch.size(); ++i)
                 if (!batch[i].params.empty()) names[i] = prepared(batch[i].sql);
 
+        ++round_trips_;
         if (PQenterPipelineMode(conn_) != 1) raise(conn_, nullptr);
         bool sent = true;
         for (std::size_t i = 0; i < batch.size() && sent; ++i) {
@@ -346,6 +364,7 @@ private:
     std::uint64_t statement_counter_ = 0;
     std::uint64_t cache_clears_ = 0;
     std::vector<held_statement> held_;
+    std::uint64_t round_trips_ = 0;
     bool broken_ = false; // a pipeline ended half-way: not to be used again
 };
 
@@ -495,33 +514,132 @@ void postgres_database::transact(bool write, const std::function<void(connection
         });
         return;
     }
-    std::int64_t number = 0;
-    clock::time_point committed;
-    // The counter's lock lets one writer through at a time anyway; queued
-    // here, the others wait without a database connection each, and only
-    // one per instance is waiting at the database when the lock passes on.
-    std::unique_lock gate(write_gate_);
-    with_connection([&](pg_connection& c) {
-        // Opening the transaction and taking the next number (and with it
-        // the counter's lock) go with the work's first statement, and the
-        // work's last writes with the commit, so the lock is held for as
-        // few round trips as the work needs. The commit does not wait for
-        // the log's flush: the flush round below does, once the lock is
-        // free for the next writer.
-        in_transaction(c, [&] {
-            c.hold("BEGIN");
-            c.hold("SET LOCAL synchronous_commit = off");
-            c.hold("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {}, &number);
-            work(c);
-        });
-        committed = clock::now();
-    });
-    gate.unlock();
-    if (number == 0) throw std::runtime_error("postgresql: the write counter did not answer");
+    queued_write me;
+    me.work = &work;
+    std::unique_lock lock(queue_mutex_);
+    queued_.push_back(&me);
+    // Writes that come while a group runs wait for it to end; then one of
+    // them runs the next group, of the writes waiting longest.
+    while (!me.finished) {
+        if (leading_) {
+            queue_cv_.wait(lock);
+            continue;
+        }
+        leading_ = true;
+        const auto take = static_cast<std::ptrdiff_t>(std::min(queued_.size(), k_max_group));
+        std::vector<queued_write*> group(queued_.begin(), queued_.begin() + take);
+        queued_.erase(queued_.begin(), queued_.begin() + take);
+        lock.unlock();
+        run_group(group);
+        lock.lock();
+        for (auto* w : group) w->finished = true;
+        leading_ = false;
+        queue_cv_.notify_all();
+    }
+    lock.unlock();
+    if (me.error) std::rethrow_exception(me.error);
     if (!flush_round()) throw std::runtime_error("postgresql: cannot confirm that the write reached the disk");
-    publish(static_cast<std::uint64_t>(number), std::nullopt);
+    publish(static_cast<std::uint64_t>(me.number), std::nullopt);
     // Every instance's lease from before this commit has run out by now.
-    std::this_thread::sleep_until(committed + k_lease);
+    std::this_thread::sleep_until(me.committed + k_lease);
+}
+
+void postgres_database::run_group(const std::vector<queued_write*>& group) {
+    std::int64_t number = 0;
+    try {
+        with_connection([&](pg_connection& c) {
+            try {
+                // Opening the transaction and taking the next number (and
+                // with it the counter's lock) go with the first write's
+                // first statement. The commit does not wait for the log's
+                // flush: each writer's flush round does, once the lock is
+                // free for the next group.
+                c.hold("BEGIN");
+                c.hold("SET LOCAL synchronous_commit = off");
+                c.hold("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {}, &number);
+                bool any = false;
+                for (std::size_t i = 0; i < group.size(); ++i)
+                    any = run_in_savepoint(c, *group[i], i + 1 == group.size()) || any;
+                if (c.in_transaction()) {
+                    if (any) {
+                        c.run("COMMIT");
+                    } else {
+                        c.drop_held();
+                        c.run("ROLLBACK");
+                    }
+                }
+                c.drop_held();
+            } catch (...) {
+                c.drop_held();
+                try {
+                    if (c.in_transaction()) c.run("ROLLBACK");
+                } catch (...) {}
+                throw;
+            }
+        });
+    } catch (...) {
+        // The group's transaction is lost, and every write in it with it.
+        for (auto* w : group)
+            if (!w->error) w->error = std::current_exception();
+        return;
+    }
+    const auto committed = clock::now();
+    for (auto* w : group) {
+        if (w->error) continue;
+        if (number == 0) {
+            w->error = std::make_exception_ptr(std::runtime_error("postgresql: the write counter did not answer"));
+            continue;
+        }
+        w->number = number;
+        w->committed = committed;
+    }
+}
+
+bool postgres_database::run_in_savepoint(pg_connection& c, queued_write& w, bool commit) {
+    const auto opening = c.held_count(); // the transaction's opening, before the first write
+    c.hold("SAVEPOINT tovik_write");
+    const auto trips = c.round_trips();
+    try {
+        (*w.work)(c);
+        // Statements the write held back, the savepoint's included while
+        // nothing of it has gone to the server.
+        const bool untouched = c.round_trips() == trips;
+        const bool holding = c.held_count() > (untouched ? opening + 1 : 0);
+        if (commit) {
+            // The group's last write: what it held back goes with the
+            // commit. Should that fail, the commit is skipped and the
+            // transaction, rolled back to the savepoint below, commits
+            // the others.
+            c.run("COMMIT");
+        } else if (holding) {
+            // What it held back goes now, so that a failure of it is this
+            // write's alone and not the next one's.
+            c.run("RELEASE SAVEPOINT tovik_write");
+        } else if (untouched) {
+            c.drop_held_after(opening);
+        } else {
+            c.hold("RELEASE SAVEPOINT tovik_write");
+        }
+        return true;
+    } catch (...) {
+        w.error = std::current_exception();
+    }
+    // A transaction that ended (its commit failed, the connection broke)
+    // takes the group with it, as does a savepoint that cannot be rolled
+    // back to; the write's own failure is the group's answer then.
+    if (!c.in_transaction() && c.round_trips() != trips) std::rethrow_exception(w.error);
+    if (c.round_trips() == trips) {
+        c.drop_held_after(opening);
+        return false;
+    }
+    c.drop_held();
+    try {
+        c.run("ROLLBACK TO SAVEPOINT tovik_write");
+    } catch (...) {
+        std::rethrow_exception(w.error);
+    }
+    c.hold("RELEASE SAVEPOINT tovik_write");
+    return false;
 }
 
 void postgres_database::setup(const std::function<void(connection&)>& work) {
