@@ -74,6 +74,8 @@ public:
 
 private:
     const json* related(const resource_def& res, const std::string& id);
+    std::vector<json> load_rows_with_projects(const resource_def& res, const std::string& where,
+                                              std::vector<db::value> params, const std::string& order);
 
     access::access_context access_;
     db::connection& conn_;

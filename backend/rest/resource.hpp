@@ -144,9 +144,10 @@ void write_json_string(std::string& out, std::string_view s);
 void write_cell(std::string& out, const column_def& col, const db::row_view& row, int index);
 db::value cell_value(const db::row_view& row, int index);
 
-// The statement load_rows() runs: every column of `res`, in order.
+// The statement load_rows() runs: every column of `res`, in order, then
+// `more_columns` (", expression, ..." when given).
 std::string select_sql(const db::dialect& d, const resource_def& res, const std::string& where,
-                       const std::string& order_by);
+                       const std::string& order_by, const std::string& more_columns = "");
 
 // Reads whole rows of `res` matching `where` (already in the dialect, using
 // placeholders 1..n for `params`).

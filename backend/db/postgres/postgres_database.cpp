@@ -2,11 +2,15 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
 
 namespace tovik::db {
 
@@ -150,11 +154,29 @@ public:
         held_.push_back({std::move(sql), std::move(params), first_value});
     }
     // After a failure: what was held back is not sent.
-    void drop_held() { held_.clear(); }
+    void drop_held() {
+        held_.clear();
+        earlier_ = 0;
+    }
     // How many statements are held back, and dropping those after the
     // first `keep` of them.
     std::size_t held_count() const { return held_.size(); }
-    void drop_held_after(std::size_t keep) { held_.resize(std::min(keep, held_.size())); }
+    void drop_held_after(std::size_t keep) {
+        held_.resize(std::min(keep, held_.size()));
+        earlier_ = std::min(earlier_, held_.size());
+    }
+
+    // The statements held back so far belong to an earlier piece of work
+    // than those held or run from now on. Should one of them fail when
+    // they go together, the failure is kept for take_earlier_failure(),
+    // `undo` (statements that take the earlier work back) runs, and the
+    // later statements go again without the earlier ones, so the later
+    // work never sees a failure that is not its own.
+    void mark_earlier(std::vector<std::string> undo) {
+        earlier_ = held_.size();
+        undo_ = std::move(undo);
+    }
+    std::exception_ptr take_earlier_failure() { return std::exchange(earlier_failure_, nullptr); }
     // How many times statements went to the server: a statement held back
     // before the count was taken has gone once it changed.
     std::uint64_t round_trips() const { return round_trips_; }
@@ -297,6 +319,7 @@ private:
     result_ptr exec_with_held(const std::string& sql, const std::vector<value>& params) {
         std::vector<held_statement> batch = std::move(held_);
         held_.clear();
+        const std::size_t earlier = std::exchange(earlier_, 0);
         batch.push_back({sql, params, nullptr});
         // Statements with values are prepared (before the pipeline, which
         // has no room for the answers of a preparation); those without go
@@ -329,6 +352,7 @@ private:
             raise(conn_, nullptr);
         }
         result_ptr failure, last;
+        std::size_t failed_at = 0;
         std::string missing; // a statement whose value was asked for and did not come
         for (std::size_t i = 0; i < batch.size(); ++i) {
             result_ptr res(PQgetResult(conn_));
@@ -340,6 +364,7 @@ private:
             while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
             if (!failure && !succeeded(res.get())) {
                 failure = std::move(res);
+                failed_at = i;
             } else if (!failure && batch[i].first_value) {
                 if (PQntuples(res.get()) == 1 && !PQgetisnull(res.get(), 0, 0))
                     *batch[i].first_value = parse_integer(PQgetvalue(res.get(), 0, 0), PQgetlength(res.get(), 0, 0));
@@ -353,6 +378,17 @@ private:
             broken_ = true;
             raise(conn_, nullptr);
         }
+        if (failure && failed_at < earlier) {
+            try {
+                raise(conn_, failure.get());
+            } catch (...) {
+                earlier_failure_ = std::current_exception();
+            }
+            for (auto& u : undo_) held_.push_back({u, {}, nullptr});
+            held_.insert(held_.end(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(earlier)),
+                         std::make_move_iterator(batch.end() - 1));
+            return exec_with_held(sql, params);
+        }
         if (failure) raise(conn_, failure.get());
         if (!missing.empty()) throw std::runtime_error("postgresql: no value from " + missing);
         return last;
@@ -364,6 +400,9 @@ private:
     std::uint64_t statement_counter_ = 0;
     std::uint64_t cache_clears_ = 0;
     std::vector<held_statement> held_;
+    std::size_t earlier_ = 0; // held_[0, earlier_) belong to earlier work (mark_earlier)
+    std::vector<std::string> undo_;
+    std::exception_ptr earlier_failure_;
     std::uint64_t round_trips_ = 0;
     bool broken_ = false; // a pipeline ended half-way: not to be used again
 };
@@ -474,6 +513,9 @@ void postgres_database::give_back(std::unique_ptr<pg_connection> c) {
 
 namespace {
 
+// Takes the write of a group back whose savepoint was the last one made.
+const std::vector<std::string> k_undo_write = {"ROLLBACK TO SAVEPOINT tovik_write", "RELEASE SAVEPOINT tovik_write"};
+
 // Runs `work` (which opens the transaction), then COMMIT; a failure
 // rolls back and goes on to the caller.
 void in_transaction(postgres_database::pg_connection& c, const std::function<void()>& work) {
@@ -557,12 +599,18 @@ void postgres_database::run_group(const std::vector<queued_write*>& group) {
                 c.hold("BEGIN");
                 c.hold("SET LOCAL synchronous_commit = off");
                 c.hold("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {}, &number);
-                bool any = false;
+                queued_write* pending = nullptr;
                 for (std::size_t i = 0; i < group.size(); ++i)
-                    any = run_in_savepoint(c, *group[i], i + 1 == group.size()) || any;
+                    run_in_savepoint(c, *group[i], i + 1 == group.size(), pending);
                 if (c.in_transaction()) {
+                    const bool any =
+                        std::any_of(group.begin(), group.end(), [](const queued_write* w) { return !w->error; });
                     if (any) {
+                        // What the last write that succeeded held back may
+                        // still go with the commit.
+                        if (pending) c.mark_earlier(k_undo_write);
                         c.run("COMMIT");
+                        if (auto e = c.take_earlier_failure(); e && pending) pending->error = e;
                     } else {
                         c.drop_held();
                         c.run("ROLLBACK");
@@ -595,51 +643,66 @@ void postgres_database::run_group(const std::vector<queued_write*>& group) {
     }
 }
 
-bool postgres_database::run_in_savepoint(pg_connection& c, queued_write& w, bool commit) {
-    const auto opening = c.held_count(); // the transaction's opening, before the first write
+void postgres_database::run_in_savepoint(pg_connection& c, queued_write& w, bool last, queued_write*& pending) {
+    // Statements of the write before this one that it held back (its row
+    // updates, its change log) go with this write's first statement, with
+    // the release of that write's savepoint; should one of them fail, that
+    // write alone is rolled back (mark_earlier) and this one goes on.
+    const auto opening = c.held_count();
+    queued_write* earlier = opening > 0 ? pending : nullptr;
+    if (earlier) c.mark_earlier(k_undo_write);
+    const auto settle_earlier = [&] {
+        if (auto e = c.take_earlier_failure(); e && earlier) earlier->error = e;
+    };
     c.hold("SAVEPOINT tovik_write");
     const auto trips = c.round_trips();
     try {
         (*w.work)(c);
+        settle_earlier();
         // Statements the write held back, the savepoint's included while
         // nothing of it has gone to the server.
         const bool untouched = c.round_trips() == trips;
         const bool holding = c.held_count() > (untouched ? opening + 1 : 0);
-        if (commit) {
+        if (last) {
             // The group's last write: what it held back goes with the
             // commit. Should that fail, the commit is skipped and the
             // transaction, rolled back to the savepoint below, commits
             // the others.
             c.run("COMMIT");
-        } else if (holding) {
-            // What it held back goes now, so that a failure of it is this
-            // write's alone and not the next one's.
-            c.run("RELEASE SAVEPOINT tovik_write");
-        } else if (untouched) {
-            c.drop_held_after(opening);
-        } else {
+            settle_earlier();
+            pending = nullptr;
+        } else if (!untouched) {
             c.hold("RELEASE SAVEPOINT tovik_write");
+            pending = &w;
+        } else if (holding) {
+            // Nothing of it went yet, an earlier write's statements maybe
+            // among what it holds: all of it goes now.
+            c.run("RELEASE SAVEPOINT tovik_write");
+            settle_earlier();
+            pending = nullptr;
+        } else {
+            c.drop_held_after(opening);
         }
-        return true;
+        return;
     } catch (...) {
         w.error = std::current_exception();
     }
+    settle_earlier();
     // A transaction that ended (its commit failed, the connection broke)
     // takes the group with it, as does a savepoint that cannot be rolled
     // back to; the write's own failure is the group's answer then.
     if (!c.in_transaction() && c.round_trips() != trips) std::rethrow_exception(w.error);
     if (c.round_trips() == trips) {
         c.drop_held_after(opening);
-        return false;
+        return;
     }
+    pending = nullptr;
     c.drop_held();
     try {
-        c.run("ROLLBACK TO SAVEPOINT tovik_write");
+        for (const auto& u : k_undo_write) c.run(u.c_str());
     } catch (...) {
         std::rethrow_exception(w.error);
     }
-    c.hold("RELEASE SAVEPOINT tovik_write");
-    return false;
 }
 
 void postgres_database::setup(const std::function<void(connection&)>& work) {

@@ -16,9 +16,10 @@
 // runs every write waiting at that moment in ONE transaction with ONE
 // number, so the counter's lock is taken, and a commit made, once per
 // group instead of once per write. Each write runs in a savepoint of its
-// own, and what it held back is sent before the next write starts: a write
-// that fails is rolled back to its savepoint and answered alone, the
-// others commit. A group whose every write failed rolls back, number and
+// own: a write that fails is rolled back to its savepoint and answered
+// alone, the others commit. What a write held back goes with the next
+// write's first statement; should it fail there, the write it belongs to
+// is rolled back and the next one's statements go again without it. A group whose every write failed rolls back, number and
 // all. The writes of a group run one after the other, as they would have
 // taken turns at the lock, so the rules written for one writer at a time
 // (quota checks, check-then-insert) keep holding; the number names the
@@ -163,9 +164,10 @@ private:
     };
     // Runs `group` in one write transaction and fills in each write's outcome.
     void run_group(const std::vector<queued_write*>& group);
-    // One write of a group in a savepoint of its own; false when it failed
-    // and was rolled back alone. `commit`: the group's last write.
-    bool run_in_savepoint(pg_connection& c, queued_write& w, bool commit);
+    // One write of a group in a savepoint of its own, rolled back alone
+    // when it fails. `last`: the group's last write, which commits.
+    // `pending`: the write whose last statements are still held back.
+    void run_in_savepoint(pg_connection& c, queued_write& w, bool last, queued_write*& pending);
 
     std::mutex queue_mutex_;
     std::condition_variable queue_cv_;
