@@ -30,6 +30,9 @@ const resource_def& resource_or_throw(const std::string& table);
 struct where_clause {
     std::string sql;
     std::vector<db::value> params;
+    // Columns an equality filter pins to one value, and that value's
+    // placeholder.
+    std::map<std::string, std::string> pinned;
 };
 
 where_clause build_where(const db::dialect& d, const resource_def& res, const std::vector<filter>& filters);

@@ -44,7 +44,10 @@ where_clause build_where(const db::dialect& d, const resource_def& res, const st
         };
         std::string term;
         switch (f.op) {
-        case filter_op::eq: term = c + " = " + bind(f.values[0]); break;
+        case filter_op::eq:
+            term = c + " = " + bind(f.values[0]);
+            if (!fold && !f.negate) w.pinned.emplace(col->name, d.placeholder(static_cast<int>(w.params.size())));
+            break;
         case filter_op::neq: term = c + " <> " + bind(f.values[0]); break;
         case filter_op::gt: term = c + " > " + bind(f.values[0]); break;
         case filter_op::gte: term = c + " >= " + bind(f.values[0]); break;
@@ -98,7 +101,10 @@ std::string build_order(const db::dialect& d, const resource_def& res, const std
 
 void add_read_condition(const access::actor& who, const db::dialect& d, const resource_def& res, where_clause& where) {
     if (!res.read_condition) return;
-    const std::string readable = res.read_condition(who, d, where.params);
+    const auto project = where.pinned.find("project_id");
+    const std::string readable = res.read_condition_in_project && project != where.pinned.end()
+                                     ? res.read_condition_in_project(who, d, where.params, project->second)
+                                     : res.read_condition(who, d, where.params);
     where.sql = where.sql.empty() ? "(" + readable + ")" : where.sql + " AND (" + readable + ")";
 }
 

@@ -100,6 +100,13 @@ struct resource_def {
     // `params` and names them by their place there. Empty: none.
     std::function<std::string(const access::actor&, const db::dialect&, std::vector<db::value>& params)>
         read_condition;
+    // The same condition for a request whose filters pin `project_id` to one
+    // value (`project`: its placeholder): every row it can match is in that
+    // project, so the engine decides the project once instead of per row.
+    // Empty: read_condition serves those too.
+    std::function<std::string(const access::actor&, const db::dialect&, std::vector<db::value>& params,
+                              const std::string& project)>
+        read_condition_in_project;
 
     // Hooks around writes (all optional).
     std::function<void(write_context&, json& row)> before_insert;
