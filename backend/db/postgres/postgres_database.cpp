@@ -180,8 +180,6 @@ public:
     // How many times statements went to the server: a statement held back
     // before the count was taken has gone once it changed.
     std::uint64_t round_trips() const { return round_trips_; }
-    // The open transaction failed (its statements are refused until it is
-    // rolled back, wholly or to a savepoint).
     // A transaction is open here, whether or not it failed (a failed one
     // refuses statements until it is rolled back, wholly or to a savepoint).
     bool in_transaction() const {
