@@ -10,7 +10,9 @@
 # tovik-rate-load (latency counted from each request's due time), which is
 # what a goal pairing a rate with a latency asks; wrk's run with its
 # connections always waiting for answers measures saturation throughput.
-# TOVIK_BENCH_ONLY=NAME runs one file; TOVIK_BENCH_SERVICE_CPUS and
+# TOVIK_BENCH_ONLY=NAME runs one file, TOVIK_BENCH_RATE=N sets that rate
+# instead of the file's (to find the latency at other rates);
+# TOVIK_BENCH_SERVICE_CPUS and
 # TOVIK_BENCH_LOAD_CPUS pin the service and the load to CPUs (taskset -c).
 # Usage: run.sh [path/to/tovik-backend [path/to/tovik-rate-load]]
 set -eu
@@ -113,6 +115,7 @@ LUA
   out=$($load_pin wrk -t"$threads" -c"$connections" -d"$duration" --latency -s "$script" "$url$target")
   report "tovik-backend" "$out"
   if [ -n "$rate" ]; then
+    rate=${TOVIK_BENCH_RATE:-$rate}
     echo "-- $name at a constant $rate/s, $connections connections, ${rate_duration} s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
     set -- --rate "$rate" --duration "$rate_duration" --connections "$connections" --method "$method" \
       --header "apikey: $key" --header "Authorization: Bearer $TOKEN"
