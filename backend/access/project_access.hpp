@@ -56,8 +56,15 @@ public:
     // Forget cached facts after a write that changes them (sharing columns,
     // memberships), so later checks in the same transaction see the change.
     void forget(const std::string& project_id);
+    // Facts read together with rows of the project (nothing when it does
+    // not exist) and the actor's member role in it (nothing when none),
+    // as project() and role_in() would read them; kept unless known.
+    void know(const std::string& project_id, std::optional<project_facts> facts,
+              std::optional<std::string> member_role);
 
 private:
+    project_role role_from(const std::optional<project_facts>& p, const std::optional<std::string>& member_role) const;
+
     db::connection& conn_;
     const db::dialect& dialect_;
     actor actor_;

@@ -30,6 +30,9 @@ const resource_def& resource_or_throw(const std::string& table);
 struct where_clause {
     std::string sql;
     std::vector<db::value> params;
+    // Columns an equality filter pins to one value, and that value's
+    // placeholder.
+    std::map<std::string, std::string> pinned;
 };
 
 where_clause build_where(const db::dialect& d, const resource_def& res, const std::vector<filter>& filters);
@@ -74,6 +77,8 @@ public:
 
 private:
     const json* related(const resource_def& res, const std::string& id);
+    std::vector<json> load_rows_with_projects(const resource_def& res, const std::string& where,
+                                              std::vector<db::value> params, const std::string& order);
 
     access::access_context access_;
     db::connection& conn_;

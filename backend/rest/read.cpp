@@ -44,7 +44,10 @@ where_clause build_where(const db::dialect& d, const resource_def& res, const st
         };
         std::string term;
         switch (f.op) {
-        case filter_op::eq: term = c + " = " + bind(f.values[0]); break;
+        case filter_op::eq:
+            term = c + " = " + bind(f.values[0]);
+            if (!fold && !f.negate) w.pinned.emplace(col->name, d.placeholder(static_cast<int>(w.params.size())));
+            break;
         case filter_op::neq: term = c + " <> " + bind(f.values[0]); break;
         case filter_op::gt: term = c + " > " + bind(f.values[0]); break;
         case filter_op::gte: term = c + " >= " + bind(f.values[0]); break;
@@ -98,7 +101,10 @@ std::string build_order(const db::dialect& d, const resource_def& res, const std
 
 void add_read_condition(const access::actor& who, const db::dialect& d, const resource_def& res, where_clause& where) {
     if (!res.read_condition) return;
-    const std::string readable = res.read_condition(who, d, where.params);
+    const auto project = where.pinned.find("project_id");
+    const std::string readable = res.read_condition_in_project && project != where.pinned.end()
+                                     ? res.read_condition_in_project(who, d, where.params, project->second)
+                                     : res.read_condition(who, d, where.params);
     where.sql = where.sql.empty() ? "(" + readable + ")" : where.sql + " AND (" + readable + ")";
 }
 
@@ -166,12 +172,59 @@ std::vector<json> request_runner::select_rows(const resource_def& res, const que
     const auto order = build_order(d_, res, q.order);
     // Read-only answers carry JSON columns as stored text; rows that may
     // be written back are parsed.
-    auto rows = load_rows(conn_, d_, res, where.sql, where.params, order, read_only_);
+    auto rows = read_only_ || !res.find("project_id") ? load_rows(conn_, d_, res, where.sql, where.params, order, read_only_)
+                                                       : load_rows_with_projects(res, where.sql, where.params, order);
     std::vector<json> readable;
     readable.reserve(rows.size());
     for (auto& r : rows)
         if (can_read(res, r)) readable.push_back(std::move(r));
     return readable;
+}
+
+// Rows about to be written are checked against their project right away,
+// so the project's facts and the actor's membership come with them in the
+// same statement (as project() and role_in() would read them) instead of in
+// two more, each one more wait while the write holds the write order.
+std::vector<json> request_runner::load_rows_with_projects(const resource_def& res, const std::string& where,
+                                                          std::vector<db::value> params, const std::string& order) {
+    const std::string project = d_.quote(res.name) + "." + d_.quote("project_id");
+    const auto of_project = [&](const char* column) {
+        return std::string(", (SELECT ") + column + " FROM projects WHERE id = " + project + ")";
+    };
+    std::string more = of_project("user_id") + of_project("is_public") + of_project("public_role");
+    const auto& who = access_.who();
+    if (who.user_id) {
+        params.emplace_back(*who.user_id);
+        more += ", (SELECT role FROM project_members WHERE project_id = " + project +
+                " AND user_id = " + d_.placeholder(static_cast<int>(params.size())) + ")";
+    }
+    auto result = conn_.query(select_sql(d_, res, where, order, more), params);
+    const std::size_t n = res.columns.size();
+    std::size_t project_index = 0;
+    while (res.columns[project_index].name != "project_id") ++project_index;
+    const auto text = [](const db::value& v) -> std::optional<std::string> {
+        if (const auto* s = std::get_if<std::string>(&v)) return *s;
+        return std::nullopt;
+    };
+    std::vector<json> rows;
+    rows.reserve(result.rows.size());
+    for (auto& r : result.rows) {
+        if (const auto id = text(r[project_index])) {
+            std::optional<access::project_facts> facts;
+            if (const auto owner = text(r[n])) {
+                facts.emplace();
+                facts->id = *id;
+                facts->owner_id = *owner;
+                facts->is_public = std::holds_alternative<std::int64_t>(r[n + 1]) && std::get<std::int64_t>(r[n + 1]) != 0;
+                facts->public_role = text(r[n + 2]).value_or("");
+            }
+            access_.know(*id, std::move(facts), who.user_id ? text(r[n + 3]) : std::nullopt);
+        }
+        json obj = json::object();
+        for (std::size_t i = 0; i < n; ++i) obj[res.columns[i].name] = from_db(res.columns[i], std::move(r[i]), false);
+        rows.push_back(std::move(obj));
+    }
+    return rows;
 }
 
 const json* request_runner::related(const resource_def& res, const std::string& id) {

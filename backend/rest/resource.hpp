@@ -100,6 +100,13 @@ struct resource_def {
     // `params` and names them by their place there. Empty: none.
     std::function<std::string(const access::actor&, const db::dialect&, std::vector<db::value>& params)>
         read_condition;
+    // The same condition for a request whose filters pin `project_id` to one
+    // value (`project`: its placeholder): every row it can match is in that
+    // project, so the engine decides the project once instead of per row.
+    // Empty: read_condition serves those too.
+    std::function<std::string(const access::actor&, const db::dialect&, std::vector<db::value>& params,
+                              const std::string& project)>
+        read_condition_in_project;
 
     // Hooks around writes (all optional).
     std::function<void(write_context&, json& row)> before_insert;
@@ -144,9 +151,10 @@ void write_json_string(std::string& out, std::string_view s);
 void write_cell(std::string& out, const column_def& col, const db::row_view& row, int index);
 db::value cell_value(const db::row_view& row, int index);
 
-// The statement load_rows() runs: every column of `res`, in order.
+// The statement load_rows() runs: every column of `res`, in order, then
+// `more_columns` (", expression, ..." when given).
 std::string select_sql(const db::dialect& d, const resource_def& res, const std::string& where,
-                       const std::string& order_by);
+                       const std::string& order_by, const std::string& more_columns = "");
 
 // Reads whole rows of `res` matching `where` (already in the dialect, using
 // placeholders 1..n for `params`).

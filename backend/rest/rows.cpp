@@ -147,12 +147,13 @@ json from_db(const column_def& col, const db::value& v, bool raw_json) {
 }
 
 std::string select_sql(const db::dialect& d, const resource_def& res, const std::string& where,
-                       const std::string& order_by) {
+                       const std::string& order_by, const std::string& more_columns) {
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < res.columns.size(); ++i) {
         if (i) sql += ", ";
         sql += d.quote(res.columns[i].name);
     }
+    sql += more_columns;
     sql += " FROM " + d.quote(res.name);
     if (!where.empty()) sql += " WHERE " + where;
     if (!order_by.empty()) sql += " ORDER BY " + order_by;

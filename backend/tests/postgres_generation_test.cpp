@@ -1,8 +1,8 @@
 // The write generation of the PostgreSQL engine between two instances of one
 // database: a write acknowledged by one is counted, and visible, at the other
 // as soon as it returns, whether the other answers from its lease or has to
-// ask the database; concurrent writers share flushes and still each get a
-// number of their own; writes held back for the next statement are seen by
+// ask the database; concurrent writes share a transaction and its number,
+// and one that fails is rolled back alone; writes held back for the next statement are seen by
 // it and fail their transaction when they fail. Needs a server
 // (tools/with-postgres.sh).
 #include "test_service.hpp"
@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace tovik::test_support {
 
@@ -75,41 +79,90 @@ TEST(postgres_generation, a_write_through_one_instance_counts_at_the_other_at_on
     }
 }
 
-TEST(postgres_generation, concurrent_writers_share_flushes_and_number_every_write) {
+TEST(postgres_generation, concurrent_writes_share_a_transaction_and_a_failing_one_fails_alone) {
     if (!have_server()) GTEST_SKIP() << "no PostgreSQL server (tools/with-postgres.sh)";
     test_service svc("pg-group-commit", {}, 1, true);
     auto& a = dynamic_cast<postgres_database&>(svc.database());
-    const auto before = a.generation();
-    ASSERT_TRUE(before);
+    postgres_database b(a.url(), 2);
+    const std::string insert = "INSERT INTO service_secrets (name, value) VALUES ($1, 'x')";
+    write_secret(a, "taken");
 
-    constexpr int k_threads = 8, k_each = 20;
+    // Another instance holds the counter's lock while a's writers queue,
+    // so that they meet in groups.
+    std::mutex gate_mutex;
+    std::condition_variable gate_cv;
+    bool open = false;
+    std::atomic<bool> holding{false};
+    std::int64_t b_number = 0;
+    std::thread holder([&] {
+        b.transact(true, [&](db::connection& c) {
+            b_number = std::get<std::int64_t>(c.query("SELECT value FROM tovik_write_generation").rows[0][0]);
+            holding = true;
+            std::unique_lock lock(gate_mutex);
+            gate_cv.wait(lock, [&] { return open; });
+        });
+    });
+    while (!holding) std::this_thread::yield();
+
+    // Write i of each thread: kinds 0 and 1 succeed; the others first
+    // insert a row and then fail, by a statement, by a statement held
+    // back for the savepoint's release or the commit, or by an error of
+    // the caller's own. Their rows must not stay; the others' must.
+    enum kind { good, good_too, fails_at_once, fails_held_back, caller_fails, kinds };
+    constexpr int k_threads = 8, k_each = 10;
     std::mutex seen_mutex;
-    std::set<std::int64_t> numbers;
+    std::multiset<std::int64_t> numbers;
+    std::atomic<int> wrong_outcomes{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < k_threads; ++t)
         writers.emplace_back([&, t] {
             for (int i = 0; i < k_each; ++i) {
-                a.transact(true, [&](db::connection& c) {
-                    const auto n = std::get<std::int64_t>(c.query("SELECT value FROM tovik_write_generation").rows[0][0]);
-                    c.execute("INSERT INTO service_secrets (name, value) VALUES ($1, 'x')",
-                              {"g" + std::to_string(t) + "-" + std::to_string(i)});
-                    std::lock_guard lock(seen_mutex);
-                    numbers.insert(n);
-                });
+                const int k = (t + i) % kinds;
+                const std::string id = std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    a.transact(true, [&](db::connection& c) {
+                        const auto n = std::get<std::int64_t>(c.query("SELECT value FROM tovik_write_generation").rows[0][0]);
+                        c.execute(insert, {(k == good || k == good_too ? "g" : "f") + id});
+                        if (k == fails_at_once) c.execute(insert, {std::string("taken")});
+                        if (k == fails_held_back) c.execute_later(insert, {std::string("taken")});
+                        if (k == caller_fails) throw std::runtime_error("refused " + id);
+                        std::lock_guard lock(seen_mutex);
+                        if (k == good || k == good_too) numbers.insert(n);
+                    });
+                    if (k != good && k != good_too) ++wrong_outcomes;
+                } catch (const db::constraint_error& e) {
+                    if (e.which() != db::constraint_error::kind::unique || (k != fails_at_once && k != fails_held_back))
+                        ++wrong_outcomes;
+                } catch (const std::runtime_error& e) {
+                    if (k != caller_fails || e.what() != "refused " + id) ++wrong_outcomes;
+                }
             }
         });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    {
+        std::lock_guard lock(gate_mutex);
+        open = true;
+    }
+    gate_cv.notify_all();
+    holder.join();
     for (auto& w : writers) w.join();
 
-    // Each transaction saw its own number, one after the other.
-    ASSERT_EQ(numbers.size(), static_cast<std::size_t>(k_threads * k_each));
-    EXPECT_EQ(*numbers.begin(), static_cast<std::int64_t>(*before) + 1);
-    EXPECT_EQ(*numbers.rbegin(), static_cast<std::int64_t>(*before) + k_threads * k_each);
-    EXPECT_EQ(*a.generation(), *before + k_threads * k_each);
-    std::int64_t stored = 0;
+    EXPECT_EQ(wrong_outcomes, 0);
+    const auto good_writes = static_cast<std::size_t>(k_threads * k_each * 2 / kinds);
+    ASSERT_EQ(numbers.size(), good_writes);
+    // Every write saw its group's number, after the other instance's write;
+    // groups shared one, and the generation counts the last of them.
+    std::set<std::int64_t> distinct(numbers.begin(), numbers.end());
+    EXPECT_EQ(*distinct.begin(), b_number + 1);
+    EXPECT_LT(distinct.size(), good_writes);
+    EXPECT_EQ(*a.generation(), static_cast<std::uint64_t>(*distinct.rbegin()));
+    std::int64_t kept = 0, lost = 0;
     a.transact(false, [&](db::connection& c) {
-        stored = std::get<std::int64_t>(c.query("SELECT count(*) FROM service_secrets WHERE name LIKE 'g%'").rows[0][0]);
+        kept = std::get<std::int64_t>(c.query("SELECT count(*) FROM service_secrets WHERE name LIKE 'g%'").rows[0][0]);
+        lost = std::get<std::int64_t>(c.query("SELECT count(*) FROM service_secrets WHERE name LIKE 'f%'").rows[0][0]);
     });
-    EXPECT_EQ(stored, k_threads * k_each);
+    EXPECT_EQ(kept, static_cast<std::int64_t>(good_writes));
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(postgres_generation, held_back_writes_go_with_the_next_statement_or_fail_the_transaction) {

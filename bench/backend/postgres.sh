@@ -5,7 +5,10 @@
 #  2. the chapters GET, cached and uncached, from one and from two instances
 #     of one database, directly and through haproxy, every part on CPUs of
 #     its own (needs 8 CPUs).
-# Usage: bench/backend/postgres.sh [path/to/tovik-backend]
+# With 8 CPUs the first part runs the service on CPUs 0-3, the load on 4-5
+# and PostgreSQL on 6-7. TOVIK_BENCH_ONLY=NAME runs that one file of the
+# first part and skips the second.
+# Usage: bench/backend/postgres.sh [path/to/tovik-backend [path/to/tovik-rate-load]]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -18,8 +21,24 @@ url_of() { printf 'postgresql://%s@/%s?host=%s&port=%s' "$TOVIK_TEST_PG_USER" "$
 "$TOVIK_TEST_PG_BIN/createdb" -h "$TOVIK_TEST_PG_HOST" -p "$TOVIK_TEST_PG_PORT" -U "$TOVIK_TEST_PG_USER" bench_single
 "$TOVIK_TEST_PG_BIN/createdb" -h "$TOVIK_TEST_PG_HOST" -p "$TOVIK_TEST_PG_PORT" -U "$TOVIK_TEST_PG_USER" bench_pair
 
+# The database server and its processes (those it starts later inherit it).
+pin_database() {
+  pm=$(head -1 "$TOVIK_TEST_PG_HOST/data/postmaster.pid" 2>/dev/null || true)
+  if [ -n "$pm" ]; then
+    for p in $pm $(pgrep -P "$pm"); do taskset -a -p -c "$db_cpus" "$p" >/dev/null 2>&1 || true; done
+  fi
+}
+cpus=$(nproc)
+
 echo "==== PostgreSQL, one instance"
-TOVIK_BENCH_DATABASE=$(url_of bench_single) "$here/run.sh" "$bin"
+if [ "$cpus" -ge 8 ]; then
+  db_cpus=6-7
+  pin_database
+  export TOVIK_BENCH_SERVICE_CPUS=0-3 TOVIK_BENCH_LOAD_CPUS=4-5
+fi
+TOVIK_BENCH_DATABASE=$(url_of bench_single) "$here/run.sh" "$bin" ${2:+"$2"}
+unset TOVIK_BENCH_SERVICE_CPUS TOVIK_BENCH_LOAD_CPUS
+[ -z "${TOVIK_BENCH_ONLY:-}" ] || exit 0
 
 echo "==== haproxy in front of one and of two instances (goal: two at least 1.6 times one)"
 # Scale-out as separate machines would show it: every instance gets a CPU
@@ -27,7 +46,6 @@ echo "==== haproxy in front of one and of two instances (goal: two at least 1.6 
 # and 1), and haproxy (2 CPUs), wrk (3: parsing 45 KB answers costs it more
 # than an instance spends making them) and PostgreSQL (1) run on the other
 # CPUs, so the second instance adds a CPU instead of sharing the first one's.
-cpus=$(nproc)
 if [ "$cpus" -lt 8 ]; then
   echo "(skipped: the comparison gives each part CPUs of its own and needs 8, this machine has $cpus)"
   exit 0
@@ -35,13 +53,6 @@ fi
 per=1
 inst_cpus() { # instance number (0, 1): its CPU list
   if [ "$per" -eq 1 ]; then printf '%s' "$1"; else printf '%s-%s' $(($1 * per)) $(($1 * per + per - 1)); fi
-}
-# The database server and its processes (those it starts later inherit it).
-pin_database() {
-  pm=$(head -1 "$TOVIK_TEST_PG_HOST/data/postmaster.pid" 2>/dev/null || true)
-  if [ -n "$pm" ]; then
-    for p in $pm $(pgrep -P "$pm"); do taskset -a -p -c "$db_cpus" "$p" >/dev/null 2>&1 || true; done
-  fi
 }
 work=$(mktemp -d)
 free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }

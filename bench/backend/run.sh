@@ -6,7 +6,15 @@
 # same data folder, so the seeded account and its token stay valid. With
 # TOVIK_BENCH_DATABASE (a postgresql:// address) the data is kept there
 # instead (bench/backend/postgres.sh).
-# Usage: run.sh [path/to/tovik-backend]
+# A file with a `rate` is also run at that constant arrival rate by
+# tovik-rate-load (latency counted from each request's due time), which is
+# what a goal pairing a rate with a latency asks; wrk's run with its
+# connections always waiting for answers measures saturation throughput.
+# TOVIK_BENCH_ONLY=NAME runs one file, TOVIK_BENCH_RATE=N sets that rate
+# instead of the file's (to find the latency at other rates);
+# TOVIK_BENCH_SERVICE_CPUS and
+# TOVIK_BENCH_LOAD_CPUS pin the service and the load to CPUs (taskset -c).
+# Usage: run.sh [path/to/tovik-backend [path/to/tovik-rate-load]]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 # The load generator and the reference server come from Debian; the bench
@@ -18,6 +26,9 @@ if [ -n "$missing" ]; then
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
 bin=${1:-"$here/../../build/tovik-backend"}
+rate_load=${2:-"$(dirname "$bin")/tovik-rate-load"}
+service_pin=${TOVIK_BENCH_SERVICE_CPUS:+taskset -c $TOVIK_BENCH_SERVICE_CPUS}
+load_pin=${TOVIK_BENCH_LOAD_CPUS:+taskset -c $TOVIK_BENCH_LOAD_CPUS}
 key=sb_publishable_tovik-local-development-key0001
 work=$(mktemp -d)
 port=$(python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])')
@@ -29,7 +40,7 @@ running_args=""
 start_backend() { # extra options
   if [ -n "$backend" ]; then kill "$backend" 2>/dev/null || true; wait "$backend" 2>/dev/null || true; fi
   # shellcheck disable=SC2086 # the options are words
-  "$bin" $1 ${TOVIK_BENCH_DATABASE:+--database "$TOVIK_BENCH_DATABASE"} --listen "127.0.0.1:$port" --data-dir "$work/data" 2>>"$work/backend.log" &
+  $service_pin "$bin" $1 ${TOVIK_BENCH_DATABASE:+--database "$TOVIK_BENCH_DATABASE"} --listen "127.0.0.1:$port" --data-dir "$work/data" 2>>"$work/backend.log" &
   backend=$!
   running_args=$1
   for _ in $(seq 100); do curl -sf "$url/auth/v1/health" >/dev/null 2>&1 && break; sleep 0.05; done
@@ -68,10 +79,13 @@ report() { # name, wrk output
 }
 
 for spec in "$here"/*.bench; do
-  unset name method target body_kb connections threads duration compare_nginx goal backend_args
+  unset name method target body_kb connections threads duration compare_nginx goal backend_args rate rate_duration
   body_kb=0
+  rate=""
+  rate_duration=30
   backend_args=""
   eval "$(grep -v '^#' "$spec" | sed 's/^\([a-z_]*\)=\(.*\)$/\1='"'"'\2'"'"'/')"
+  [ -z "${TOVIK_BENCH_ONLY:-}" ] || [ "$name" = "$TOVIK_BENCH_ONLY" ] || continue
   [ "$backend_args" = "$running_args" ] || start_backend "$backend_args"
   target=$(printf '%s' "$target" | sed "s/\$PROJECT/$PROJECT/; s/\$CHAPTER/$CHAPTER/")
   script="$work/$name.lua"
@@ -98,8 +112,16 @@ LUA
   fi
   # On a shared machine only runs made at the same load compare.
   echo "== $name ($goal; load average $(cut -d' ' -f1-3 /proc/loadavg))"
-  out=$(wrk -t"$threads" -c"$connections" -d"$duration" --latency -s "$script" "$url$target")
+  out=$($load_pin wrk -t"$threads" -c"$connections" -d"$duration" --latency -s "$script" "$url$target")
   report "tovik-backend" "$out"
+  if [ -n "$rate" ]; then
+    rate=${TOVIK_BENCH_RATE:-$rate}
+    echo "-- $name at a constant $rate/s, $connections connections, ${rate_duration} s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+    set -- --rate "$rate" --duration "$rate_duration" --connections "$connections" --method "$method" \
+      --header "apikey: $key" --header "Authorization: Bearer $TOKEN"
+    [ "$body_kb" -eq 0 ] || set -- "$@" --header "Content-Type: application/json" --body-file "$work/body.json"
+    $load_pin "$rate_load" "$@" "$url$target" || echo "(some requests failed or were refused; see above)"
+  fi
   if [ "$compare_nginx" = yes ]; then
     curl -s -H "apikey: $key" -H "Authorization: Bearer $TOKEN" "$url$target" >"$work/www/$name.json"
     if [ -z "$nginx_pid" ]; then nginx -c "$work/nginx.conf" -p "$work" & nginx_pid=$!; sleep 0.5; fi

@@ -2,11 +2,15 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
 
 namespace tovik::db {
 
@@ -137,6 +141,7 @@ public:
             exec(sql, {});
             return;
         }
+        ++round_trips_;
         result_ptr res(PQexec(conn_, sql));
         const auto st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) raise(conn_, res.get());
@@ -149,7 +154,38 @@ public:
         held_.push_back({std::move(sql), std::move(params), first_value});
     }
     // After a failure: what was held back is not sent.
-    void drop_held() { held_.clear(); }
+    void drop_held() {
+        held_.clear();
+        earlier_ = 0;
+    }
+    // How many statements are held back, and dropping those after the
+    // first `keep` of them.
+    std::size_t held_count() const { return held_.size(); }
+    void drop_held_after(std::size_t keep) {
+        held_.resize(std::min(keep, held_.size()));
+        earlier_ = std::min(earlier_, held_.size());
+    }
+
+    // The statements held back so far belong to an earlier piece of work
+    // than those held or run from now on. Should one of them fail when
+    // they go together, the failure is kept for take_earlier_failure(),
+    // `undo` (statements that take the earlier work back) runs, and the
+    // later statements go again without the earlier ones, so the later
+    // work never sees a failure that is not its own.
+    void mark_earlier(std::vector<std::string> undo) {
+        earlier_ = held_.size();
+        undo_ = std::move(undo);
+    }
+    std::exception_ptr take_earlier_failure() { return std::exchange(earlier_failure_, nullptr); }
+    // How many times statements went to the server: a statement held back
+    // before the count was taken has gone once it changed.
+    std::uint64_t round_trips() const { return round_trips_; }
+    // A transaction is open here, whether or not it failed (a failed one
+    // refuses statements until it is rolled back, wholly or to a savepoint).
+    bool in_transaction() const {
+        const auto st = PQtransactionStatus(conn_);
+        return st == PQTRANS_INTRANS || st == PQTRANS_INERROR;
+    }
 
     void execute_later(const std::string& sql, const std::vector<value>& params) override { hold(sql, params); }
 
@@ -269,6 +305,7 @@ private:
         if (!held_.empty()) return exec_with_held(sql, params);
         const std::string& name = prepared(sql);
         const bound b(params);
+        ++round_trips_;
         result_ptr res(PQexecPrepared(conn_, name.c_str(), b.count(), b.values.data(), b.lengths.data(), nullptr, 0));
         if (!succeeded(res.get())) raise(conn_, res.get());
         return res;
@@ -280,6 +317,7 @@ private:
     result_ptr exec_with_held(const std::string& sql, const std::vector<value>& params) {
         std::vector<held_statement> batch = std::move(held_);
         held_.clear();
+        const std::size_t earlier = std::exchange(earlier_, 0);
         batch.push_back({sql, params, nullptr});
         // Statements with values are prepared (before the pipeline, which
         // has no room for the answers of a preparation); those without go
@@ -294,6 +332,7 @@ private:
             for (std::size_t i = 0; i < batch.size(); ++i)
                 if (!batch[i].params.empty()) names[i] = prepared(batch[i].sql);
 
+        ++round_trips_;
         if (PQenterPipelineMode(conn_) != 1) raise(conn_, nullptr);
         bool sent = true;
         for (std::size_t i = 0; i < batch.size() && sent; ++i) {
@@ -311,6 +350,7 @@ private:
             raise(conn_, nullptr);
         }
         result_ptr failure, last;
+        std::size_t failed_at = 0;
         std::string missing; // a statement whose value was asked for and did not come
         for (std::size_t i = 0; i < batch.size(); ++i) {
             result_ptr res(PQgetResult(conn_));
@@ -322,6 +362,7 @@ private:
             while (PGresult* extra = PQgetResult(conn_)) PQclear(extra);
             if (!failure && !succeeded(res.get())) {
                 failure = std::move(res);
+                failed_at = i;
             } else if (!failure && batch[i].first_value) {
                 if (PQntuples(res.get()) == 1 && !PQgetisnull(res.get(), 0, 0))
                     *batch[i].first_value = parse_integer(PQgetvalue(res.get(), 0, 0), PQgetlength(res.get(), 0, 0));
@@ -335,6 +376,17 @@ private:
             broken_ = true;
             raise(conn_, nullptr);
         }
+        if (failure && failed_at < earlier) {
+            try {
+                raise(conn_, failure.get());
+            } catch (...) {
+                earlier_failure_ = std::current_exception();
+            }
+            for (auto& u : undo_) held_.push_back({u, {}, nullptr});
+            held_.insert(held_.end(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(earlier)),
+                         std::make_move_iterator(batch.end() - 1));
+            return exec_with_held(sql, params);
+        }
         if (failure) raise(conn_, failure.get());
         if (!missing.empty()) throw std::runtime_error("postgresql: no value from " + missing);
         return last;
@@ -346,6 +398,10 @@ private:
     std::uint64_t statement_counter_ = 0;
     std::uint64_t cache_clears_ = 0;
     std::vector<held_statement> held_;
+    std::size_t earlier_ = 0; // held_[0, earlier_) belong to earlier work (mark_earlier)
+    std::vector<std::string> undo_;
+    std::exception_ptr earlier_failure_;
+    std::uint64_t round_trips_ = 0;
     bool broken_ = false; // a pipeline ended half-way: not to be used again
 };
 
@@ -455,6 +511,9 @@ void postgres_database::give_back(std::unique_ptr<pg_connection> c) {
 
 namespace {
 
+// Takes the write of a group back whose savepoint was the last one made.
+const std::vector<std::string> k_undo_write = {"ROLLBACK TO SAVEPOINT tovik_write", "RELEASE SAVEPOINT tovik_write"};
+
 // Runs `work` (which opens the transaction), then COMMIT; a failure
 // rolls back and goes on to the caller.
 void in_transaction(postgres_database::pg_connection& c, const std::function<void()>& work) {
@@ -495,33 +554,153 @@ void postgres_database::transact(bool write, const std::function<void(connection
         });
         return;
     }
-    std::int64_t number = 0;
-    clock::time_point committed;
-    // The counter's lock lets one writer through at a time anyway; queued
-    // here, the others wait without a database connection each, and only
-    // one per instance is waiting at the database when the lock passes on.
-    std::unique_lock gate(write_gate_);
-    with_connection([&](pg_connection& c) {
-        // Opening the transaction and taking the next number (and with it
-        // the counter's lock) go with the work's first statement, and the
-        // work's last writes with the commit, so the lock is held for as
-        // few round trips as the work needs. The commit does not wait for
-        // the log's flush: the flush round below does, once the lock is
-        // free for the next writer.
-        in_transaction(c, [&] {
-            c.hold("BEGIN");
-            c.hold("SET LOCAL synchronous_commit = off");
-            c.hold("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {}, &number);
-            work(c);
-        });
-        committed = clock::now();
-    });
-    gate.unlock();
-    if (number == 0) throw std::runtime_error("postgresql: the write counter did not answer");
+    queued_write me;
+    me.work = &work;
+    std::unique_lock lock(queue_mutex_);
+    queued_.push_back(&me);
+    // Writes that come while a group runs wait for it to end; then one of
+    // them runs the next group, of the writes waiting longest.
+    while (!me.finished) {
+        if (leading_) {
+            queue_cv_.wait(lock);
+            continue;
+        }
+        leading_ = true;
+        const auto take = static_cast<std::ptrdiff_t>(std::min(queued_.size(), k_max_group));
+        std::vector<queued_write*> group(queued_.begin(), queued_.begin() + take);
+        queued_.erase(queued_.begin(), queued_.begin() + take);
+        lock.unlock();
+        run_group(group);
+        lock.lock();
+        for (auto* w : group) w->finished = true;
+        leading_ = false;
+        queue_cv_.notify_all();
+    }
+    lock.unlock();
+    if (me.error) std::rethrow_exception(me.error);
     if (!flush_round()) throw std::runtime_error("postgresql: cannot confirm that the write reached the disk");
-    publish(static_cast<std::uint64_t>(number), std::nullopt);
+    publish(static_cast<std::uint64_t>(me.number), std::nullopt);
     // Every instance's lease from before this commit has run out by now.
-    std::this_thread::sleep_until(committed + k_lease);
+    std::this_thread::sleep_until(me.committed + k_lease);
+}
+
+void postgres_database::run_group(const std::vector<queued_write*>& group) {
+    std::int64_t number = 0;
+    try {
+        with_connection([&](pg_connection& c) {
+            try {
+                // Opening the transaction and taking the next number (and
+                // with it the counter's lock) go with the first write's
+                // first statement. The commit does not wait for the log's
+                // flush: each writer's flush round does, once the lock is
+                // free for the next group.
+                c.hold("BEGIN");
+                c.hold("SET LOCAL synchronous_commit = off");
+                c.hold("UPDATE tovik_write_generation SET value = value + 1 RETURNING value", {}, &number);
+                queued_write* pending = nullptr;
+                for (std::size_t i = 0; i < group.size(); ++i)
+                    run_in_savepoint(c, *group[i], i + 1 == group.size(), pending);
+                if (c.in_transaction()) {
+                    const bool any =
+                        std::any_of(group.begin(), group.end(), [](const queued_write* w) { return !w->error; });
+                    if (any) {
+                        // What the last write that succeeded held back may
+                        // still go with the commit.
+                        if (pending) c.mark_earlier(k_undo_write);
+                        c.run("COMMIT");
+                        if (auto e = c.take_earlier_failure(); e && pending) pending->error = e;
+                    } else {
+                        c.drop_held();
+                        c.run("ROLLBACK");
+                    }
+                }
+                c.drop_held();
+            } catch (...) {
+                c.drop_held();
+                try {
+                    if (c.in_transaction()) c.run("ROLLBACK");
+                } catch (...) {}
+                throw;
+            }
+        });
+    } catch (...) {
+        // The group's transaction is lost, and every write in it with it.
+        for (auto* w : group)
+            if (!w->error) w->error = std::current_exception();
+        return;
+    }
+    const auto committed = clock::now();
+    for (auto* w : group) {
+        if (w->error) continue;
+        if (number == 0) {
+            w->error = std::make_exception_ptr(std::runtime_error("postgresql: the write counter did not answer"));
+            continue;
+        }
+        w->number = number;
+        w->committed = committed;
+    }
+}
+
+void postgres_database::run_in_savepoint(pg_connection& c, queued_write& w, bool last, queued_write*& pending) {
+    // Statements of the write before this one that it held back (its row
+    // updates, its change log) go with this write's first statement, with
+    // the release of that write's savepoint; should one of them fail, that
+    // write alone is rolled back (mark_earlier) and this one goes on.
+    const auto opening = c.held_count();
+    queued_write* earlier = opening > 0 ? pending : nullptr;
+    if (earlier) c.mark_earlier(k_undo_write);
+    const auto settle_earlier = [&] {
+        if (auto e = c.take_earlier_failure(); e && earlier) earlier->error = e;
+    };
+    c.hold("SAVEPOINT tovik_write");
+    const auto trips = c.round_trips();
+    try {
+        (*w.work)(c);
+        settle_earlier();
+        // Statements the write held back, the savepoint's included while
+        // nothing of it has gone to the server.
+        const bool untouched = c.round_trips() == trips;
+        const bool holding = c.held_count() > (untouched ? opening + 1 : 0);
+        if (last) {
+            // The group's last write: what it held back goes with the
+            // commit. Should that fail, the commit is skipped and the
+            // transaction, rolled back to the savepoint below, commits
+            // the others.
+            c.run("COMMIT");
+            settle_earlier();
+            pending = nullptr;
+        } else if (!untouched) {
+            c.hold("RELEASE SAVEPOINT tovik_write");
+            pending = &w;
+        } else if (holding) {
+            // Nothing of it went yet, an earlier write's statements maybe
+            // among what it holds: all of it goes now.
+            c.run("RELEASE SAVEPOINT tovik_write");
+            settle_earlier();
+            pending = nullptr;
+        } else {
+            c.drop_held_after(opening);
+        }
+        return;
+    } catch (...) {
+        w.error = std::current_exception();
+    }
+    settle_earlier();
+    // A transaction that ended (its commit failed, the connection broke)
+    // takes the group with it, as does a savepoint that cannot be rolled
+    // back to; the write's own failure is the group's answer then.
+    if (!c.in_transaction() && c.round_trips() != trips) std::rethrow_exception(w.error);
+    if (c.round_trips() == trips) {
+        c.drop_held_after(opening);
+        return;
+    }
+    pending = nullptr;
+    c.drop_held();
+    try {
+        for (const auto& u : k_undo_write) c.run(u.c_str());
+    } catch (...) {
+        std::rethrow_exception(w.error);
+    }
 }
 
 void postgres_database::setup(const std::function<void(connection&)>& work) {

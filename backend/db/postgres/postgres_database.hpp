@@ -11,17 +11,32 @@
 // numbered N can only take the lock after N-1 has committed, so reading N
 // means every write up to N is visible.
 //
-// Every writer waits for the one before it, so the lock is held for as few
-// round trips as possible: opening the transaction and taking the number go
-// to the server with the work's first statement, and writes whose outcome
-// the work does not look at (connection::execute_later: row updates, the
-// change log) with the statement after them or with the commit, each group
-// in one pipeline (libpq's pipeline mode). A read transaction's opening
-// goes with its first statement the same way. An instance's writers queue
-// in the process before they take a connection, so that one of them, not
-// every request worker, waits at the database for the lock.
+// Writes in groups. An instance's writers queue in the process, and
+// whenever no group of this instance is running, the writer at the head
+// runs every write waiting at that moment in ONE transaction with ONE
+// number, so the counter's lock is taken, and a commit made, once per
+// group instead of once per write. Each write runs in a savepoint of its
+// own: a write that fails is rolled back to its savepoint and answered
+// alone, the others commit. What a write held back goes with the next
+// write's first statement; should it fail there, the write it belongs to
+// is rolled back and the next one's statements go again without it. A group whose every write failed rolls back, number and
+// all. The writes of a group run one after the other, as they would have
+// taken turns at the lock, so the rules written for one writer at a time
+// (quota checks, check-then-insert) keep holding; the number names the
+// group, and reading it still means every write up to it is visible. Only
+// one connection per instance waits at the database for the lock, never
+// every request worker.
 //
-// Group commit. Holding the counter's lock through the flush of the log
+// Every group waits for the one before it, so the lock is held for as few
+// round trips as possible: opening the transaction and taking the number go
+// to the server with the first write's first statement, and writes whose
+// outcome the work does not look at (connection::execute_later: row
+// updates, the change log) with the statement after them or with the
+// savepoint's release or the commit, each batch in one pipeline (libpq's
+// pipeline mode). A read transaction's opening goes with its first
+// statement the same way.
+//
+// Shared flushes. Holding the counter's lock through the flush of the log
 // would make every writer wait for the flushes of all writers before it.
 // So a write transaction commits without waiting for the flush (its lock
 // goes at once) and then waits for a flush round: one durable commit on a
@@ -56,6 +71,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,6 +92,8 @@ public:
     static constexpr std::chrono::microseconds k_watch_every{1000};
     // The watcher rests once no read has asked for this long.
     static constexpr std::chrono::milliseconds k_watch_idle_after{1000};
+    // The most writes one transaction takes along (see above).
+    static constexpr std::size_t k_max_group = 64;
 
     // `url`: a libpq connection string or postgresql:// address. Connections
     // are opened on first need, up to `connections`; the first one is opened
@@ -136,9 +154,25 @@ private:
     std::vector<std::unique_ptr<pg_connection>> idle_; // guarded by pool_mutex_
     int open_ = 0;                                      // guarded by pool_mutex_
 
-    // Writers of this instance take turns here before the counter's lock
-    // (see transact()).
-    std::mutex write_gate_;
+    // A write waiting for its group (see transact()).
+    struct queued_write {
+        const std::function<void(connection&)>* work = nullptr;
+        bool finished = false;    // guarded by queue_mutex_
+        std::exception_ptr error; // this and the rest: written by the group's runner
+        std::int64_t number = 0;
+        clock::time_point committed{};
+    };
+    // Runs `group` in one write transaction and fills in each write's outcome.
+    void run_group(const std::vector<queued_write*>& group);
+    // One write of a group in a savepoint of its own, rolled back alone
+    // when it fails. `last`: the group's last write, which commits.
+    // `pending`: the write whose last statements are still held back.
+    void run_in_savepoint(pg_connection& c, queued_write& w, bool last, queued_write*& pending);
+
+    std::mutex queue_mutex_;
+    std::condition_variable queue_cv_;
+    std::vector<queued_write*> queued_; // guarded by queue_mutex_
+    bool leading_ = false;              // a group runs; guarded by queue_mutex_
 
     std::unique_ptr<shared_round> flusher_;
     std::unique_ptr<shared_round> counter_reader_; // generation() without a lease

@@ -47,6 +47,19 @@ readable_content(const std::string& table) {
     };
 }
 
+// The same rule for one project (a placeholder): whether it is the actor's
+// own, one the actor is a member of, or public does not depend on the row,
+// so the engine answers it once for the whole statement.
+std::string readable_content_in(const access::actor& who, const db::dialect& d, std::vector<db::value>& params,
+                                const std::string& project) {
+    if (!who.user_id)
+        return "EXISTS (SELECT 1 FROM projects p WHERE p.id = " + project + " AND p.is_public <> 0)";
+    const std::string me = bound(d, params, *who.user_id);
+    return "EXISTS (SELECT 1 FROM projects p WHERE p.id = " + project + " AND (p.user_id = " + me +
+           " OR p.is_public <> 0)) OR EXISTS (SELECT 1 FROM project_members m WHERE m.project_id = " + project +
+           " AND m.user_id = " + me + ")";
+}
+
 resource_def content_resource(const std::string& name, const char* name_column, std::vector<column_def> middle) {
     resource_def r;
     r.name = name;
@@ -60,6 +73,7 @@ resource_def content_resource(const std::string& name, const char* name_column, 
     r.authorize = authorize_content;
     r.read_rule_columns = {"project_id"};
     r.read_condition = readable_content(name);
+    r.read_condition_in_project = readable_content_in;
     r.after_write = [name, name_column](write_context& ctx, access::action act, const json* old, const json* next) {
         record_version(ctx, name, name_column, act, old, next);
     };
