@@ -284,7 +284,7 @@ describe("the stored active project", () => {
 
     // Switching makes the other project active and remembers it.
     await second.page.evaluate((id) => (window as any).__workspace.value.switchProject(id), older);
-    assert.equal(await value<string>(second.page, "w.activeProjectId"), older);
+    await second.page.waitForFunction((id) => (window as any).__workspace.value.activeProjectId === id, older);
     assert.equal(await second.page.evaluate(() => localStorage.getItem("tovik.activeProjectId")), older);
     await second.context.close();
   });
@@ -319,6 +319,8 @@ describe("public project pages", () => {
     assert.equal(state.stored, null, "a public load never changes the stored project");
 
     await page.evaluate((id) => (window as any).__workspace.value.refreshWorkspace(id, { isPublic: true }), hidden.data!.id);
+    // The load has ended; the page shows its outcome once React has drawn it.
+    await page.waitForFunction(() => (window as any).__workspace.value.error !== null);
     assert.equal(await value<string>(page, "w.error"), "Public project not found.");
     assert.equal(await value<unknown>(page, "w.workspace"), null);
     await context.close();
