@@ -26,7 +26,7 @@
 // editable editor; a full page load with the chapter is reported beside it.
 import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
 import { launchBrowser, type RunningBackend } from "../../tests/e2e/support/harness";
-import { createAccount, openShellContext, openSignedIn, relayRealtime, startShellBackend, startShellSite, type Account } from "../../tests/e2e/shell-support";
+import { createAccount, openShellContext, openSignedIn, startShellStack, type Account } from "../../tests/e2e/shell-support";
 
 const args = process.argv.slice(2);
 const option = (name: string, fallback: number) => {
@@ -90,6 +90,18 @@ const ms = (value: number) => `${value.toFixed(1)} ms`;
 // Installed once per page: the keystroke clock and the "chapter is on
 // screen" probe. Plain text, as the bench's compiled functions do not
 // travel into the page.
+const COST_PROBES = `(() => {
+  window.__costs = [];
+  const note = (what, size, start) => { const took = performance.now() - start; if (took > 4) window.__costs.push(what + " " + size + " " + took.toFixed(1)); };
+  const fetch0 = window.fetch;
+  window.fetch = function (input, init) { const start = performance.now(); try { return fetch0.apply(this, arguments); } finally { const b = init && init.body; note("fetch " + (init && init.method || "GET") + " " + String(input).split("?")[0].split("/").pop(), typeof b === "string" ? b.length : b && (b.byteLength || b.size) || 0, start); } };
+  const set0 = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) { const start = performance.now(); try { return set0.call(this, key, value); } finally { note("setItem " + key.slice(0, 30), String(value).length, start); } };
+  const send0 = WebSocket.prototype.send;
+  WebSocket.prototype.send = function (data) { const start = performance.now(); try { return send0.call(this, data); } finally { note("ws.send", data.length || data.byteLength || 0, start); } };
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__costs.push("longtask " + e.duration.toFixed(0) + " at " + e.startTime.toFixed(0)); }).observe({ type: "longtask" });
+})()`;
+
 const PAGE_PROBES = `(() => {
   const afterNextFrame = (run) => requestAnimationFrame(() => {
     const channel = new MessageChannel();
@@ -109,8 +121,8 @@ const PAGE_PROBES = `(() => {
 })()`;
 
 async function openContext(browser: Browser, backend: RunningBackend): Promise<BrowserContext> {
-  const context = await openShellContext(browser, backend, { width: 1400, height: 900 });
-  await relayRealtime(context, backend);
+  const context = await openShellContext(browser, backend, { width: 1400, height: 900, realtime: true });
+  if (process.env.BENCH_REQUESTS) await context.addInitScript(COST_PROBES);
   return context;
 }
 
@@ -338,11 +350,11 @@ function printTrace(buffer: Buffer, what: string, renderers: number) {
 const TRACE_CATEGORIES = ["devtools.timeline", "toplevel"];
 
 async function main() {
-  const backend = await startShellBackend();
-  const site = await startShellSite();
+  // The browser reaches the backend and its realtime socket directly, as a
+  // writer's browser does: nothing passes through the bench's process.
   // Frames as fast as the page can make them: the latency is then the
   // page's work, not the wait for the next 60 Hz tick.
-  const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  const { backend, site, browser, stop } = await startShellStack((mapping) => launchBrowser([...mapping, "--disable-frame-rate-limit", "--disable-gpu-vsync"]));
   try {
     const account = await createAccount(backend, "bench-editor");
     const context = await openContext(browser, backend);
@@ -421,7 +433,18 @@ async function main() {
     await page.keyboard.press("Control+End");
     const cdp = PROFILE ? await startProfile(page) : null;
     if (TRACE) await browser.startTracing(page, { categories: TRACE_CATEGORIES });
+    const requestLog: string[] = [];
+    const logRequest = (who: string) => (request: import("playwright-core").Request) => {
+      const url = new URL(request.url());
+      requestLog.push(`${who} ${request.method()} ${url.pathname}${url.search.slice(0, 60)} body=${request.postDataBuffer()?.length ?? 0}`);
+    };
+    if (process.env.BENCH_REQUESTS) { page.on("request", logRequest("typing")); second.on("request", logRequest("second")); }
     const latencies = await typeLikeAPerson(page, KEYS, 11);
+    if (process.env.BENCH_REQUESTS) {
+      console.log(requestLog.join("\n"));
+      console.log("typing page costs:\n" + (await page.evaluate("window.__costs.join('\\n')")));
+      console.log("second page costs:\n" + (await second.evaluate("window.__costs.join('\\n')")));
+    }
     // The busiest renderer is the typing page's, the next the second editor's.
     if (TRACE) printTrace(await browser.stopTracing(), "typing", 2);
     reportKeys("typing, 100,000-word chapter", latencies);
@@ -468,9 +491,7 @@ async function main() {
 
     if (PROJECT) await projectScale(browser, backend, site.origin);
   } finally {
-    await browser.close();
-    await site.stop();
-    await backend.stop();
+    await stop();
   }
 }
 

@@ -267,4 +267,51 @@ describe("the road of one edit in the desktop host", () => {
       await new Promise((resolve) => setTimeout(resolve, 300));
     }
   });
+
+  it("sends a long chapter's save and shared state from a worker, and both are stored", async (t) => {
+    if (!host || !account || !chapterId || !backend) return t.skip("the host did not open the manuscript");
+    // Over the length from which the page hands a request to a worker, as
+    // one typed paste; the shared state's row write is longer still.
+    const ending = "Ends the long paste";
+    const long = `${" Many words".repeat(15000)} ${ending}`;
+    const onPage = unwrap(
+      await host.run<Outcome<{ longOnPage: string[]; pill: string | null }>>(
+        pageScript(`
+        const text = arguments[0];
+        // Requests to the backend the page sends itself, with the length of
+        // their bodies (the host's own channel, tovik-ipc:, is not one).
+        const longOnPage = [];
+        const originalFetch = window.fetch;
+        window.fetch = (input, init) => {
+          const body = init && init.body;
+          const size = typeof body === "string" ? body.length : body && body.byteLength ? body.byteLength : 0;
+          if (size > 100000 && /^https?:/.test(String(input))) longOnPage.push(size + " " + (init && init.method) + " " + String(input));
+          return originalFetch(input, init);
+        };
+        surface().editor.commands.focus("end");
+        document.execCommand("insertText", false, text);
+        await waitFor(() => pillState() === "saved", "the save", 20000);
+        await sleep(4000);
+        window.fetch = originalFetch;
+        return { longOnPage, pill: pillState() };
+      `),
+        long,
+      ),
+    );
+    assert.deepEqual(onPage.longOnPage, [], "no long request was sent from the page itself");
+    const stored = await waitForStoredText(ending);
+    assert.ok(getChapterText(stored.content).length > 150000);
+    const deadline = Date.now() + 15000;
+    for (;;) {
+      const { data } = await account!.client.from("chapters").select("document_state").eq("id", chapterId).single();
+      const state = (data as { document_state: unknown } | null)?.document_state;
+      const doc = new Y.Doc();
+      if (Array.isArray(state) && state.length > 0) Y.applyUpdate(doc, new Uint8Array(state as number[]));
+      const text = doc.getXmlFragment("default").toString();
+      doc.destroy();
+      if (text.includes(ending)) break;
+      assert.ok(Date.now() < deadline, "the long shared state is stored");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+  });
 });

@@ -181,12 +181,19 @@ export interface ShellContextOptions {
   width?: number;
   height?: number;
   storage?: Record<string, string>;
+  /**
+   * Let the pages' realtime socket reach the test backend. A browser that
+   * maps the backend's address opens it itself, untouched by the test
+   * process (as in real use); any other has it relayed (`relayRealtime`).
+   */
+  realtime?: boolean;
 }
 
 /** A browser context whose pages reach the test backend, with local storage preset. */
 export async function openShellContext(browser: Browser, backend: RunningBackend, options: ShellContextOptions = {}): Promise<BrowserContext> {
   const context = await browser.newContext({ viewport: { width: options.width ?? 1280, height: options.height ?? 800 } });
-  await forwardBackend(context, backend);
+  if (!options.realtime || !mapsTo(context, backend)) await forwardBackend(context, backend);
+  if (options.realtime && !mapsTo(context, backend)) await relayRealtime(context, backend);
   if (options.storage) {
     await context.addInitScript((entries: Record<string, string>) => {
       if (sessionStorage.getItem("__shell-storage-set")) return;

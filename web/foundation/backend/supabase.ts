@@ -1,5 +1,6 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import { hasHostInternals, isDesktopHost, loadHostCommands } from "../host/bridge";
+import { createOffThreadFetch } from "./offthread-fetch";
 
 export interface BackendConfig {
   url: string;
@@ -108,6 +109,8 @@ const loader = createSupabaseLoader({
   createClient: (url, key) =>
     createClient(url, key, {
       auth: { autoRefreshToken: true, detectSessionInUrl: true, persistSession: true },
+      // Long saves are sent from a worker, off the page's script thread.
+      global: { fetch: createOffThreadFetch((input, init) => fetch(input, init)) },
     }),
   sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
   log: console,
