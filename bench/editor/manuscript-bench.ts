@@ -439,7 +439,17 @@ async function main() {
       requestLog.push(`${who} ${request.method()} ${url.pathname}${url.search.slice(0, 60)} body=${request.postDataBuffer()?.length ?? 0}`);
     };
     if (process.env.BENCH_REQUESTS) { page.on("request", logRequest("typing")); second.on("request", logRequest("second")); }
+    const cov = process.env.BENCH_COVERAGE ? await page.context().newCDPSession(page) : null;
+    if (cov) { await cov.send("Profiler.enable"); await cov.send("Profiler.startPreciseCoverage", { callCount: true, detailed: false }); }
     const latencies = await typeLikeAPerson(page, KEYS, 11);
+    if (cov) {
+      const { result } = (await cov.send("Profiler.takePreciseCoverage")) as { result: { url: string; functions: { functionName: string; ranges: { startOffset: number; count: number }[] }[] }[] };
+      const rows: [number, string][] = [];
+      for (const script of result) for (const fn of script.functions) rows.push([fn.ranges[0].count, `${fn.functionName || "(anon)"} ${script.url.split("/").pop()}@${fn.ranges[0].startOffset}`]);
+      rows.sort((a, b) => b[0] - a[0]);
+      console.log("call counts while typing:\n" + rows.slice(0, 60).map(([n, name]) => `${String(n).padStart(9)} ${name}`).join("\n"));
+      await cov.detach();
+    }
     if (process.env.BENCH_REQUESTS) {
       console.log(requestLog.join("\n"));
       console.log("typing page costs:\n" + (await page.evaluate("window.__costs.join('\\n')")));

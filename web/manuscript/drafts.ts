@@ -51,3 +51,74 @@ export function clearDraftIfSaved(entry: ChapterSave): void {
   const draft = known ? { draft: known.text, title: known.title } : readDraft(entry.id);
   if (draft && draft.draft === entry.text && (draft.title ?? "") === entry.title) removeDraft(entry.id);
 }
+
+/**
+ * From this length on a chapter's draft is written at most once per
+ * `LONG_DRAFT_PACE_MS` while the text keeps changing. Writing browser
+ * storage copies the whole text on the page's script thread (tens of
+ * milliseconds for a 100,000-word chapter, which the next keystroke waits
+ * behind), and the editor reports a change at every pause in the typing.
+ * The page still writes the latest text before every save, when the
+ * chapter is left, and when the page is hidden or closed (`writeNow`).
+ */
+export const LONG_DRAFT_CHARS = 100_000;
+export const LONG_DRAFT_PACE_MS = 5000;
+
+export interface DraftPacerDeps {
+  /** Writes the draft with the text the chapter holds when it runs. */
+  write: () => void;
+  /** The length of the chapter's current text. */
+  length: () => number;
+  /** Runs a task when the page is next idle; returns its cancellation. */
+  idle: (task: () => void) => () => void;
+  now?: () => number;
+  later?: (task: () => void, ms: number) => () => void;
+}
+
+/**
+ * When the open chapter's draft is written: `schedule` after each change
+ * (one write waits at a time, with the text of the moment it runs), and
+ * `writeNow` when the draft must be current at once.
+ */
+export function createDraftPacer({ write, length, idle, now = Date.now, later = defaultLater }: DraftPacerDeps) {
+  let cancelIdle: (() => void) | null = null;
+  let cancelWait: (() => void) | null = null;
+  let lastAt = Number.NEGATIVE_INFINITY;
+
+  const writeNow = () => {
+    cancelIdle?.();
+    cancelIdle = null;
+    cancelWait?.();
+    cancelWait = null;
+    lastAt = now();
+    write();
+  };
+
+  const whenIdle = () => {
+    cancelIdle = idle(() => {
+      cancelIdle = null;
+      lastAt = now();
+      write();
+    });
+  };
+
+  const schedule = () => {
+    if (cancelIdle || cancelWait) return;
+    const wait = length() >= LONG_DRAFT_CHARS ? lastAt + LONG_DRAFT_PACE_MS - now() : 0;
+    if (wait <= 0) {
+      whenIdle();
+      return;
+    }
+    cancelWait = later(() => {
+      cancelWait = null;
+      whenIdle();
+    }, wait);
+  };
+
+  return { schedule, writeNow };
+}
+
+function defaultLater(task: () => void, ms: number): () => void {
+  const handle = setTimeout(task, ms);
+  return () => clearTimeout(handle);
+}

@@ -6,7 +6,7 @@ import { prefetchSharedDocument, type RichTextEditorHandle } from "@/web/editor"
 import { getSupabase } from "@/web/foundation/backend/supabase";
 import { getChapterText, resolveStorageImages, type ChapterRow } from "@/web/foundation/data";
 import { ChapterGoneError, type DashboardWorkspaceValue } from "@/web/foundation/workspace";
-import { clearDraftIfSaved, readDraft, removeDraft, writeDraft } from "./drafts";
+import { clearDraftIfSaved, createDraftPacer, readDraft, removeDraft, writeDraft } from "./drafts";
 import { chapterDiffers, sameChapterText, type ChapterSave } from "./manuscript-model";
 import { usePageStatus } from "./usePageStatus";
 
@@ -113,20 +113,24 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
 
   const flushRef = useRef<(force: boolean) => void>(() => undefined);
 
-  const draftIdle = useRef<(() => void) | null>(null);
-  /**
-   * Writes the draft of the chapter open then once the page is idle (at the
-   * latest a second later), with the text it holds then, while that still
-   * differs from the saved one.
-   */
-  const scheduleDraft = useCallback(() => {
-    if (draftIdle.current) return;
-    draftIdle.current = whenIdle(() => {
-      draftIdle.current = null;
-      const id = loadedRef.current;
-      if (id && editableRef.current && isDirty()) writeDraft({ id, ...currentRef.current });
-    }, DRAFT_IDLE_TIMEOUT_MS);
+  /** Writes the open chapter's draft now, while its text differs from the saved one. */
+  const writeOpenDraft = useCallback(() => {
+    const id = loadedRef.current;
+    if (id && editableRef.current && isDirty()) writeDraft({ id, ...currentRef.current }, { unlessWritten: true });
   }, [isDirty]);
+  const writeOpenDraftRef = useRef(writeOpenDraft);
+  writeOpenDraftRef.current = writeOpenDraft;
+  // The draft is written when the page is next idle (at the latest a second
+  // later), with the text the chapter holds then; a long chapter's at most
+  // once per pace while it keeps changing.
+  const [draftPacer] = useState(() =>
+    createDraftPacer({
+      write: () => writeOpenDraftRef.current(),
+      length: () => currentRef.current.text.length,
+      idle: (task) => whenIdle(task, DRAFT_IDLE_TIMEOUT_MS),
+    }),
+  );
+  const scheduleDraft = draftPacer.schedule;
 
   const send = useCallback(
     (entry: ChapterSave) => {
@@ -300,13 +304,20 @@ export function useChapterEditing({ workspace, queryId, editable, t }: ChapterEd
       }
     };
     const pageHide = () => flush(true);
+    // A hidden page may be ended without another event: its draft is
+    // brought up to date (a long chapter's may be a few seconds behind).
+    const hidden = () => {
+      if (document.visibilityState === "hidden") draftPacer.writeNow();
+    };
     window.addEventListener("beforeunload", beforeUnload);
     window.addEventListener("pagehide", pageHide);
+    document.addEventListener("visibilitychange", hidden);
     return () => {
       window.removeEventListener("beforeunload", beforeUnload);
       window.removeEventListener("pagehide", pageHide);
+      document.removeEventListener("visibilitychange", hidden);
     };
-  }, [flush, isDirty]);
+  }, [flush, isDirty, draftPacer]);
 
   const onEditorChange = useCallback((chapterId: string, html: string) => {
     // An editor reporting after its chapter was switched away must not

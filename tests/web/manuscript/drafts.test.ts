@@ -3,7 +3,7 @@
 // it holds exactly what was saved.
 import assert from "node:assert/strict";
 import { beforeEach, describe, it } from "node:test";
-import { clearDraftIfSaved, readDraft, removeDraft, writeDraft } from "../../../web/manuscript/drafts";
+import { clearDraftIfSaved, createDraftPacer, LONG_DRAFT_CHARS, LONG_DRAFT_PACE_MS, readDraft, removeDraft, writeDraft } from "../../../web/manuscript/drafts";
 
 class CountingStorage {
   items = new Map<string, string>();
@@ -70,5 +70,70 @@ describe("chapter drafts", () => {
     // The page no longer knows what storage holds, so it reads it.
     clearDraftIfSaved({ id: "c9", text: "<p>x</p>", title: "" });
     assert.equal(storage.items.has("tovik-backup-ms-c9"), false);
+  });
+});
+
+describe("when a chapter's draft is written", () => {
+  // A clock, timers and idle moments the test moves by hand.
+  function harness(length: number) {
+    let clock = 0;
+    const timers: { at: number; task: () => void }[] = [];
+    const idles: (() => void)[] = [];
+    const writes: number[] = [];
+    const pacer = createDraftPacer({
+      write: () => writes.push(clock),
+      length: () => length,
+      idle: (task) => {
+        idles.push(task);
+        return () => idles.splice(idles.indexOf(task), 1);
+      },
+      now: () => clock,
+      later: (task, ms) => {
+        const timer = { at: clock + ms, task };
+        timers.push(timer);
+        return () => timers.splice(timers.indexOf(timer), 1);
+      },
+    });
+    const advance = (ms: number) => {
+      clock += ms;
+      for (const timer of timers.filter((entry) => entry.at <= clock)) {
+        timers.splice(timers.indexOf(timer), 1);
+        timer.task();
+      }
+      idles.splice(0).forEach((task) => task());
+    };
+    return { pacer, writes, advance };
+  }
+
+  // Changes every 400 ms for 12 s, the page idle between them.
+  function typeFor(length: number) {
+    const { pacer, writes, advance } = harness(length);
+    for (let at = 0; at < 12000; at += 400) {
+      pacer.schedule();
+      advance(400);
+    }
+    return { pacer, writes, advance };
+  }
+
+  it("writes a short chapter's draft at the next idle moment after every change", () => {
+    assert.equal(typeFor(LONG_DRAFT_CHARS - 1).writes.length, 30);
+  });
+
+  it("writes a long chapter's draft at most once per pace while it keeps changing, and at once when asked", () => {
+    const { pacer, writes, advance } = typeFor(LONG_DRAFT_CHARS);
+    // The first change at once, then one write per pace (the clock moves in 400 ms steps).
+    assert.equal(writes[0], 400);
+    assert.equal(writes.length, 3);
+    writes.slice(1).forEach((at, index) => assert.ok(at - writes[index] >= LONG_DRAFT_PACE_MS && at - writes[index] < LONG_DRAFT_PACE_MS + 400));
+    // The last change still reaches the draft once its pace is over.
+    advance(LONG_DRAFT_PACE_MS);
+    assert.equal(writes.length, 4);
+    // Hiding or leaving the page writes now, whatever the pace.
+    pacer.schedule();
+    pacer.writeNow();
+    assert.equal(writes.length, 5);
+    // ...and drops the write that was waiting, which has nothing newer to write.
+    advance(LONG_DRAFT_PACE_MS);
+    assert.equal(writes.length, 5);
   });
 });

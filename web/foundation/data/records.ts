@@ -124,6 +124,17 @@ function isWideWhiteSpace(code: number): boolean {
  * every change the author made.
  */
 export function countText(html: string): { words: number; characters: number } {
+  // The page counts the text the author just wrote, and its save counts the
+  // same text again moments later: the last answer is kept for that.
+  if (html === lastCounted.html) return { ...lastCounted.counts };
+  const counts = countTextOnce(html);
+  lastCounted = { html, counts };
+  return { ...counts };
+}
+
+let lastCounted: { html: string; counts: { words: number; characters: number } } = { html: "", counts: { words: 0, characters: 0 } };
+
+function countTextOnce(html: string): { words: number; characters: number } {
   const length = html.length;
   let words = 0;
   let characters = 0;
