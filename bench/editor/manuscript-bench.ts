@@ -175,17 +175,41 @@ function reportKeys(label: string, latencies: number[]) {
   );
 }
 
-/** Self time per function over a CPU profile, the heaviest first. */
-function heaviest(profile: { nodes: { id: number; callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number } }[]; samples: number[]; timeDeltas: number[] }, top = 25) {
+type CpuProfile = { nodes: { id: number; children?: number[]; callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number } }[]; samples: number[]; timeDeltas: number[] };
+
+function frameName(frame: CpuProfile["nodes"][number]["callFrame"]): string {
+  const file = frame.url.split("/").pop() || "(native)";
+  return `${frame.functionName || "(anonymous)"}  ${file}:${frame.lineNumber + 1}:${frame.columnNumber + 1}`;
+}
+
+/**
+ * Time per function over a CPU profile, the heaviest first: its own
+ * (`inclusive` false) or with everything it called (counted once per
+ * sample however deep the function recurses).
+ */
+function heaviest(profile: CpuProfile, top = 25, inclusive = false) {
   const byId = new Map(profile.nodes.map((node) => [node.id, node]));
-  const self = new Map<string, number>();
+  const parent = new Map<number, number>();
+  for (const node of profile.nodes) for (const child of node.children ?? []) parent.set(child, node.id);
+  const totals = new Map<string, number>();
   profile.samples.forEach((id, index) => {
-    const frame = byId.get(id)!.callFrame;
-    const file = frame.url.split("/").pop() || "(native)";
-    const name = `${frame.functionName || "(anonymous)"}  ${file}:${frame.lineNumber + 1}:${frame.columnNumber + 1}`;
-    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0) / 1000);
+    const ms = (profile.timeDeltas[index] ?? 0) / 1000;
+    if (!inclusive) {
+      const name = frameName(byId.get(id)!.callFrame);
+      totals.set(name, (totals.get(name) ?? 0) + ms);
+      return;
+    }
+    const seen = new Set<string>();
+    for (let at: number | undefined = id; at !== undefined; at = parent.get(at)) {
+      const frame = byId.get(at)!.callFrame;
+      if (!frame.url) continue;
+      const name = frameName(frame);
+      if (seen.has(name)) continue;
+      seen.add(name);
+      totals.set(name, (totals.get(name) ?? 0) + ms);
+    }
   });
-  return [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, top);
+  return [...totals.entries()].sort((a, b) => b[1] - a[1]).slice(0, top);
 }
 
 /**
@@ -280,10 +304,12 @@ async function startProfile(page: Page): Promise<CDPSession> {
 }
 
 async function printProfile(cdp: CDPSession, title: string) {
-  const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
+  const { profile } = (await cdp.send("Profiler.stop")) as { profile: CpuProfile };
   await cdp.detach();
   console.log(`\n${title} (self time, ms):`);
   for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
+  console.log(`\n${title} (with what they call, page scripts only, ms):`);
+  for (const [name, total] of heaviest(profile, 40, true)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
   console.log("");
 }
 
@@ -447,7 +473,7 @@ async function main() {
       const rows: [number, string][] = [];
       for (const script of result) for (const fn of script.functions) rows.push([fn.ranges[0].count, `${fn.functionName || "(anon)"} ${script.url.split("/").pop()}@${fn.ranges[0].startOffset}`]);
       rows.sort((a, b) => b[0] - a[0]);
-      console.log("call counts while typing:\n" + rows.slice(0, 60).map(([n, name]) => `${String(n).padStart(9)} ${name}`).join("\n"));
+      console.log("call counts while typing:\n" + rows.slice(0, Number(process.env.BENCH_COVERAGE) > 1 ? Number(process.env.BENCH_COVERAGE) : 60).map(([n, name]) => `${String(n).padStart(9)} ${name}`).join("\n"));
       await cov.detach();
     }
     if (process.env.BENCH_REQUESTS) {
