@@ -14,6 +14,7 @@ import { othersCaretAwareness } from "../../../web/editor/collab/caret-awareness
 import { carryEdits, docOf, mergeBlocks } from "../../../web/editor/collab/carry";
 import { seedUpdateFromNode, SHARED_FIELD } from "../../../web/editor/collab/seed";
 import { prefetchStoredState, readStateRow, SupabaseDocProvider, writeStateRow, type CollabChannel, type CollabClient, type UnstoredEdits } from "../../../web/editor/collab/SupabaseDocProvider";
+import { createOffThreadFetch, markSendsOffThread } from "../../../web/foundation/backend/offthread-fetch";
 
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const quiet = { error: () => undefined, warn: () => undefined };
@@ -511,20 +512,23 @@ describe("the row write of a state through the client library", () => {
     { name: "every digit count", bytes: [0, 9, 10, 99, 100, 199, 200, 255] },
     { name: "a longer state", bytes: Array.from({ length: 5000 }, (_, i) => (i * 7919) % 256) },
   ];
-  for (const { name, bytes } of states) {
+  // The page's own client sends long requests through a worker, which then
+  // makes the text; where no worker runs the page makes the same text.
+  const cases: { name: string; bytes: number[]; offThread?: boolean }[] = [...states, { ...states[1], name: "a state through the page's client", offThread: true }];
+  for (const { name, bytes, offThread } of cases) {
     for (const conditional of [false, true]) {
       it(`sends ${name}${conditional ? " only while a state is stored" : ""}`, async () => {
         const sent: { url: string; method?: string; headers: Headers; body: string }[] = [];
+        const record = async (input: string | URL | Request, init?: RequestInit) => {
+          sent.push({ url: String(input), method: init?.method, headers: new Headers(init?.headers), body: new TextDecoder().decode(init?.body as Uint8Array) });
+          return new Response(JSON.stringify([{ id: "row-1" }]), { status: 200, headers: { "Content-Type": "application/json" } });
+        };
         const client = createClient("http://backend.test", "public-key", {
           auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
           realtime: { transport: class {} as never },
-          global: {
-            fetch: async (input: string | URL | Request, init?: RequestInit) => {
-              sent.push({ url: String(input), method: init?.method, headers: new Headers(init?.headers), body: new TextDecoder().decode(init?.body as Uint8Array) });
-              return new Response(JSON.stringify([{ id: "row-1" }]), { status: 200, headers: { "Content-Type": "application/json" } });
-            },
-          },
+          global: { fetch: offThread ? createOffThreadFetch(record as typeof fetch, () => null) : record },
         });
+        if (offThread) markSendsOffThread(client);
         const state = new Uint8Array(bytes);
         const result = await writeStateRow(client as unknown as CollabClient, { tableName: "chapters", columnName: "document_state", id: "row-1" }, state, conditional);
         assert.equal(result.error, null);

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { createOffThreadFetch, OFF_THREAD_BODY_MIN, type FetchWorker } from "../../../web/foundation/backend/offthread-fetch";
+import { ByteListJsonBody, createOffThreadFetch, FETCH_WORKER_SOURCE, OFF_THREAD_BODY_MIN, type FetchWorker } from "../../../web/foundation/backend/offthread-fetch";
 
 /** A worker stand-in that answers through `answer`, or fails to start. */
 class FakeWorker implements FetchWorker {
@@ -122,5 +122,51 @@ describe("sending long request bodies from a worker", () => {
     assert.equal(await (await send("http://b.test/z", { method: "PATCH", body: long })).text(), "from page");
     assert.equal(worker.messages.length, 1);
     assert.equal(calls.length, 3);
+  });
+
+  it("has the worker make a byte list's JSON text, and makes it on the page where the worker is not there", async () => {
+    const build = (key: string, bytes: Uint8Array) => new TextEncoder().encode(JSON.stringify({ [key]: [...bytes] }));
+    const list = () => new ByteListJsonBody("document_state", new Uint8Array([0, 7, 255]), build);
+    const worker = new FakeWorker(() => ({ ok: true, status: 200, statusText: "OK", headers: [], body: new ArrayBuffer(0) }));
+    const { calls, base } = recordingBase();
+    await createOffThreadFetch(base, () => worker)("http://b.test/x", { method: "PATCH", body: list() as unknown as BodyInit });
+    // However short: the text is made where it is sent.
+    assert.equal(worker.messages[0].body, null);
+    assert.deepEqual(worker.messages[0].byteList, { key: "document_state", bytes: new Uint8Array([0, 7, 255]) });
+
+    const failing = new FakeWorker(() => null);
+    const send = createOffThreadFetch(base, () => failing);
+    const pending = send("http://b.test/y", { method: "PATCH", body: list() as unknown as BodyInit });
+    failing.failToStart();
+    await pending;
+    await createOffThreadFetch(base, () => null)("http://b.test/z", { method: "PATCH", body: list() as unknown as BodyInit });
+    assert.deepEqual(
+      calls.map((call) => new TextDecoder().decode(call.init?.body as Uint8Array)),
+      ['{"document_state":[0,7,255]}', '{"document_state":[0,7,255]}'],
+    );
+    assert.throws(() => new ByteListJsonBody('x":1,"y', new Uint8Array(), build), /not a plain column name/);
+  });
+
+  it("runs the worker's program: it sends what it is given, makes a byte list's text, and answers", async () => {
+    const requests: { url: string; init: RequestInit }[] = [];
+    const answers: unknown[] = [];
+    const self: { onmessage?: (event: { data: unknown }) => Promise<void>; postMessage: (answer: unknown) => void } = { postMessage: (answer) => answers.push(answer) };
+    const fakeFetch = async (url: string, init: RequestInit) => {
+      requests.push({ url, init });
+      if (url.endsWith("/down")) throw new TypeError("Failed to fetch");
+      return new Response('{"ok":true}', { status: 201, statusText: "Created", headers: { "x-answer": "yes" } });
+    };
+    new Function("self", "fetch", FETCH_WORKER_SOURCE)(self, fakeFetch);
+    await self.onmessage!({ data: { id: 1, url: "http://b.test/a", method: "PATCH", headers: [["a", "b"]], body: "text" } });
+    await self.onmessage!({ data: { id: 2, url: "http://b.test/b", method: "PATCH", headers: [], body: null, byteList: { key: "document_state", bytes: new Uint8Array([0, 10, 255]) } } });
+    await self.onmessage!({ data: { id: 3, url: "http://b.test/down", method: "PATCH", headers: [], body: "x" } });
+    assert.equal(requests[0].init.body, "text");
+    assert.equal(new TextDecoder().decode(requests[1].init.body as Uint8Array), '{"document_state":[0,10,255]}');
+    const [first, , failed] = answers as Record<string, unknown>[];
+    assert.equal(first.ok, true);
+    assert.equal(first.status, 201);
+    assert.deepEqual(first.headers, [["content-type", "text/plain;charset=UTF-8"], ["x-answer", "yes"]]);
+    assert.equal(new TextDecoder().decode(first.body as ArrayBuffer), '{"ok":true}');
+    assert.deepEqual(failed, { id: 3, ok: false, name: "TypeError", message: "Failed to fetch" });
   });
 });

@@ -202,6 +202,13 @@ function defaultStorage(): SupabaseDocProviderOptions["storage"] {
 }
 
 /**
+ * Where the page's client offers a request body that its own fetch makes
+ * into `{"<key>":[…]}` from a key and bytes (given the page's way to make
+ * it, for when it has to): a function of those three.
+ */
+export const BYTE_LIST_BODY = Symbol.for("tovik.byteListJsonBody");
+
+/**
  * One write of a whole state into its record's row (only while the row
  * holds a state, when `conditional`), answering the ids of the rows
  * written. A long text's state is megabytes as a JSON array of byte values;
@@ -209,7 +216,9 @@ function defaultStorage(): SupabaseDocProviderOptions["storage"] {
  * client library still makes the address and the headers and reads the
  * answer, but the body it would stringify value by value from a list of
  * numbers is replaced by the same JSON text made in one pass over the bytes
- * (`byteArrayJsonObject`).
+ * (`byteArrayJsonObject`). A client that sends long requests from a worker
+ * offers, under `BYTE_LIST_BODY`, a body that the worker makes into that
+ * text, so the page's script thread only copies the bytes.
  */
 export function writeStateRow(
   client: CollabClient,
@@ -222,7 +231,8 @@ export function writeStateRow(
   const send = table.fetch;
   let value: unknown;
   if (typeof send === "function") {
-    const body = byteArrayJsonObject(column, state);
+    const offThread = (client as { [BYTE_LIST_BODY]?: unknown })[BYTE_LIST_BODY];
+    const body = typeof offThread === "function" ? (offThread(column, state, byteArrayJsonObject) as BodyInit) : byteArrayJsonObject(column, state);
     table.fetch = (input, init) => send(input, init?.method === "PATCH" ? { ...init, body } : init);
     value = [];
   } else {

@@ -11,12 +11,58 @@
 /** Bodies at least this long (characters or bytes) are sent from the worker. */
 export const OFF_THREAD_BODY_MIN = 128 * 1024;
 
+/**
+ * A request body `{"<key>":[…]}`: the values of `bytes` as a JSON array
+ * under `key`, as a co-edited text's stored state is written (megabytes of
+ * text for a long chapter). Handed to the fetch of this module, the text is
+ * made by the worker that sends it; any other way it is made by `build` on
+ * the page (`toBytes`). Only clients made with this module's fetch
+ * (`sendsOffThread`) may be given one.
+ */
+export class ByteListJsonBody {
+  constructor(
+    readonly key: string,
+    readonly bytes: Uint8Array,
+    private readonly build: (key: string, bytes: Uint8Array) => Uint8Array,
+  ) {
+    // The key goes into the text as it is, so it must need no escaping.
+    if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) throw new Error(`not a plain column name: ${key}`);
+  }
+
+  toBytes(): Uint8Array {
+    return this.build(this.key, this.bytes);
+  }
+}
+
+/**
+ * Where a client made with this module's fetch offers to make a
+ * `ByteListJsonBody` (`markSendsOffThread`): a function of the key, the
+ * bytes and the page's own way to make the text. Code that may not know
+ * this module (the editor takes its client from the page) finds it under
+ * this registered symbol.
+ */
+export const BYTE_LIST_BODY = Symbol.for("tovik.byteListJsonBody");
+
+export type ByteListBodyMaker = (key: string, bytes: Uint8Array, build: (key: string, bytes: Uint8Array) => Uint8Array) => unknown;
+
+/** Marks a backend client whose requests go through `createOffThreadFetch`. */
+export function markSendsOffThread(client: object): void {
+  const make: ByteListBodyMaker = (key, bytes, build) => new ByteListJsonBody(key, bytes, build);
+  Object.defineProperty(client, BYTE_LIST_BODY, { value: make });
+}
+
+/** Whether `client` sends through `createOffThreadFetch` (and so takes a `ByteListJsonBody`). */
+export function sendsOffThread(client: object): boolean {
+  return typeof (client as { [BYTE_LIST_BODY]?: unknown })[BYTE_LIST_BODY] === "function";
+}
+
 interface WorkerRequest {
   id: number;
   url: string;
   method: string;
   headers: [string, string][];
-  body: string | Uint8Array;
+  body: string | Uint8Array | null;
+  byteList?: { key: string; bytes: Uint8Array };
   credentials?: RequestCredentials;
   mode?: RequestMode;
   cache?: RequestCache;
@@ -28,7 +74,7 @@ type WorkerAnswer =
   | { id: number; ok: false; name: string; message: string };
 
 /** The worker's whole program: one request per message, its answer (or its failure) back. */
-const WORKER_SOURCE = `"use strict";
+export const FETCH_WORKER_SOURCE = `"use strict";
 const running = new Map();
 self.onmessage = async (event) => {
   const message = event.data;
@@ -36,8 +82,11 @@ self.onmessage = async (event) => {
   const controller = new AbortController();
   running.set(message.id, controller);
   try {
+    const sent = message.byteList
+      ? new TextEncoder().encode('{"' + message.byteList.key + '":[' + message.byteList.bytes.join(",") + "]}")
+      : message.body;
     const response = await fetch(message.url, {
-      method: message.method, headers: message.headers, body: message.body, signal: controller.signal,
+      method: message.method, headers: message.headers, body: sent, signal: controller.signal,
       credentials: message.credentials, mode: message.mode, cache: message.cache, redirect: message.redirect,
     });
     const body = await response.arrayBuffer();
@@ -55,7 +104,7 @@ self.onmessage = async (event) => {
 export function startFetchWorker(): Worker | null {
   if (typeof Worker === "undefined" || typeof Blob === "undefined" || typeof URL === "undefined" || typeof URL.createObjectURL !== "function") return null;
   try {
-    const address = URL.createObjectURL(new Blob([WORKER_SOURCE], { type: "text/javascript" }));
+    const address = URL.createObjectURL(new Blob([FETCH_WORKER_SOURCE], { type: "text/javascript" }));
     try {
       return new Worker(address);
     } finally {
@@ -76,6 +125,10 @@ export interface FetchWorker {
 
 function isBytes(body: unknown): body is Uint8Array {
   return body instanceof Uint8Array;
+}
+
+function pageBody(init: RequestInit | undefined): RequestInit | undefined {
+  return init?.body instanceof ByteListJsonBody ? { ...init, body: init.body.toBytes() as BodyInit } : init;
 }
 
 function bodyLength(body: unknown): number {
@@ -139,23 +192,23 @@ export function createOffThreadFetch(base: typeof fetch, makeWorker: () => Fetch
   };
 
   return function offThreadFetch(input: RequestInfo | URL, init?: RequestInit): Promise<Response> {
-    const body = init?.body;
+    const body: unknown = init?.body;
+    const byteList = body instanceof ByteListJsonBody;
     if (
       broken ||
       (typeof input === "object" && !(input instanceof URL)) ||
       init?.keepalive ||
-      (typeof body !== "string" && !isBytes(body)) ||
-      bodyLength(body) < OFF_THREAD_BODY_MIN
+      (!byteList && ((typeof body !== "string" && !isBytes(body)) || bodyLength(body) < OFF_THREAD_BODY_MIN))
     ) {
-      return base(input, init);
+      return base(input, pageBody(init));
     }
     const target = ensureWorker();
-    if (!target) return base(input, init);
+    if (!target) return base(input, pageBody(init));
     const signal = init?.signal ?? null;
     if (signal?.aborted) return Promise.reject(signal.reason ?? new DOMException("The operation was aborted.", "AbortError"));
     const id = nextId++;
     return new Promise<Response>((resolve, reject) => {
-      const entry = { resolve, reject, answered: false, retry: () => base(input, init).then(resolve, reject) };
+      const entry = { resolve, reject, answered: false, retry: () => base(input, pageBody(init)).then(resolve, reject) };
       waiting.set(id, entry);
       signal?.addEventListener(
         "abort",
@@ -170,13 +223,14 @@ export function createOffThreadFetch(base: typeof fetch, makeWorker: () => Fetch
       // The worker gets a copy (bytes are copied in one go; a text's copy
       // is the cheap part of the page's own send): the caller's body stays
       // intact for the page to send should the worker fail to start.
-      const sent = typeof body === "string" ? body : (body as Uint8Array);
+      const sent = byteList ? null : typeof body === "string" ? body : (body as Uint8Array);
       const request: WorkerRequest = {
         id,
         url: String(input),
         method: init?.method ?? "GET",
         headers: [...new Headers(init?.headers)],
         body: sent,
+        ...(byteList ? { byteList: { key: body.key, bytes: body.bytes } } : {}),
         credentials: init?.credentials,
         mode: init?.mode,
         cache: init?.cache,
@@ -187,7 +241,7 @@ export function createOffThreadFetch(base: typeof fetch, makeWorker: () => Fetch
       } catch {
         waiting.delete(id);
         giveUp();
-        base(input, init).then(resolve, reject);
+        base(input, pageBody(init)).then(resolve, reject);
       }
     });
   } as typeof fetch;

@@ -1,6 +1,6 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import { hasHostInternals, isDesktopHost, loadHostCommands } from "../host/bridge";
-import { createOffThreadFetch } from "./offthread-fetch";
+import { createOffThreadFetch, markSendsOffThread } from "./offthread-fetch";
 
 export interface BackendConfig {
   url: string;
@@ -106,12 +106,15 @@ const loader = createSupabaseLoader({
   isDesktopHost,
   hasHostInternals,
   invoke: async (command) => (await loadHostCommands()).invoke(command),
-  createClient: (url, key) =>
-    createClient(url, key, {
+  createClient: (url, key) => {
+    const client = createClient(url, key, {
       auth: { autoRefreshToken: true, detectSessionInUrl: true, persistSession: true },
       // Long saves are sent from a worker, off the page's script thread.
       global: { fetch: createOffThreadFetch((input, init) => fetch(input, init)) },
-    }),
+    });
+    markSendsOffThread(client);
+    return client;
+  },
   sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
   log: console,
 });
