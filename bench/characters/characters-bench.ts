@@ -4,7 +4,11 @@
 // letter typed into its search. Run by hand through run.sh; nothing here is
 // a test.
 //
-//   node --import tsx bench/characters/characters-bench.ts [--count N] [--loads N] [--profile FILE]
+//   node --import tsx bench/characters/characters-bench.ts [--count N] [--loads N] [--against DIR] [--profile FILE]
+//
+// --against DIR: the loads alternate between this build's site and the one
+// of the build in DIR (its tovik-web), and both medians are reported with
+// the median difference of the pairs.
 //
 // --profile FILE: one more load after the measured ones, under the
 // browser's sampling profiler; the profile goes to FILE (open it in the
@@ -27,7 +31,9 @@
 // clearing the search, when all the cards come back. Frames are not held
 // back to the display's rate (no frame-rate limit), so the number is the
 // page's own work; one frame at 60 Hz is the goal.
+import { spawn } from "node:child_process";
 import { writeFile } from "node:fs/promises";
+import path from "node:path";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchBrowser } from "../../tests/e2e/support/harness";
 import { createAccount, openShellContext, openSignedIn, startShellBackend, startShellSite } from "../../tests/e2e/shell-support";
@@ -41,6 +47,11 @@ const COUNT = option("--count", 2000);
 const LOADS = option("--loads", 5);
 const PROFILE = (() => {
   const at = args.indexOf("--profile");
+  return at >= 0 ? args[at + 1] : null;
+})();
+/** A second build directory whose site is loaded in turn with this one's (see `startOtherSite`). */
+const AGAINST = (() => {
+  const at = args.indexOf("--against");
   return at >= 0 ? args[at + 1] : null;
 })();
 const GOAL_INTERACTIVE_MS = 1000;
@@ -217,9 +228,29 @@ async function profiledLoad(context: BrowserContext, origin: string, file: strin
   console.log("");
 }
 
+/**
+ * The exported site of another build, served by that build's `tovik-web`
+ * beside this one's: on a loaded machine only loads made in turn, in the
+ * same minutes, compare two builds.
+ */
+function startOtherSite(dir: string): Promise<{ origin: string; stop: () => void }> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(path.join(dir, "tovik-web"), ["--listen", "127.0.0.1:0"], { stdio: ["ignore", "pipe", "inherit"] });
+    let output = "";
+    child.stdout.on("data", (chunk: Buffer) => {
+      output += chunk.toString();
+      const serving = /serving (http:\/\/\S+)\r?\n/.exec(output);
+      if (serving) resolve({ origin: serving[1], stop: () => child.kill() });
+    });
+    child.on("error", reject);
+    child.on("exit", (code) => reject(new Error(`${dir}/tovik-web exited with ${code}`)));
+  });
+}
+
 async function main() {
   const backend = await startShellBackend();
   const site = await startShellSite();
+  const other = AGAINST ? await startOtherSite(AGAINST) : null;
   const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
   try {
     const account = await createAccount(backend, "bench-characters");
@@ -255,20 +286,48 @@ async function main() {
     console.log("");
 
     // Fresh loads of the page, signed in (the session is kept in the context).
+    const freshLoad = async (origin: string) => {
+      const fresh = await context.newPage();
+      await fresh.addInitScript(PAGE_PROBES);
+      await fresh.goto(`${origin}/dashboard/characters`);
+      await fresh.waitForFunction("window.__shown !== undefined", undefined, { polling: 20, timeout: 60000 });
+      // Long enough for a quiet half second after the content shows.
+      await fresh.waitForTimeout(1500);
+      return { page: fresh, load: (await fresh.evaluate(INTERACTIVE)) as { shown: number; interactive: number } };
+    };
     const shown: number[] = [];
     const interactive: number[] = [];
     let page: Page | null = null;
-    for (let i = 0; i < LOADS; i++) {
-      await page?.close();
-      page = await context.newPage();
-      await page.addInitScript(PAGE_PROBES);
-      await page.goto(`${site.origin}/dashboard/characters`);
-      await page.waitForFunction("window.__shown !== undefined", undefined, { polling: 20, timeout: 60000 });
-      // Long enough for a quiet half second after the content shows.
-      await page.waitForTimeout(1500);
-      const load = (await page.evaluate(INTERACTIVE)) as { shown: number; interactive: number };
-      shown.push(load.shown);
-      interactive.push(load.interactive);
+    if (other) {
+      // The other build signs in on its own origin; then the loads
+      // alternate, after one warming pair, so both meet the same minutes.
+      await (await openSignedIn(context, other.origin, account, "/dashboard/characters")).close();
+      const otherShown: number[] = [];
+      const otherInteractive: number[] = [];
+      for (let i = 0; i <= LOADS; i++) {
+        for (const which of i % 2 === 0 ? ["this", "other"] : ["other", "this"]) {
+          const { page: fresh, load } = await freshLoad(which === "this" ? site.origin : other.origin);
+          if (which === "this") {
+            await page?.close();
+            page = fresh;
+          } else await fresh.close();
+          if (i === 0) continue;
+          (which === "this" ? shown : otherShown).push(load.shown);
+          (which === "this" ? interactive : otherInteractive).push(load.interactive);
+        }
+      }
+      const paired = (a: number[], b: number[]) => percentile(a.map((value, k) => value - b[k]), 50);
+      console.log(`the other build (${AGAINST}), loads alternating with this one's:`);
+      console.log(`  content shown median ${ms(percentile(otherShown, 50))}, interactive median ${ms(percentile(otherInteractive, 50))}`);
+      console.log(`  this build minus the other, median of the pairs: shown ${ms(paired(shown, otherShown))}, interactive ${ms(paired(interactive, otherInteractive))}`);
+    } else {
+      for (let i = 0; i < LOADS; i++) {
+        const { page: fresh, load } = await freshLoad(site.origin);
+        await page?.close();
+        page = fresh;
+        shown.push(load.shown);
+        interactive.push(load.interactive);
+      }
     }
     console.log(`content shown after navigation start   median ${ms(percentile(shown, 50))}  (${shown.map((v) => v.toFixed(0)).join(", ")})`);
     report("interactive after navigation start", interactive, GOAL_INTERACTIVE_MS);
@@ -303,6 +362,7 @@ async function main() {
     await context.close();
   } finally {
     await browser.close();
+    other?.stop();
     await site.stop();
     await backend.stop();
   }

@@ -4,7 +4,7 @@
 # (see characters-bench.ts for what is measured and how). Prints the
 # medians with the goals beside them.
 #
-#   bench/characters/run.sh [BUILD_DIR] [--count N] [--loads N] [--profile FILE]
+#   bench/characters/run.sh [BUILD_DIR] [--count N] [--loads N] [--against DIR] [--profile FILE]
 #
 # BUILD_DIR (default: build beside the sources) must hold tovik-backend and
 # a tovik-web with the current export embedded.

@@ -4,8 +4,13 @@ import { type FocusEvent, type KeyboardEvent, type ReactNode, useLayoutEffect, u
 import { cn } from "@/web/foundation/ui/cn";
 import { rowsToDraw, scrollToShow, stepRow, visibleRows } from "./list-window";
 
-/** Rows drawn beyond either edge of the view. */
-const OVERSCAN = 6;
+/**
+ * Rows drawn beyond either edge of the view: enough for a wheel's step, few
+ * enough that a list coming back whole (a search cleared) mounts little
+ * more than the rows in view. The focused row's neighbours are drawn apart
+ * from these.
+ */
+const OVERSCAN = 3;
 /** The view's height assumed until it is measured (the static export has none). */
 const FIRST_VIEW_HEIGHT = 900;
 

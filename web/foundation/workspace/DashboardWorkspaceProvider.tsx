@@ -295,7 +295,11 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
       .eq("status", "pending")
       .then(({ data: rows, error: readError }) => {
         if (cancelled || readError || !rows) return;
-        setReceivedInvitations(invitationRows(rows as Record<string, unknown>[]));
+        // No invitations, as before, keep the same list: a new empty one
+        // would draw every page of the workspace again for nothing.
+        setReceivedInvitations((current) =>
+          current.length === 0 && rows.length === 0 ? current : invitationRows(rows as Record<string, unknown>[]),
+        );
       });
     return () => {
       cancelled = true;
@@ -312,6 +316,10 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
       setSelectedCharacterId(characters[0].id);
     }
   }, [characters, selectedCharacterId]);
+  // What the effect above is about to store, offered from the render that
+  // brought the characters: the pages see the selection at once, and the
+  // effect's update changes nothing they read, so they are not drawn again.
+  const shownSelectedCharacterId = characters.length === 0 ? null : (selectedCharacterId ?? characters[0].id);
 
   const value = useMemo<DashboardWorkspaceValue>(() => {
     const allFiles = workspace?.files ?? [];
@@ -336,7 +344,7 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
       acceptInvitation: operations.acceptInvitation,
       declineInvitation: operations.declineInvitation,
       isPublicGuest,
-      selectedCharacterId,
+      selectedCharacterId: shownSelectedCharacterId,
       setSelectedCharacterId,
       createChapterRecord: operations.createChapterRecord,
       saveChapterRecord: operations.saveChapterRecord,
@@ -370,7 +378,7 @@ export function DashboardWorkspaceProvider({ children, publicProjectId = null }:
     receivedInvitations,
     operations,
     isPublicGuest,
-    selectedCharacterId,
+    shownSelectedCharacterId,
   ]);
 
   return <DashboardWorkspaceContext.Provider value={value}>{children}</DashboardWorkspaceContext.Provider>;

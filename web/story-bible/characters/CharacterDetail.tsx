@@ -2,7 +2,8 @@
 
 import { ArrowLeft, Backpack, Briefcase, Calendar, Globe, ImageIcon, ImagePlus, Loader2, Plus, Shield, Sparkles, Trash2, User, X } from "lucide-react";
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { type ReactNode, useState } from "react";
+import { memo, type ReactNode, useCallback, useState } from "react";
+import type { MentionItem } from "@/web/editor";
 import { moduleAddress, plainText, readIdList, useImageAddress, useWindowWidth } from "@/web/entry-kit";
 import type { WorldElement } from "@/web/foundation/data";
 import { cn } from "@/web/foundation/ui/cn";
@@ -61,6 +62,11 @@ export function CharacterDetail(props: CharacterDetailProps) {
   const portrait = useImageAddress(draft.attributes.image_path, false);
 
   const setText = (key: CharacterTextKey, value: string) => onChange((d) => ({ ...d, attributes: { ...d.attributes, [key]: value } }));
+  const setRichText = useCallback(
+    (key: RichTextKey, html: string) =>
+      onChange((d) => (key === "description" ? { ...d, description: html } : { ...d, attributes: { ...d.attributes, [key]: html } })),
+    [onChange],
+  );
   const setVariants = (change: (variants: CharacterVariant[]) => CharacterVariant[]) => onChange((d) => ({ ...d, variants: change(d.variants) }));
   const openItem = (id: string) => router.push(moduleAddress(pathname, search, "items", id));
 
@@ -91,20 +97,18 @@ export function CharacterDetail(props: CharacterDetailProps) {
   // editor is built; until its editor is there a field shows its text,
   // which cannot be typed into, so nothing typed is lost.
   const staged = useStagedCount(RICH_TEXT_ORDER.length, 0, useBibleEditorLoaded());
-  const richText = (key: RichTextKey, placeholder: string, minHeight: string) => {
-    const value = key === "description" ? draft.description : draft.attributes[key];
-    if (RICH_TEXT_ORDER.indexOf(key) >= staged) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
-    return (
-      <BibleRichText
-        value={value}
-        onChange={(html) => (key === "description" ? onChange((d) => ({ ...d, description: html })) : setText(key, html))}
-        readOnly={!canWrite}
-        placeholder={placeholder}
-        minHeight={minHeight}
-        mentionItems={mentionItems}
-      />
-    );
-  };
+  const richText = (key: RichTextKey, placeholder: string, minHeight: string) => (
+    <RichTextField
+      field={key}
+      value={key === "description" ? draft.description : draft.attributes[key]}
+      editing={RICH_TEXT_ORDER.indexOf(key) < staged}
+      readOnly={!canWrite}
+      placeholder={placeholder}
+      minHeight={minHeight}
+      mentionItems={mentionItems}
+      onField={setRichText}
+    />
+  );
 
   return (
     <div className="flex min-h-0 flex-1 flex-col overflow-y-auto" data-character-detail={character.id}>
@@ -331,6 +335,36 @@ export function CharacterDetail(props: CharacterDetailProps) {
     </div>
   );
 }
+
+interface RichTextFieldProps {
+  field: RichTextKey;
+  value: string;
+  /** Whether its editor is mounted yet; until then the stored text shows. */
+  editing: boolean;
+  readOnly: boolean;
+  placeholder: string;
+  minHeight: string;
+  mentionItems: MentionItem[];
+  onField: (field: RichTextKey, html: string) => void;
+}
+
+// One rich-text field, drawn again only when its own props change: the
+// editors mount one per task and the detail renders at each step, and a
+// letter typed into one field changes only that field, so the editors
+// already there are not rendered again every time.
+const RichTextField = memo(function RichTextField({ field, value, editing, readOnly, placeholder, minHeight, mentionItems, onField }: RichTextFieldProps) {
+  if (!editing) return <StoredTextPreview html={value} placeholder={placeholder} minHeight={minHeight} />;
+  return (
+    <BibleRichText
+      value={value}
+      onChange={(html) => onField(field, html)}
+      readOnly={readOnly}
+      placeholder={placeholder}
+      minHeight={minHeight}
+      mentionItems={mentionItems}
+    />
+  );
+});
 
 /** The picker's new ids, with the entries of the stored list it does not show (non-text entries) kept in front. */
 function keepOthers(previous: readonly unknown[], ids: string[]): unknown[] {

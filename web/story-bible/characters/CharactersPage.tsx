@@ -79,7 +79,10 @@ function CharactersView() {
     quietMs: QUIET_MS,
     errors: { save: "Unable to save character.", create: "Unable to create character.", remove: "Unable to delete character." },
   });
-  const { canWrite, status, entry, settledDraft: draft, creating, deleting } = editing;
+  // The draft is the open character's own from the render that opens it
+  // (it is read from the stored row until the first change), so the detail
+  // shows in that render rather than in the one after.
+  const { canWrite, status, entry, draft, creating, deleting } = editing;
   const detailState = useShownSaveState(status.state(entry.saving));
 
   const choose = useCallback(
