@@ -3,7 +3,7 @@
 // open, and how long a keystroke takes to reach the screen while the author
 // types into it. Run by hand through run.sh; nothing here is a test.
 //
-//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--trace] [--keys N] [--opens N] [--loads N] [--no-project]
+//   node --import tsx bench/editor/manuscript-bench.ts [--profile] [--trace] [--direct] [--keys N] [--opens N] [--loads N] [--no-project]
 //
 // Typing latency is measured in the page: from the keydown event's time
 // stamp (the moment the browser took the key, so time spent queued behind
@@ -26,7 +26,7 @@
 // editable editor; a full page load with the chapter is reported beside it.
 import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
 import { launchBrowser, type RunningBackend } from "../../tests/e2e/support/harness";
-import { createAccount, openShellContext, openSignedIn, relayRealtime, startShellBackend, startShellSite, type Account } from "../../tests/e2e/shell-support";
+import { createAccount, openShellContext, openSignedIn, relayRealtime, startShellBackend, startShellSite, startShellStack, type Account } from "../../tests/e2e/shell-support";
 
 const args = process.argv.slice(2);
 const option = (name: string, fallback: number) => {
@@ -39,6 +39,7 @@ const KEYS = option("--keys", 400);
 const OPENS = option("--opens", 7);
 const LOADS = Math.max(1, option("--loads", 3));
 const PROJECT = !args.includes("--no-project");
+const DIRECT = args.includes("--direct");
 const WORDS = 100_000;
 const PROJECT_WORDS = 150_000;
 const PROJECT_CHAPTERS = 40;
@@ -104,7 +105,7 @@ const PAGE_PROBES = `(() => {
   window.__afterNextFrame = afterNextFrame;
   window.__editorHolds = (mark) => {
     const surface = document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
-    return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark);
+    return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark) && surface.checkVisibility();
   };
 })()`;
 
@@ -270,6 +271,8 @@ async function startProfile(page: Page): Promise<CDPSession> {
 async function printProfile(cdp: CDPSession, title: string) {
   const { profile } = (await cdp.send("Profiler.stop")) as { profile: Parameters<typeof heaviest>[0] };
   await cdp.detach();
+  // PROFILE_OUT=prefix keeps the profile, to be read against an export built with source maps.
+  if (process.env.PROFILE_OUT) (await import("node:fs")).writeFileSync(`${process.env.PROFILE_OUT}-${title.split(" ").pop()}.cpuprofile`, JSON.stringify(profile));
   console.log(`\n${title} (self time, ms):`);
   for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
   console.log("");
@@ -335,14 +338,86 @@ function printTrace(buffer: Buffer, what: string, renderers: number) {
   console.log("");
 }
 
-const TRACE_CATEGORIES = ["devtools.timeline", "toplevel"];
+interface TimelineEvent extends TraceEvent {
+  args?: { name?: string; data?: { type?: string; url?: string; requestId?: string; functionName?: string; encodedDataLength?: number } };
+}
+
+/**
+ * The opening as a timeline of the busiest renderer's main thread, in ms
+ * from the click: each task of 3 ms or more with its heaviest kinds of
+ * work, and when each request to the backend was sent and finished. It
+ * shows what the opening waits on: the page's own work, or an answer.
+ */
+/** The shortest task the timeline lists (TIMELINE_TASK_US, in microseconds). */
+const TIMELINE_TASK_US = Number(process.env.TIMELINE_TASK_US ?? 3000);
+
+function printOpeningTimeline(buffer: Buffer) {
+  const trace = JSON.parse(buffer.toString("utf8")) as { traceEvents: TimelineEvent[] };
+  const [busiest] = traceSummary(trace);
+  if (!busiest) return;
+  const events = trace.traceEvents.filter((event) => event.pid === busiest.pid);
+  const click = events.find((event) => event.name === "EventDispatch" && event.args?.data?.type === "click");
+  if (!click) return;
+  const main = new Set(events.filter((event) => event.ph === "M" && event.args?.name === "CrRendererMain").map((event) => event.tid));
+  const at = (ts: number) => ((ts - click.ts) / 1000).toFixed(1).padStart(7);
+  const lines: [number, string][] = [];
+  const requests = new Map<string, { url: string; sent: number }>();
+  for (const event of events) {
+    const data = event.args?.data;
+    if (event.ts < click.ts - 1000) continue;
+    if (event.name === "ResourceSendRequest" && data?.requestId && data.url) {
+      const url = new URL(data.url);
+      requests.set(data.requestId, { url: `${url.pathname}${url.search}`.slice(0, 90), sent: event.ts });
+      lines.push([event.ts, `send     ${url.pathname}${url.search}`.slice(0, 110)]);
+    } else if (event.name === "ResourceReceiveResponse" && data?.requestId && requests.has(data.requestId)) {
+      const request = requests.get(data.requestId)!;
+      lines.push([event.ts, `answered ${request.url} (${((event.ts - request.sent) / 1000).toFixed(0)} ms)`]);
+    } else if (event.name === "ResourceFinish" && data?.requestId && requests.has(data.requestId)) {
+      const request = requests.get(data.requestId)!;
+      const size = data.encodedDataLength ? `, ${(data.encodedDataLength / 1024).toFixed(0)} KiB` : "";
+      lines.push([event.ts, `finished ${request.url} (${((event.ts - request.sent) / 1000).toFixed(0)} ms${size})`]);
+    }
+  }
+  // Top-level work: events of the main thread that no other one holds.
+  const onMain = events.filter((event) => main.has(event.tid) && event.ph === "X" && event.dur !== undefined).sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+  const tasks: TimelineEvent[] = [];
+  let until = 0;
+  for (const event of onMain) {
+    if (event.ts < until) continue;
+    until = event.ts + (event.dur ?? 0);
+    if ((event.dur ?? 0) >= TIMELINE_TASK_US && event.ts >= click.ts - 1000) tasks.push(event);
+  }
+  for (const task of tasks) {
+    const end = task.ts + (task.dur ?? 0);
+    const inside = new Map<string, number>();
+    for (const event of events) {
+      if (!main.has(event.tid) || event.ph !== "X" || event === task || event.ts < task.ts || event.ts >= end) continue;
+      if (event.name === "ThreadControllerImpl::RunTask") continue;
+      const name = event.name === "FunctionCall" || event.name === "EventDispatch" ? `${event.name}(${event.args?.data?.functionName || event.args?.data?.type || ""})` : event.name;
+      if (name.startsWith("V8.GC_") || name === "ThreadControllerImpl::RunTask") continue;
+      inside.set(name, (inside.get(name) ?? 0) + (event.dur ?? 0) / 1000);
+    }
+    const top = [...inside.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4).map(([name, value]) => `${name} ${value.toFixed(0)}`);
+    lines.push([task.ts, `task     ${((task.dur ?? 0) / 1000).toFixed(1)} ms ${task.name === "ThreadControllerImpl::RunTask" ? "" : `${task.name} `}: ${top.join(", ")}`]);
+  }
+  console.log(`\nopening timeline of renderer ${busiest.pid} (ms from the click):`);
+  for (const [ts, line] of lines.sort((a, b) => a[0] - b[0])) console.log(`  ${at(ts)}  ${line}`);
+  console.log("");
+}
+
+// TRACE_CATEGORIES=a,b,... records more (for example "blink,v8.execute" names the native work inside a task).
+const TRACE_CATEGORIES = process.env.TRACE_CATEGORIES ? process.env.TRACE_CATEGORIES.split(",") : ["devtools.timeline", "toplevel"];
 
 async function main() {
-  const backend = await startShellBackend();
-  const site = await startShellSite();
   // Frames as fast as the page can make them: the latency is then the
   // page's work, not the wait for the next 60 Hz tick.
-  const browser = await launchBrowser(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  const flags = ["--disable-frame-rate-limit", "--disable-gpu-vsync"];
+  // By default the page's requests pass through the test process (each
+  // body read and handed back by the browser's request interception);
+  // with --direct the browser reaches the backend itself, as a real page does.
+  const { backend, site, browser } = DIRECT
+    ? await startShellStack((extra) => launchBrowser([...extra, ...flags]))
+    : { backend: await startShellBackend(), site: await startShellSite(), browser: await launchBrowser(flags) };
   try {
     const account = await createAccount(backend, "bench-editor");
     const context = await openContext(browser, backend);
@@ -361,7 +436,7 @@ async function main() {
     if (inserted.error) throw inserted.error;
     const longId = (inserted.data as { id: string }).id;
     console.log(`chapter: ${WORDS.toLocaleString("en")} words, ${(html.length / 1024).toFixed(0)} KiB of HTML`);
-    console.log(`browser: ${browser.version()} headless, no frame-rate limit; machine: load ${(await import("node:os")).loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+    console.log(`browser: ${browser.version()} headless, no frame-rate limit, ${DIRECT ? "direct to the backend" : "requests relayed"}; machine: load ${(await import("node:os")).loadavg().map((v) => v.toFixed(1)).join(" ")}`);
     console.log("");
 
     // Opening the chapter from a fresh page load, signed in.
@@ -390,7 +465,11 @@ async function main() {
       const took = await openFromOutline(page, longId, END_MARK);
       if (!traced) opens.push(took);
       if (profiled) await printProfile(profiled, "heaviest functions while opening the long chapter");
-      if (traced) printTrace(await browser.stopTracing(), "opening the long chapter", 1);
+      if (traced) {
+        const trace = await browser.stopTracing();
+        printTrace(trace, "opening the long chapter", 1);
+        printOpeningTimeline(trace);
+      }
     }
     const openP50 = percentile(opens, 50);
     console.log(

@@ -4,13 +4,15 @@
 # site served by tovik-web (see manuscript-bench.ts for what is measured and
 # how). Prints the medians and percentiles with the goals beside them.
 #
-#   bench/editor/run.sh [BUILD_DIR] [--profile] [--trace] [--keys N] [--opens N] [--loads N] [--no-project]
+#   bench/editor/run.sh [BUILD_DIR] [--profile] [--trace] [--direct] [--keys N] [--opens N] [--loads N] [--no-project]
 #
 # BUILD_DIR (default: build beside the sources) must hold tovik-backend and
 # a tovik-web with the current export embedded. --profile adds the heaviest
 # functions of a CPU profile taken while typing into the long chapter;
 # --trace the browser's own work by kind (style, layout, paint, scripts,
-# requests) from a trace of the same typing and of the last opening.
+# requests) from a trace of the same typing and of the last opening, with a
+# timeline of that opening. --direct lets the browser reach the backend
+# itself instead of through the test process.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
