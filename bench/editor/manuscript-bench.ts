@@ -116,7 +116,7 @@ const PAGE_PROBES = `(() => {
   window.__afterNextFrame = afterNextFrame;
   window.__editorHolds = (mark) => {
     const surface = document.querySelector("[data-manuscript-page] .ProseMirror[contenteditable=true]");
-    return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark);
+    return !!surface && (surface.lastElementChild?.textContent ?? "").includes(mark) && surface.checkVisibility();
   };
 })()`;
 
@@ -306,6 +306,8 @@ async function startProfile(page: Page): Promise<CDPSession> {
 async function printProfile(cdp: CDPSession, title: string) {
   const { profile } = (await cdp.send("Profiler.stop")) as { profile: CpuProfile };
   await cdp.detach();
+  // PROFILE_OUT=prefix keeps the profile, to be read against an export built with source maps.
+  if (process.env.PROFILE_OUT) (await import("node:fs")).writeFileSync(`${process.env.PROFILE_OUT}-${title.split(" ").pop()}.cpuprofile`, JSON.stringify(profile));
   console.log(`\n${title} (self time, ms):`);
   for (const [name, total] of heaviest(profile)) console.log(`  ${total.toFixed(1).padStart(9)}  ${name}`);
   console.log(`\n${title} (with what they call, page scripts only, ms):`);
@@ -373,7 +375,75 @@ function printTrace(buffer: Buffer, what: string, renderers: number) {
   console.log("");
 }
 
-const TRACE_CATEGORIES = ["devtools.timeline", "toplevel"];
+interface TimelineEvent extends TraceEvent {
+  args?: { name?: string; data?: { type?: string; url?: string; requestId?: string; functionName?: string; encodedDataLength?: number } };
+}
+
+/**
+ * The opening as a timeline of the busiest renderer's main thread, in ms
+ * from the click: each task of 3 ms or more with its heaviest kinds of
+ * work, and when each request to the backend was sent and finished. It
+ * shows what the opening waits on: the page's own work, or an answer.
+ */
+/** The shortest task the timeline lists (TIMELINE_TASK_US, in microseconds). */
+const TIMELINE_TASK_US = Number(process.env.TIMELINE_TASK_US ?? 3000);
+
+function printOpeningTimeline(buffer: Buffer) {
+  const trace = JSON.parse(buffer.toString("utf8")) as { traceEvents: TimelineEvent[] };
+  const [busiest] = traceSummary(trace);
+  if (!busiest) return;
+  const events = trace.traceEvents.filter((event) => event.pid === busiest.pid);
+  const click = events.find((event) => event.name === "EventDispatch" && event.args?.data?.type === "click");
+  if (!click) return;
+  const main = new Set(events.filter((event) => event.ph === "M" && event.args?.name === "CrRendererMain").map((event) => event.tid));
+  const at = (ts: number) => ((ts - click.ts) / 1000).toFixed(1).padStart(7);
+  const lines: [number, string][] = [];
+  const requests = new Map<string, { url: string; sent: number }>();
+  for (const event of events) {
+    const data = event.args?.data;
+    if (event.ts < click.ts - 1000) continue;
+    if (event.name === "ResourceSendRequest" && data?.requestId && data.url) {
+      const url = new URL(data.url);
+      requests.set(data.requestId, { url: `${url.pathname}${url.search}`.slice(0, 90), sent: event.ts });
+      lines.push([event.ts, `send     ${url.pathname}${url.search}`.slice(0, 110)]);
+    } else if (event.name === "ResourceReceiveResponse" && data?.requestId && requests.has(data.requestId)) {
+      const request = requests.get(data.requestId)!;
+      lines.push([event.ts, `answered ${request.url} (${((event.ts - request.sent) / 1000).toFixed(0)} ms)`]);
+    } else if (event.name === "ResourceFinish" && data?.requestId && requests.has(data.requestId)) {
+      const request = requests.get(data.requestId)!;
+      const size = data.encodedDataLength ? `, ${(data.encodedDataLength / 1024).toFixed(0)} KiB` : "";
+      lines.push([event.ts, `finished ${request.url} (${((event.ts - request.sent) / 1000).toFixed(0)} ms${size})`]);
+    }
+  }
+  // Top-level work: events of the main thread that no other one holds.
+  const onMain = events.filter((event) => main.has(event.tid) && event.ph === "X" && event.dur !== undefined).sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
+  const tasks: TimelineEvent[] = [];
+  let until = 0;
+  for (const event of onMain) {
+    if (event.ts < until) continue;
+    until = event.ts + (event.dur ?? 0);
+    if ((event.dur ?? 0) >= TIMELINE_TASK_US && event.ts >= click.ts - 1000) tasks.push(event);
+  }
+  for (const task of tasks) {
+    const end = task.ts + (task.dur ?? 0);
+    const inside = new Map<string, number>();
+    for (const event of events) {
+      if (!main.has(event.tid) || event.ph !== "X" || event === task || event.ts < task.ts || event.ts >= end) continue;
+      if (event.name === "ThreadControllerImpl::RunTask") continue;
+      const name = event.name === "FunctionCall" || event.name === "EventDispatch" ? `${event.name}(${event.args?.data?.functionName || event.args?.data?.type || ""})` : event.name;
+      if (name.startsWith("V8.GC_") || name === "ThreadControllerImpl::RunTask") continue;
+      inside.set(name, (inside.get(name) ?? 0) + (event.dur ?? 0) / 1000);
+    }
+    const top = [...inside.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4).map(([name, value]) => `${name} ${value.toFixed(0)}`);
+    lines.push([task.ts, `task     ${((task.dur ?? 0) / 1000).toFixed(1)} ms ${task.name === "ThreadControllerImpl::RunTask" ? "" : `${task.name} `}: ${top.join(", ")}`]);
+  }
+  console.log(`\nopening timeline of renderer ${busiest.pid} (ms from the click):`);
+  for (const [ts, line] of lines.sort((a, b) => a[0] - b[0])) console.log(`  ${at(ts)}  ${line}`);
+  console.log("");
+}
+
+// TRACE_CATEGORIES=a,b,... records more (for example "blink,v8.execute" names the native work inside a task).
+const TRACE_CATEGORIES = process.env.TRACE_CATEGORIES ? process.env.TRACE_CATEGORIES.split(",") : ["devtools.timeline", "toplevel"];
 
 async function main() {
   // The browser reaches the backend and its realtime socket directly, as a
@@ -399,7 +469,7 @@ async function main() {
     if (inserted.error) throw inserted.error;
     const longId = (inserted.data as { id: string }).id;
     console.log(`chapter: ${WORDS.toLocaleString("en")} words, ${(html.length / 1024).toFixed(0)} KiB of HTML`);
-    console.log(`browser: ${browser.version()} headless, no frame-rate limit; machine: load ${(await import("node:os")).loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+    console.log(`browser: ${browser.version()} headless, no frame-rate limit, direct to the backend; machine: load ${(await import("node:os")).loadavg().map((v) => v.toFixed(1)).join(" ")}`);
     console.log("");
 
     // Opening the chapter from a fresh page load, signed in.
@@ -428,7 +498,11 @@ async function main() {
       const took = await openFromOutline(page, longId, END_MARK);
       if (!traced) opens.push(took);
       if (profiled) await printProfile(profiled, "heaviest functions while opening the long chapter");
-      if (traced) printTrace(await browser.stopTracing(), "opening the long chapter", 1);
+      if (traced) {
+        const trace = await browser.stopTracing();
+        printTrace(trace, "opening the long chapter", 1);
+        printOpeningTimeline(trace);
+      }
     }
     const openP50 = percentile(opens, 50);
     console.log(

@@ -10,7 +10,8 @@
 # a tovik-web with the current export embedded. --profile adds the heaviest
 # functions of a CPU profile taken while typing into the long chapter;
 # --trace the browser's own work by kind (style, layout, paint, scripts,
-# requests) from a trace of the same typing and of the last opening.
+# requests) from a trace of the same typing and of the last opening, with a
+# timeline of that opening.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)

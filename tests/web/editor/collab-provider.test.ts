@@ -559,6 +559,7 @@ describe("the row write of a state through the client library", () => {
     { name: "an empty list", body: '[{"document_state":[]}]', state: null, fromBytes: true },
     { name: "no row", body: "[]", state: null },
     { name: "a value out of range", body: '[{"document_state":[1,256]}]', state: null },
+    { name: "a value of four digits", body: '[{"document_state":[7,1000]}]', state: null },
     { name: "a list of text", body: '[{"document_state":"[7,8]"}]', state: [7, 8] },
     { name: "a refused read", body: '{"message":"permission denied"}', status: 401, state: null, error: "permission denied" },
   ];

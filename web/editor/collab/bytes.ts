@@ -104,28 +104,45 @@ export function byteListInJson(json: Uint8Array, key: string): { start: number; 
   if (json[at] !== 91) return undefined; // "["
   const start = at;
   at += 1;
+  const length = json.length;
   // At most one value per two characters of the list ("1,").
-  const out = new Uint8Array(Math.ceil((json.length - at) / 2));
+  const out = new Uint8Array(Math.ceil((length - at) / 2));
   let count = 0;
-  while (at < json.length && isSpace(json[at])) at += 1;
+  while (at < length && isSpace(json[at])) at += 1;
   if (json[at] === 93) return { start, end: at + 1, bytes: new Uint8Array(0) };
+  // One value per turn, its up to three digits read one by one (this runs
+  // for every byte of the state: no inner loops, blanks only on a slow path).
+  // Past the end a read gives undefined, which no test below accepts.
   for (;;) {
-    while (at < json.length && isSpace(json[at])) at += 1;
-    let value = 0;
-    let digits = 0;
-    while (at < json.length && json[at] >= 48 && json[at] <= 57) {
-      value = value * 10 + (json[at] - 48);
-      digits += 1;
-      at += 1;
+    let code = json[at];
+    if (isSpace(code)) {
+      while (at < length && isSpace(json[at])) at += 1;
+      code = json[at];
     }
-    if (digits === 0 || digits > 3 || value > 255 || (digits > 1 && json[at - digits] === 48)) return undefined;
+    let value = code - 48;
+    if (!(value >= 0 && value <= 9)) return undefined;
+    code = json[++at];
+    if (code >= 48 && code <= 57) {
+      if (value === 0) return undefined; // a leading zero
+      value = value * 10 + code - 48;
+      code = json[++at];
+      if (code >= 48 && code <= 57) {
+        value = value * 10 + code - 48;
+        if (value > 255) return undefined;
+        code = json[++at];
+        if (code >= 48 && code <= 57) return undefined;
+      }
+    }
     out[count++] = value;
-    while (at < json.length && isSpace(json[at])) at += 1;
-    if (json[at] === 44) {
+    if (isSpace(code)) {
+      while (at < length && isSpace(json[at])) at += 1;
+      code = json[at];
+    }
+    if (code === 44) {
       at += 1;
       continue;
     }
-    if (json[at] === 93) return { start, end: at + 1, bytes: out.slice(0, count) };
+    if (code === 93) return { start, end: at + 1, bytes: out.slice(0, count) };
     return undefined;
   }
 }
