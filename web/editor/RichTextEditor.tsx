@@ -1,15 +1,12 @@
 "use client";
 
 import type { AnyExtension, Editor } from "@tiptap/core";
-import Collaboration from "@tiptap/extension-collaboration";
-import CollaborationCaret from "@tiptap/extension-collaboration-caret";
 import { Placeholder } from "@tiptap/extensions";
 import { EditorContent, useEditor } from "@tiptap/react";
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useRef, useState } from "react";
+import { forwardRef, lazy, Suspense, useCallback, useEffect, useImperativeHandle, useRef, useState } from "react";
 import { cn } from "@/web/foundation/ui/cn";
 import { EditorToolbar } from "./EditorToolbar";
-import { othersCaretAwareness } from "./collab/caret-awareness";
-import { SHARED_FIELD, useSharedDocument, type CollabClient, type SharedDocument, type SharedDocumentTarget } from "./collab";
+import type { CollabClient, SharedDocument, SharedDocumentTarget } from "./collab";
 import { buildContentExtensions, createDocumentSerializer, isVideoAddress, SlashCommand, videoSizeForWidth } from "./extensions";
 import { createEditorMention, type MentionItem } from "./mentions";
 import { registerPendingChangeFlush } from "./mentions/navigation";
@@ -124,6 +121,8 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
   const fallbackRef = useRef({ id: props.collaborationId, text: props.collaborationFallback ?? props.value ?? "" });
   if (fallbackRef.current.id !== props.collaborationId) fallbackRef.current = { id: props.collaborationId, text: props.collaborationFallback ?? props.value ?? "" };
   const coEditing = Boolean(props.collaborationId) && client !== "none";
+  // Fetched while the backend client is still being made.
+  if (props.collaborationId) void loadSharedEditor().catch(() => undefined);
   if (coEditing && !client) return <ConnectingCanvas variant={props.variant} minHeight={props.minHeight} />;
   const sharedClient = coEditing && typeof client === "object" ? client : null;
   const key = coEditing ? `${props.collaborationId}:${props.currentUser?.id ?? "anon"}:${Boolean(sharedClient)}` : "local";
@@ -143,7 +142,7 @@ export const RichTextEditor = forwardRef<RichTextEditorHandle, RichTextEditorPro
 });
 
 /** Shown while a co-edited editor waits for the backend client or for its record's shared text. */
-function ConnectingCanvas({ variant, minHeight }: { variant?: RichTextEditorProps["variant"]; minHeight?: string }) {
+export function ConnectingCanvas({ variant, minHeight }: { variant?: RichTextEditorProps["variant"]; minHeight?: string }) {
   return (
     <div
       className={cn(
@@ -181,6 +180,28 @@ export interface RichTextEditorInnerProps extends RichTextEditorProps {
   collaboration?: SharedDocumentTarget;
 }
 
+/** How a co-edited editor shows this person to the others. */
+export interface CaretUser {
+  name: string;
+  color: string;
+  avatarUrl: string | null;
+}
+
+// Co-editing (the shared document, its provider, the document binding and
+// the carets) is a module of its own, loaded only when an editor co-edits:
+// the story bible's fields and other editors that edit alone never load it.
+type SharedEditorModule = typeof import("./SharedEditor");
+let sharedEditorModule: Promise<SharedEditorModule> | null = null;
+function loadSharedEditor(): Promise<SharedEditorModule> {
+  sharedEditorModule ??= import("./SharedEditor").catch((error: unknown) => {
+    // A failed download may be tried again by the next editor.
+    sharedEditorModule = null;
+    throw error;
+  });
+  return sharedEditorModule;
+}
+const LazySharedEditor = lazy(() => loadSharedEditor().then((module) => ({ default: module.SharedEditor })));
+
 /**
  * Owns the editor instance and, when co-editing, the record's shared
  * document and its provider (made anew for every record and person, and
@@ -188,17 +209,22 @@ export interface RichTextEditorInnerProps extends RichTextEditorProps {
  */
 export const RichTextEditorInner = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps>(function RichTextEditorInner(props, ref) {
   if (!props.collaboration) return <EditorBody ref={ref} {...props} />;
-  return <SharedEditor ref={ref} {...props} collaboration={props.collaboration} />;
+  return (
+    <Suspense fallback={<ConnectingCanvas variant={props.variant} minHeight={props.minHeight} />}>
+      <LazySharedEditor ref={ref} {...props} collaboration={props.collaboration} />
+    </Suspense>
+  );
 });
 
-const SharedEditor = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & { collaboration: SharedDocumentTarget }>(function SharedEditor(props, ref) {
-  const shared = useSharedDocument(props.collaboration);
-  if (!shared) return <ConnectingCanvas variant={props.variant} minHeight={props.minHeight} />;
-  return <EditorBody ref={ref} {...props} shared={shared} />;
-});
+export interface EditorBodyProps extends RichTextEditorInnerProps {
+  /** The record's shared document, when co-editing. */
+  shared?: SharedDocument;
+  /** The extensions that bind the editor to `shared` and show the others' carets (made by the co-editing module). */
+  sharedExtensions?: (shared: SharedDocument, user: CaretUser) => AnyExtension[];
+}
 
 /** The editor instance, the change timer, the toolbar and the video dialog. */
-const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & { shared?: SharedDocument }>(function EditorBody(
+export const EditorBody = forwardRef<RichTextEditorHandle, EditorBodyProps>(function EditorBody(
   {
     value,
     onChange,
@@ -213,6 +239,7 @@ const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & {
     onEditorReady,
     menuExtensions,
     shared,
+    sharedExtensions,
     currentUser,
   },
   ref,
@@ -233,7 +260,7 @@ const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & {
   const htmlOf = useCallback((instance: Editor) => serialize(instance.state.doc, instance.schema), [serialize]);
 
   // The person as the others see them; read when the editor is made.
-  const user = {
+  const user: CaretUser = {
     name: currentUser?.name || "Anonymous",
     color: currentUser?.color || DEFAULT_CARET_COLOR,
     avatarUrl: currentUser?.avatarUrl ?? null,
@@ -249,9 +276,7 @@ const EditorBody = forwardRef<RichTextEditorHandle, RichTextEditorInnerProps & {
     ),
     ...(menuExtensions ?? []).filter((extension) => extension.name !== "mention"),
     Placeholder.configure({ placeholder }),
-    ...(shared
-      ? [Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }), CollaborationCaret.configure({ provider: { awareness: othersCaretAwareness(shared.provider.awareness) }, user })]
-      : []),
+    ...(shared && sharedExtensions ? sharedExtensions(shared, user) : []),
   ]);
   const [initialContent] = useState(() => value ?? "");
   const editor = useEditor({
