@@ -125,8 +125,7 @@ describe("sending long request bodies from a worker", () => {
   });
 
   it("has the worker make a byte list's JSON text, and makes it on the page where the worker is not there", async () => {
-    const build = (key: string, bytes: Uint8Array) => new TextEncoder().encode(JSON.stringify({ [key]: [...bytes] }));
-    const list = () => new ByteListJsonBody("document_state", new Uint8Array([0, 7, 255]), build);
+    const list = () => new ByteListJsonBody("document_state", new Uint8Array([0, 7, 255]));
     const worker = new FakeWorker(() => ({ ok: true, status: 200, statusText: "OK", headers: [], body: new ArrayBuffer(0) }));
     const { calls, base } = recordingBase();
     await createOffThreadFetch(base, () => worker)("http://b.test/x", { method: "PATCH", body: list() as unknown as BodyInit });
@@ -144,7 +143,7 @@ describe("sending long request bodies from a worker", () => {
       calls.map((call) => new TextDecoder().decode(call.init?.body as Uint8Array)),
       ['{"document_state":[0,7,255]}', '{"document_state":[0,7,255]}'],
     );
-    assert.throws(() => new ByteListJsonBody('x":1,"y', new Uint8Array(), build), /not a plain column name/);
+    assert.throws(() => new ByteListJsonBody('x":1,"y', new Uint8Array()), /not a plain column name/);
   });
 
   it("runs the worker's program: it sends what it is given, makes a byte list's text, and answers", async () => {
@@ -158,10 +157,10 @@ describe("sending long request bodies from a worker", () => {
     };
     new Function("self", "fetch", FETCH_WORKER_SOURCE)(self, fakeFetch);
     await self.onmessage!({ data: { id: 1, url: "http://b.test/a", method: "PATCH", headers: [["a", "b"]], body: "text" } });
-    await self.onmessage!({ data: { id: 2, url: "http://b.test/b", method: "PATCH", headers: [], body: null, byteList: { key: "document_state", bytes: new Uint8Array([0, 10, 255]) } } });
+    await self.onmessage!({ data: { id: 2, url: "http://b.test/b", method: "PATCH", headers: [], body: null, byteList: { key: "document_state", bytes: new Uint8Array([0, 9, 10, 99, 100, 255]) } } });
     await self.onmessage!({ data: { id: 3, url: "http://b.test/down", method: "PATCH", headers: [], body: "x" } });
     assert.equal(requests[0].init.body, "text");
-    assert.equal(new TextDecoder().decode(requests[1].init.body as Uint8Array), '{"document_state":[0,10,255]}');
+    assert.equal(new TextDecoder().decode(requests[1].init.body as Uint8Array), '{"document_state":[0,9,10,99,100,255]}');
     const [first, , failed] = answers as Record<string, unknown>[];
     assert.equal(first.ok, true);
     assert.equal(first.status, 201);

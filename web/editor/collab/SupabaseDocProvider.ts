@@ -203,8 +203,7 @@ function defaultStorage(): SupabaseDocProviderOptions["storage"] {
 
 /**
  * Where the page's client offers a request body that its own fetch makes
- * into `{"<key>":[…]}` from a key and bytes (given the page's way to make
- * it, for when it has to): a function of those three.
+ * into `{"<key>":[…]}`: a function of the key and the bytes.
  */
 export const BYTE_LIST_BODY = Symbol.for("tovik.byteListJsonBody");
 
@@ -232,7 +231,7 @@ export function writeStateRow(
   let value: unknown;
   if (typeof send === "function") {
     const offThread = (client as { [BYTE_LIST_BODY]?: unknown })[BYTE_LIST_BODY];
-    const body = typeof offThread === "function" ? (offThread(column, state, byteArrayJsonObject) as BodyInit) : byteArrayJsonObject(column, state);
+    const body = typeof offThread === "function" ? (offThread(column, state) as BodyInit) : byteArrayJsonObject(column, state);
     table.fetch = (input, init) => send(input, init?.method === "PATCH" ? { ...init, body } : init);
     value = [];
   } else {

@@ -1,3 +1,5 @@
+import { byteListJson } from "@/web/foundation/encoding/byte-list-json";
+
 // The wire and storage form of shared-document updates: a JSON array of
 // integers 0 to 255, one per byte. Stored states and broadcast payloads come
 // from other clients and older versions, so nothing here trusts their shape.
@@ -13,44 +15,12 @@ export function toByteArray(bytes: Uint8Array): number[] {
 
 /**
  * `{"<key>":[…]}`, the byte values of `bytes` as a JSON array under `key`,
- * written straight into UTF-8 bytes. The row write of a long text's state
- * sends over two megabytes of such text; handed to the client library as a
- * list of numbers, it was turned into text value by value (the library
- * stringifies with a replacer function), a task of hundreds of milliseconds
- * that the typing waited behind. Here it is one pass over the bytes, and
- * the result goes into the request as it is. `key` must be a plain column
- * name (letters, digits and "_"), which needs no escaping.
+ * written straight into UTF-8 bytes: the row write's body. Handed to the
+ * client library as a list of numbers, a long text's state was turned into
+ * text value by value (the library stringifies with a replacer function), a
+ * task of hundreds of milliseconds that the typing waited behind.
  */
-export function byteArrayJsonObject(key: string, bytes: Uint8Array): Uint8Array<ArrayBuffer> {
-  if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) throw new Error(`not a plain column name: ${key}`);
-  const head = `{"${key}":[`;
-  let size = head.length + 2 + Math.max(0, bytes.length - 1);
-  for (let i = 0; i < bytes.length; i += 1) size += DIGIT_COUNT[bytes[i]];
-  const out = new Uint8Array(size);
-  let at = 0;
-  for (let i = 0; i < head.length; i += 1) out[at++] = head.charCodeAt(i);
-  for (let i = 0; i < bytes.length; i += 1) {
-    if (i > 0) out[at++] = 44; // ","
-    const value = bytes[i];
-    const count = DIGIT_COUNT[value];
-    if (count === 3) out[at++] = DIGITS[value * 3];
-    if (count >= 2) out[at++] = DIGITS[value * 3 + 1];
-    out[at++] = DIGITS[value * 3 + 2];
-  }
-  out[at++] = 93; // "]"
-  out[at++] = 125; // "}"
-  return out;
-}
-
-// Each byte value's decimal digits (three places, right-aligned) and their count.
-const DIGITS = new Uint8Array(256 * 3);
-const DIGIT_COUNT = new Uint8Array(256);
-for (let value = 0; value < 256; value += 1) {
-  DIGITS[value * 3] = 48 + Math.floor(value / 100);
-  DIGITS[value * 3 + 1] = 48 + (Math.floor(value / 10) % 10);
-  DIGITS[value * 3 + 2] = 48 + (value % 10);
-  DIGIT_COUNT[value] = value >= 100 ? 3 : value >= 10 ? 2 : 1;
-}
+export const byteArrayJsonObject = byteListJson;
 
 /**
  * A stored or received value as bytes; null when it holds no state (absent,

@@ -7,6 +7,7 @@
 // the request, and the answer comes back as a
 // `Response` like any other. Everything else, and everything when no worker
 // can run, goes through the page's own `fetch`.
+import { byteListJson } from "../encoding/byte-list-json";
 
 /** Bodies at least this long (characters or bytes) are sent from the worker. */
 export const OFF_THREAD_BODY_MIN = 128 * 1024;
@@ -23,14 +24,13 @@ export class ByteListJsonBody {
   constructor(
     readonly key: string,
     readonly bytes: Uint8Array,
-    private readonly build: (key: string, bytes: Uint8Array) => Uint8Array,
   ) {
     // The key goes into the text as it is, so it must need no escaping.
     if (!/^[A-Za-z_][A-Za-z0-9_]*$/.test(key)) throw new Error(`not a plain column name: ${key}`);
   }
 
   toBytes(): Uint8Array {
-    return this.build(this.key, this.bytes);
+    return byteListJson(this.key, this.bytes);
   }
 }
 
@@ -43,11 +43,11 @@ export class ByteListJsonBody {
  */
 export const BYTE_LIST_BODY = Symbol.for("tovik.byteListJsonBody");
 
-export type ByteListBodyMaker = (key: string, bytes: Uint8Array, build: (key: string, bytes: Uint8Array) => Uint8Array) => unknown;
+export type ByteListBodyMaker = (key: string, bytes: Uint8Array) => unknown;
 
 /** Marks a backend client whose requests go through `createOffThreadFetch`. */
 export function markSendsOffThread(client: object): void {
-  const make: ByteListBodyMaker = (key, bytes, build) => new ByteListJsonBody(key, bytes, build);
+  const make: ByteListBodyMaker = (key, bytes) => new ByteListJsonBody(key, bytes);
   Object.defineProperty(client, BYTE_LIST_BODY, { value: make });
 }
 
@@ -73,8 +73,9 @@ type WorkerAnswer =
   | { id: number; ok: true; status: number; statusText: string; headers: [string, string][]; body: ArrayBuffer }
   | { id: number; ok: false; name: string; message: string };
 
-/** The worker's whole program: one request per message, its answer (or its failure) back. */
+/** The worker's whole program (with `byteListJson`'s own text): one request per message, its answer (or its failure) back. */
 export const FETCH_WORKER_SOURCE = `"use strict";
+const byteListJson = ${byteListJson.toString()};
 const running = new Map();
 self.onmessage = async (event) => {
   const message = event.data;
@@ -82,9 +83,7 @@ self.onmessage = async (event) => {
   const controller = new AbortController();
   running.set(message.id, controller);
   try {
-    const sent = message.byteList
-      ? new TextEncoder().encode('{"' + message.byteList.key + '":[' + message.byteList.bytes.join(",") + "]}")
-      : message.body;
+    const sent = message.byteList ? byteListJson(message.byteList.key, message.byteList.bytes) : message.body;
     const response = await fetch(message.url, {
       method: message.method, headers: message.headers, body: sent, signal: controller.signal,
       credentials: message.credentials, mode: message.mode, cache: message.cache, redirect: message.redirect,
