@@ -101,6 +101,22 @@ describe("the road of one edit in the desktop host", () => {
     }
   }
 
+  /** Waits until the chapter's stored shared state holds `fragment`. */
+  async function waitForStoredSharedText(fragment: string, what: string, timeoutMs = 15000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const { data } = await account!.client.from("chapters").select("document_state").eq("id", chapterId).single();
+      const state = (data as { document_state: unknown } | null)?.document_state;
+      const doc = new Y.Doc();
+      if (Array.isArray(state) && state.length > 0) Y.applyUpdate(doc, new Uint8Array(state as number[]));
+      const text = doc.getXmlFragment("default").toString();
+      doc.destroy();
+      if (text.includes(fragment)) return;
+      assert.ok(Date.now() < deadline, what);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+  }
+
   before(async () => {
     backend = await startConfiguredBackend(dataArgs);
     if (!backend) return;
@@ -254,18 +270,7 @@ describe("the road of one edit in the desktop host", () => {
 
     // The chapter is co-edited: its shared state, whose writes failed during
     // the outage too, reaches the row with the text typed meanwhile.
-    const deadline = Date.now() + 15000;
-    for (;;) {
-      const { data } = await account!.client.from("chapters").select("document_state").eq("id", chapterId).single();
-      const state = (data as { document_state: unknown } | null)?.document_state;
-      const doc = new Y.Doc();
-      if (Array.isArray(state) && state.length > 0) Y.applyUpdate(doc, new Uint8Array(state as number[]));
-      const text = doc.getXmlFragment("default").toString();
-      doc.destroy();
-      if (text.includes("Kept while offline")) break;
-      assert.ok(Date.now() < deadline, "the shared state is stored once the backend is back");
-      await new Promise((resolve) => setTimeout(resolve, 300));
-    }
+    await waitForStoredSharedText("Kept while offline", "the shared state is stored once the backend is back");
   });
 
   it("sends a long chapter's save and shared state from a worker, and both are stored", async (t) => {
@@ -301,17 +306,6 @@ describe("the road of one edit in the desktop host", () => {
     assert.deepEqual(onPage.longOnPage, [], "no long request was sent from the page itself");
     const stored = await waitForStoredText(ending);
     assert.ok(getChapterText(stored.content).length > 150000);
-    const deadline = Date.now() + 15000;
-    for (;;) {
-      const { data } = await account!.client.from("chapters").select("document_state").eq("id", chapterId).single();
-      const state = (data as { document_state: unknown } | null)?.document_state;
-      const doc = new Y.Doc();
-      if (Array.isArray(state) && state.length > 0) Y.applyUpdate(doc, new Uint8Array(state as number[]));
-      const text = doc.getXmlFragment("default").toString();
-      doc.destroy();
-      if (text.includes(ending)) break;
-      assert.ok(Date.now() < deadline, "the long shared state is stored");
-      await new Promise((resolve) => setTimeout(resolve, 300));
-    }
+    await waitForStoredSharedText(ending, "the long shared state is stored");
   });
 });
