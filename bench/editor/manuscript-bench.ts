@@ -24,6 +24,7 @@
 // Opening is timed from the click on the outline card's "Open Editor" to the
 // end of the first frame that shows the chapter's last paragraph in an
 // editable editor; a full page load with the chapter is reported beside it.
+import { writeFileSync } from "node:fs";
 import type { Browser, BrowserContext, CDPSession, Page } from "playwright-core";
 import { launchBrowser, type RunningBackend } from "../../tests/e2e/support/harness";
 import { createAccount, openShellContext, openSignedIn, startShellStack, type Account } from "../../tests/e2e/shell-support";
@@ -102,6 +103,45 @@ const COST_PROBES = `(() => {
   new PerformanceObserver((list) => { for (const e of list.getEntries()) window.__costs.push("longtask " + e.duration.toFixed(0) + " at " + e.startTime.toFixed(0)); }).observe({ type: "longtask" });
 })()`;
 
+// Counts which React components rendered, through the hook React offers
+// developer tools (a production build calls it on every commit).
+const RENDER_PROBE = `(() => {
+  window.__renders = new Map();
+  window.__commits = 0;
+  window.__REACT_DEVTOOLS_GLOBAL_HOOK__ = {
+    supportsFiber: true, renderers: new Map(), isDisabled: false,
+    inject() { return 1; }, checkDCE() {}, onCommitFiberUnmount() {}, onPostCommitFiberRoot() {},
+    onCommitFiberRoot(id, root) {
+      // A component ran in this commit when its fiber is not the object
+      // that stood there in the last commit (a fiber left alone stays the
+      // same object) and it performed work.
+      window.__commitNo = (window.__commitNo || 0) + 1;
+      const commit = window.__commitNo;
+      const seen = (window.__seen ||= new WeakMap());
+      const counting = window.__countRenders;
+      if (counting) window.__commits += 1;
+      const describe = (fiber) => {
+        const type = fiber.type && (fiber.type.render || fiber.type.type || fiber.type);
+        const name = (fiber.type && fiber.type.displayName) || (type && (type.displayName || type.name)) || "?";
+        return name + " " + String(type).slice(0, 90).replace(/\\s+/g, " ");
+      };
+      const stack = [[root.current, false]];
+      while (stack.length) {
+        const [fiber, under] = stack.pop();
+        const before = seen.get(fiber);
+        seen.set(fiber, commit);
+        const rendered = before !== commit - 1 && (fiber.flags & 1) !== 0 && [0, 1, 11, 14, 15].includes(fiber.tag);
+        if (fiber.child) stack.push([fiber.child, under || rendered]);
+        if (fiber.sibling) stack.push([fiber.sibling, under]);
+        if (!rendered || !counting) continue;
+        const key = describe(fiber);
+        window.__renders.set(key, (window.__renders.get(key) || 0) + 1);
+        if (!under) window.__renders.set("TOP " + key, (window.__renders.get("TOP " + key) || 0) + 1);
+      }
+    },
+  };
+})()`;
+
 const PAGE_PROBES = `(() => {
   const afterNextFrame = (run) => requestAnimationFrame(() => {
     const channel = new MessageChannel();
@@ -123,6 +163,16 @@ const PAGE_PROBES = `(() => {
 async function openContext(browser: Browser, backend: RunningBackend): Promise<BrowserContext> {
   const context = await openShellContext(browser, backend, { width: 1400, height: 900, realtime: true });
   if (process.env.BENCH_REQUESTS) await context.addInitScript(COST_PROBES);
+  if (process.env.BENCH_RENDERS) await context.addInitScript(RENDER_PROBE);
+  // A style sheet added to every page of the bench's editors, for trying a
+  // styling change without a new export.
+  if (process.env.BENCH_CSS) {
+    await context.addInitScript(`document.addEventListener("DOMContentLoaded", () => {
+      const style = document.createElement("style");
+      style.textContent = ${JSON.stringify(process.env.BENCH_CSS)};
+      document.head.append(style);
+    })`);
+  }
   return context;
 }
 
@@ -367,6 +417,7 @@ function traceSummary(trace: { traceEvents: TraceEvent[] }, top = 20): { pid: nu
 }
 
 function printTrace(buffer: Buffer, what: string, renderers: number) {
+  if (process.env.TRACE_OUT) writeFileSync(`${process.env.TRACE_OUT}-${what.split(" ")[0]}.json`, buffer);
   const trace = JSON.parse(buffer.toString("utf8")) as { traceEvents: TraceEvent[] };
   for (const { pid, total, heaviest } of traceSummary(trace).slice(0, renderers)) {
     console.log(`\nrenderer ${pid} main thread while ${what}: ${total.toFixed(0)} ms busy; self time by trace event (ms):`);
@@ -517,7 +568,11 @@ async function main() {
     await openFromOutline(page, short.id, "");
     await surface.click();
     await page.keyboard.press("Control+End");
+    const shortProfile = process.env.BENCH_PROFILE_SHORT ? await startProfile(page) : null;
+    if (process.env.BENCH_TRACE_SHORT) await browser.startTracing(page, { categories: TRACE_CATEGORIES });
     reportKeys("typing, one-paragraph chapter", await typeLikeAPerson(page, Math.min(KEYS, 150), 3));
+    if (process.env.BENCH_TRACE_SHORT) printTrace(await browser.stopTracing(), "short typing", 1);
+    if (shortProfile) await printProfile(shortProfile, "heaviest functions while typing the short chapter");
 
     // A second person's editor on the long chapter (the same account in
     // another browser context, with its own socket), joined to the
@@ -541,7 +596,12 @@ async function main() {
     if (process.env.BENCH_REQUESTS) { page.on("request", logRequest("typing")); second.on("request", logRequest("second")); }
     const cov = process.env.BENCH_COVERAGE ? await page.context().newCDPSession(page) : null;
     if (cov) { await cov.send("Profiler.enable"); await cov.send("Profiler.startPreciseCoverage", { callCount: true, detailed: false }); }
+    if (process.env.BENCH_RENDERS) await page.evaluate(`window.__countRenders = true`);
     const latencies = await typeLikeAPerson(page, KEYS, 11);
+    if (process.env.BENCH_RENDERS) {
+      console.log("React commits while typing: " + (await page.evaluate(`window.__commits`)));
+      console.log(await page.evaluate(`[...window.__renders.entries()].sort((a, b) => b[1] - a[1]).slice(0, 60).map(([k, n]) => String(n).padStart(6) + " " + k).join("\\n")`));
+    }
     if (cov) {
       const { result } = (await cov.send("Profiler.takePreciseCoverage")) as { result: { url: string; functions: { functionName: string; ranges: { startOffset: number; count: number }[] }[] }[] };
       const rows: [number, string][] = [];
@@ -584,7 +644,9 @@ async function main() {
     await bare.evaluate(PAGE_PROBES);
     await bare.locator("#bare").click();
     await bare.keyboard.press("Control+End");
+    if (process.env.BENCH_TRACE_BARE) await browser.startTracing(bare, { categories: TRACE_CATEGORIES });
     reportKeys("floor: bare editable, same chapter", await typeLikeAPerson(bare, Math.min(KEYS, 200), 11));
+    if (process.env.BENCH_TRACE_BARE) printTrace(await browser.stopTracing(), "bare typing", 1);
     await bare.close();
 
     // The typed text must have reached the backend: the bench measured a

@@ -2,6 +2,7 @@
 
 import type { Editor } from "@tiptap/core";
 import { useEditorState } from "@tiptap/react";
+import { memo } from "react";
 import { cn } from "@/web/foundation/ui/cn";
 import { EDITOR_COMMANDS, type EditorCommand, type EditorCommandState } from "./commands";
 
@@ -30,11 +31,15 @@ function Divider() {
   return <span aria-hidden="true" className="mx-1 h-5 w-px bg-[var(--border-ui)]" />;
 }
 
-/** The formatting bar; it shows nothing until there is an editor. */
-export function EditorToolbar(props: EditorToolbarProps) {
+/**
+ * The formatting bar; it shows nothing until there is an editor. It renders
+ * again when its properties change or the editor's active marks do, not
+ * with every render of the page around it.
+ */
+export const EditorToolbar = memo(function EditorToolbar(props: EditorToolbarProps) {
   if (!props.editor) return null;
   return <ToolbarBody {...props} editor={props.editor} />;
-}
+});
 
 function ToolbarBody({ editor, onOpenImagePicker, onImportFile, onAddYoutube, className, variant = "default" }: EditorToolbarProps & { editor: Editor }) {
   const state: EditorCommandState = { editor, openImagePicker: onOpenImagePicker, importFile: onImportFile, addYoutube: onAddYoutube };

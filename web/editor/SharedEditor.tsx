@@ -7,6 +7,7 @@ import type { AnyExtension } from "@tiptap/core";
 import Collaboration from "@tiptap/extension-collaboration";
 import CollaborationCaret from "@tiptap/extension-collaboration-caret";
 import { forwardRef } from "react";
+import { ChangedBlockSync } from "./collab/block-sync";
 import { othersCaretAwareness } from "./collab/caret-awareness";
 import { SHARED_FIELD, useSharedDocument, type SharedDocument, type SharedDocumentTarget } from "./collab";
 import { ConnectingCanvas, EditorBody, type CaretUser, type RichTextEditorHandle, type RichTextEditorInnerProps } from "./RichTextEditor";
@@ -14,6 +15,7 @@ import { ConnectingCanvas, EditorBody, type CaretUser, type RichTextEditorHandle
 function collaborationExtensions(shared: SharedDocument, user: CaretUser): AnyExtension[] {
   return [
     Collaboration.configure({ document: shared.doc, field: SHARED_FIELD }),
+    ChangedBlockSync,
     CollaborationCaret.configure({ provider: { awareness: othersCaretAwareness(shared.provider.awareness) }, user }),
   ];
 }

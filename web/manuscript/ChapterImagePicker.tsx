@@ -1,6 +1,6 @@
 "use client";
 
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import type { RichTextEditorHandle } from "@/web/editor";
 import { createCharacterImageSignedUrl } from "@/web/foundation/data";
 import { MediaPickerDialog } from "./media/MediaPickerDialog";
@@ -13,9 +13,12 @@ import { MediaPickerDialog } from "./media/MediaPickerDialog";
  */
 export function useChapterImagePicker(activeId: string | null, canOpen: (chapterId: string) => boolean) {
   const [pickerFor, setPickerFor] = useState<string | null>(null);
+  // Read when asked, so that \`open\` stays the same function across renders.
+  const canOpenRef = useRef(canOpen);
+  canOpenRef.current = canOpen;
   const open = useCallback((chapterId: string | null) => {
-    if (chapterId && canOpen(chapterId)) setPickerFor(chapterId);
-  }, [canOpen]);
+    if (chapterId && canOpenRef.current(chapterId)) setPickerFor(chapterId);
+  }, []);
   useEffect(() => {
     if (pickerFor !== null && pickerFor !== activeId) setPickerFor(null);
   }, [pickerFor, activeId]);

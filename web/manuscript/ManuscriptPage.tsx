@@ -144,12 +144,23 @@ function ManuscriptPageBody() {
     [worldElements, activeProjectId],
   );
 
+  const profileId = profile?.id;
+  const profileName = profile?.name;
+  const profileAvatar = profile?.avatar_url;
+  const currentUser = useMemo(
+    () => (profileId ? { id: profileId, name: profileName || "Anonymous Writer", avatarUrl: profileAvatar ?? null } : undefined),
+    [profileId, profileName, profileAvatar],
+  );
+  const { open: openPicker } = picker;
+  const loadedChapterId = editing.loadedId;
+  const openPickerForLoaded = useCallback(() => openPicker(loadedChapterId), [openPicker, loadedChapterId]);
+
   if (loading) return <LoadingState title={t("dashboard.loading")} description={t("dashboard.loading.desc")} />;
 
   // The same toolbar serves the row above the sheet and, in focus mode, the
   // floating bar; both are offered only while the chapter can be written.
   const toolbar = (variant: "default" | "plain") =>
-    editor && canWrite ? <EditorToolbar editor={editor} variant={variant} onOpenImagePicker={() => picker.open(editing.loadedId)} onImportFile={onImportFile} /> : null;
+    editor && canWrite ? <EditorToolbar editor={editor} variant={variant} onOpenImagePicker={openPickerForLoaded} onImportFile={onImportFile} /> : null;
   const showsText = narrow ? narrowPanel === "editor" : view === "editor";
   const showsOutline = narrow ? narrowPanel === "outline" : view === "outline";
   const { focusMode } = focus;
@@ -201,7 +212,7 @@ function ManuscriptPageBody() {
               onOpenImagePicker={picker.open}
               handleRef={editing.handleRef}
               mentionItems={mentionItems}
-              currentUser={profile ? { id: profile.id, name: profile.name || "Anonymous Writer", avatarUrl: profile.avatar_url ?? null } : undefined}
+              currentUser={currentUser}
               appearance={sheet.appearance}
               canvas={sheet.canvas}
               t={t}

@@ -222,6 +222,46 @@ describe("co-editing provider", () => {
     assert.equal(sentByA(), held, "a gathered move is dropped with the provider");
   });
 
+  it("with sendAfterPaint, sends the changes of one frame after it is drawn, as one message, and what waits on destroy", async () => {
+    const frames: (() => void)[] = [];
+    const scope = globalThis as { requestAnimationFrame?: (run: () => void) => number };
+    scope.requestAnimationFrame = (run) => frames.push(run);
+    try {
+      const server = new FakeServer();
+      const a = provider(server, { sendAfterPaint: true, awarenessDelayMs: 40 }, 10_000);
+      const b = provider(server, {}, 10_000);
+      await until("both joined", () => server.channels.length === 2);
+      await sleep(60);
+      frames.splice(0).forEach((run) => run());
+      await sleep(5);
+      const sentByA = (event: string) => server.channels.find((c) => c.client === 1)!.sent.filter((m) => m.event === event).length;
+      const messages = sentByA("message");
+      const carets = sentByA("awareness");
+      a.doc.getText("t").insert(0, "one ");
+      a.doc.getText("t").insert(4, "frame");
+      a.awareness.setLocalStateField("cursor", { at: 9 });
+      await sleep(5);
+      assert.equal(sentByA("message"), messages, "nothing goes out before the frame");
+      assert.equal(sentByA("awareness"), carets);
+      frames.splice(0).forEach((run) => run());
+      await sleep(5);
+      assert.equal(sentByA("message"), messages + 1, "the frame's two changes went out as one message");
+      assert.equal(sentByA("awareness"), carets + 1);
+      await until("b has the text", () => text(b.doc) === "one frame", 500);
+
+      // No frame comes (a hidden page): the change still goes out.
+      a.doc.getText("t").insert(9, "!");
+      await until("b has the change without a frame", () => text(b.doc) === "one frame!", 500);
+
+      // Destroyed while a change waits for its frame: the others still get it.
+      a.doc.getText("t").insert(10, "?");
+      a.destroy();
+      await until("b has the last change", () => text(b.doc) === "one frame!?", 500);
+    } finally {
+      delete scope.requestAnimationFrame;
+    }
+  });
+
   it("takes a read of its stored state started ahead of it while fresh, and reads anew after", async () => {
     const server = new FakeServer();
     const source = new Y.Doc();

@@ -153,6 +153,14 @@ export interface SupabaseDocProviderOptions {
    * @default 0 (every change is sent at once)
    */
   awarenessDelayMs?: number;
+  /**
+   * Local changes and caret moves go out once the page has drawn the frame
+   * that shows them, those of one frame in one message each. Encoding and
+   * handing a message to the socket costs the page about a millisecond,
+   * which a keystroke would otherwise wait for before it is drawn.
+   * @default false (sent in the task that made them)
+   */
+  sendAfterPaint?: boolean;
   /** Where failures are written; every line begins with the class name. */
   log?: Pick<Console, "error" | "warn">;
 }
@@ -181,6 +189,8 @@ const RECEIVED_RESET_CHECK_MS = 1000;
 /** How many periods a recent-only broadcast reaches back: one lost broadcast is covered by the next. */
 const RESYNC_WINDOW_PERIODS = 2;
 const PREFIX = "[SupabaseDocProvider]";
+/** The longest a change waits for the frame after which it is sent. */
+const AFTER_PAINT_LONGEST_MS = 100;
 
 /** Runs `task` when the page is idle (a timer where there is no idle callback), at most `timeoutMs` later. */
 function whenIdle(task: () => void, timeoutMs: number): () => void {
@@ -191,6 +201,31 @@ function whenIdle(task: () => void, timeoutMs: number): () => void {
   }
   const handle = setTimeout(task, 0);
   return () => clearTimeout(handle);
+}
+
+/**
+ * Runs `task` once the page has drawn its next frame, or after
+ * `AFTER_PAINT_LONGEST_MS` when no frame comes (a hidden page draws none).
+ * Returns a function that runs it at once if it has not run yet.
+ */
+function afterPaint(task: () => void): () => void {
+  let done = false;
+  const run = () => {
+    if (done) return;
+    done = true;
+    clearTimeout(fallback);
+    task();
+  };
+  const fallback = setTimeout(run, AFTER_PAINT_LONGEST_MS);
+  const scope = globalThis as { requestAnimationFrame?: (callback: () => void) => number; document?: { visibilityState?: string } };
+  if (typeof scope.requestAnimationFrame === "function" && scope.document?.visibilityState !== "hidden") {
+    // The frame callback runs before the frame is drawn; a task queued
+    // from it runs after.
+    scope.requestAnimationFrame(() => setTimeout(run, 0));
+  } else {
+    setTimeout(run, 0);
+  }
+  return run;
 }
 
 function defaultStorage(): SupabaseDocProviderOptions["storage"] {
@@ -372,6 +407,11 @@ export class SupabaseDocProvider {
   /** Awareness changes gathered for the next message (see `awarenessDelayMs`), and its timer. */
   private awarenessClients = new Set<number>();
   private awarenessTimer: ReturnType<typeof setTimeout> | null = null;
+  /** Local changes waiting for the frame after which they are sent (see `sendAfterPaint`), and what sends them at once. */
+  private outgoing: Uint8Array[] = [];
+  private sendOutgoingNow: (() => void) | null = null;
+  /** Sends the gathered awareness changes at once, while they wait for a frame. */
+  private sendAwarenessNow: (() => void) | null = null;
   private resolveLoaded!: (how: LoadOutcome) => void;
 
   constructor(doc: Y.Doc, supabase: CollabClient, config: SupabaseDocProviderConfig, options: SupabaseDocProviderOptions = {}) {
@@ -723,11 +763,25 @@ export class SupabaseDocProvider {
   onDocUpdate(update: Uint8Array, origin: unknown): void {
     if (origin === this || this.isDestroyed) return;
     if (!this.canWrite()) return;
-    this.send("message", update);
+    if (this.options.sendAfterPaint) {
+      this.outgoing.push(update);
+      this.sendOutgoingNow ??= afterPaint(() => this.sendOutgoing());
+    } else {
+      this.send("message", update);
+    }
     this.changedSinceResync = true;
     this.writePending = true;
     if ((this.options.writeDelayMs ?? 0) > 0) this.scheduleWrite();
     else this.writeState();
+  }
+
+  /** The local changes gathered since the last frame, as one message. */
+  private sendOutgoing(): void {
+    this.sendOutgoingNow = null;
+    const updates = this.outgoing;
+    this.outgoing = [];
+    if (updates.length === 0 || this.isDestroyed) return;
+    this.send("message", updates.length === 1 ? updates[0] : Y.mergeUpdates(updates));
   }
 
   /**
@@ -773,6 +827,7 @@ export class SupabaseDocProvider {
   /** The page goes away: a delayed write is made now, and what is not stored yet is kept in browser storage. */
   private onPageHide(): void {
     if (this.isDestroyed) return;
+    this.sendOutgoingNow?.();
     if (this.cancelScheduledWrite()) this.writeState();
     if (this.writePending || this.writeInFlight) this.saveLocalState();
   }
@@ -786,11 +841,12 @@ export class SupabaseDocProvider {
       return;
     }
     clients.forEach((client) => this.awarenessClients.add(client));
-    if (this.awarenessTimer) return;
+    if (this.awarenessTimer || this.sendAwarenessNow) return;
     // The first change goes out now; those that follow within the delay go
     // out together when it ends, with the states they have then, and so on
     // while changes keep coming.
     const sendGathered = () => {
+      this.sendAwarenessNow = null;
       if (this.isDestroyed || this.awarenessClients.size === 0) {
         this.awarenessTimer = null;
         return;
@@ -798,7 +854,11 @@ export class SupabaseDocProvider {
       this.flushAwareness();
       this.awarenessTimer = setTimeout(sendGathered, delay);
     };
-    sendGathered();
+    if (!this.options.sendAfterPaint) {
+      sendGathered();
+      return;
+    }
+    this.sendAwarenessNow = afterPaint(sendGathered);
   }
 
   private flushAwareness(): void {
@@ -915,6 +975,8 @@ export class SupabaseDocProvider {
   destroy(): void {
     if (this.isDestroyed) return;
     if (typeof window !== "undefined") window.removeEventListener("pagehide", this.onPageHide);
+    // Changes waiting for a frame reach the others before the channel is left.
+    this.sendOutgoingNow?.();
     // A write still waiting for its quiet time is made now; the provider
     // forgets it, the row still receives it.
     if (this.cancelScheduledWrite()) this.writeState();
@@ -929,6 +991,8 @@ export class SupabaseDocProvider {
     this.isDestroyed = true;
     if (this.awarenessTimer) clearTimeout(this.awarenessTimer);
     this.awarenessTimer = null;
+    // Runs now and finds the provider destroyed: the gathered carets are dropped.
+    this.sendAwarenessNow?.();
     this.awarenessClients.clear();
     if (this.resyncIntervalId) clearInterval(this.resyncIntervalId);
     this.resyncIntervalId = null;

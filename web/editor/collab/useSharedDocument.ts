@@ -51,22 +51,23 @@ const QUIET_AFTER_SEED_MS = DEFAULT_RESYNC_INTERVAL_MS + 1000;
  * written). The whole state of a long chapter is large (about 600 KB for
  * 100,000 words, over 2 MB as the row's JSON), and each write costs the page
  * its encoding and its upload: after every short pause in typing it was a
- * large part of the page's work. Each change still reaches the others at
- * once; the row serves those who open the record later, and the chapter's
+ * large part of the page's work. Each change still reaches the others as
+ * soon as it is drawn; the row serves those who open the record later, and the chapter's
  * text is saved on its own 1500 ms after typing pauses.
  */
 const WRITE_DELAY_MS = 1500;
 
 /**
  * At most one caret message per this long while the caret keeps moving
- * (it moves with every keystroke); the text itself goes out at once.
+ * (it moves with every keystroke); the text itself goes out after the
+ * frame that shows it.
  */
 const AWARENESS_DELAY_MS = 150;
 
 /**
  * How an editor's provider paces the row writes and the periodic broadcasts
  * of a shared document (the co-editing bench runs the same): each change
- * still reaches the others at once, while the costs that grow with the
+ * still reaches the others right after the frame that shows it, while the costs that grow with the
  * text's length (the whole state, encoded and carried as a byte list) stay
  * out of the typing.
  */
@@ -75,6 +76,7 @@ export const EDITOR_PROVIDER_PACING = {
   resyncOnlyAfterChanges: true,
   resyncRecentOnly: true,
   awarenessDelayMs: AWARENESS_DELAY_MS,
+  sendAfterPaint: true,
 } as const;
 
 let schema: Schema | null = null;

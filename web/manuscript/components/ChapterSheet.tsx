@@ -2,7 +2,7 @@
 
 import type { Editor } from "@tiptap/core";
 import { FileText, Plus } from "lucide-react";
-import { useRef, type CSSProperties, type Ref } from "react";
+import { memo, useCallback, useRef, type CSSProperties, type Ref } from "react";
 import { LazyRichTextEditor, type CollaborationUser, type MentionItem, type RichTextEditorHandle } from "@/web/editor";
 import { cn } from "@/web/foundation/ui/cn";
 import { PageButton } from "@/web/workspace";
@@ -50,6 +50,11 @@ const SHEET_ID = "manuscript-editor-container";
 /** The page-like sheet of the open chapter: its title field and its editor (a new one per chapter), in the chosen size, canvas and type. */
 export function ChapterSheet({ loadedId, title, text, opened, editable, focusMode, onTitle, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser, appearance, canvas, t }: ChapterSheetProps) {
   const sheetRef = useRef<HTMLDivElement | null>(null);
+  // The editor takes the chapter's text when the chapter opens; from then on
+  // the text is the editor's own (and the shared document's), and each new
+  // text it reports renders the page, never the editor again.
+  const openedText = useRef({ id: loadedId, text });
+  if (openedText.current.id !== loadedId) openedText.current = { id: loadedId, text };
   const theme = CANVAS_THEMES.find((entry) => entry.id === canvas) ?? CANVAS_THEMES[0];
   const font = FONTS.find((entry) => entry.id === appearance.font);
   const style = {
@@ -86,23 +91,18 @@ export function ChapterSheet({ loadedId, title, text, opened, editable, focusMod
           className={cn("mb-6 w-full bg-transparent text-center text-[1.8rem] font-bold text-[var(--text-primary)] outline-none md:text-[2.4rem]", !editable && "cursor-default")}
         />
         {loadedId ? (
-          <LazyRichTextEditor
+          <ChapterEditor
             key={loadedId}
-            ref={handleRef}
-            value={text}
-            onChange={(html) => onText(loadedId, html)}
-            readOnly={!editable}
+            chapterId={loadedId}
+            text={openedText.current.text}
+            opened={opened}
+            editable={editable}
             placeholder={t("ms.startWriting")}
-            variant="manuscript"
-            showToolbar={false}
-            onOpenImagePicker={() => onOpenImagePicker(loadedId)}
-            mentionItems={mentionItems}
-            minHeight="237mm"
+            onText={onText}
             onEditorReady={onEditorReady}
-            collaborationId={loadedId}
-            collaborationTable="chapters"
-            collaborationFallback={opened.stored}
-            collaborationDraft={opened.draft}
+            onOpenImagePicker={onOpenImagePicker}
+            handleRef={handleRef}
+            mentionItems={mentionItems}
             currentUser={currentUser}
           />
         ) : null}
@@ -114,6 +114,47 @@ export function ChapterSheet({ loadedId, title, text, opened, editable, focusMod
     </div>
   );
 }
+
+interface ChapterEditorProps {
+  chapterId: string;
+  /** The chapter's text when it was opened. */
+  text: string;
+  opened: { stored: string; draft: string | null };
+  editable: boolean;
+  placeholder: string;
+  onText: (chapterId: string, html: string) => void;
+  onEditorReady: (editor: Editor | null) => void;
+  onOpenImagePicker: (chapterId: string) => void;
+  handleRef: Ref<RichTextEditorHandle>;
+  mentionItems: MentionItem[];
+  currentUser?: CollaborationUser;
+}
+
+/** The open chapter's co-edited editor; it renders again only when one of its own properties changes. */
+const ChapterEditor = memo(function ChapterEditor({ chapterId, text, opened, editable, placeholder, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser }: ChapterEditorProps) {
+  const onChange = useCallback((html: string) => onText(chapterId, html), [onText, chapterId]);
+  const openPicker = useCallback(() => onOpenImagePicker(chapterId), [onOpenImagePicker, chapterId]);
+  return (
+    <LazyRichTextEditor
+      ref={handleRef}
+      value={text}
+      onChange={onChange}
+      readOnly={!editable}
+      placeholder={placeholder}
+      variant="manuscript"
+      showToolbar={false}
+      onOpenImagePicker={openPicker}
+      mentionItems={mentionItems}
+      minHeight="237mm"
+      onEditorReady={onEditorReady}
+      collaborationId={chapterId}
+      collaborationTable="chapters"
+      collaborationFallback={opened.stored}
+      collaborationDraft={opened.draft}
+      currentUser={currentUser}
+    />
+  );
+});
 
 /** Shown when the project has no chapter open: an invitation to write. */
 export function NoChapter({ canWrite, creating, onAdd, t }: { canWrite: boolean; creating: boolean; onAdd: () => void; t: (key: string) => string }) {
