@@ -35,10 +35,13 @@ export function changedBlockOnly(binding: ProsemirrorBinding): () => void {
     const block = doc.child(changed);
     if (!(shared instanceof Y.XmlElement) || shared.nodeName !== block.type.name) return false;
     if (binding.mapping.get(shared) !== previous.child(changed)) return false;
+    // The selection to restore should the others' changes arrive meanwhile
+    // is taken by the binding itself as the shared transaction begins (from
+    // this same state), which the binding's own path here takes once more.
     binding.doc.transact(() => {
       updateYFragment(binding.doc, shared, block, binding);
       binding.mapping.set(binding.type, doc);
-      binding.beforeTransactionSelection = getRelativeSelection(binding, view.state);
+      binding.beforeTransactionSelection ??= getRelativeSelection(binding, view.state);
     }, ySyncPluginKey);
     return true;
   };

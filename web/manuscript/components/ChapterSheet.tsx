@@ -106,7 +106,8 @@ export function ChapterSheet({ loadedId, title, text, opened, editable, focusMod
             currentUser={currentUser}
           />
         ) : null}
-        {appearance.pageBreaks ? <PageBreaks sheetRef={sheetRef} pageHeightMm={appearance.height} version={`${loadedId}:${text.length}`} /> : null}
+        {/* The breaks follow the editor's height through their own size observer, not each new text. */}
+        {appearance.pageBreaks ? <PageBreaks sheetRef={sheetRef} pageHeightMm={appearance.height} version={loadedId} /> : null}
       </div>
       <p className="text-[0.7rem] font-semibold uppercase tracking-wide text-[var(--text-tertiary)]" data-layout-caption="">
         {layoutCaption(appearance.preset, appearance.width, appearance.height)}

@@ -6,10 +6,10 @@ import { pageBreakLabels, pageCount, PX_PER_MM } from "./appearance";
 /**
  * Dashed lines where printed pages would break, measured from the sheet's
  * top edge. The height of the editable area is measured whenever its size
- * changes and whenever `version` changes. `version` stands for the text
- * (which chapter, how long) rather than holding it: React compares it on
- * every render, and two equal copies of a long chapter's text are compared
- * character by character, a copy of each made first.
+ * changes and whenever `version` changes: it stands for the open chapter,
+ * whose editor is a new element to observe. A new text alone is not a
+ * reason to measure (its height change is), so typing never forces a
+ * layout here.
  */
 export function PageBreaks({ sheetRef, pageHeightMm, version }: { sheetRef: RefObject<HTMLElement | null>; pageHeightMm: number; version: unknown }) {
   const [height, setHeight] = useState(0);
