@@ -149,8 +149,10 @@ const PAGE_PROBES = `(() => {
     channel.port2.postMessage(0);
   });
   window.__keyLatencies = [];
+  window.__keyDelays = [];
   window.addEventListener("keydown", (event) => {
     const start = event.timeStamp;
+    window.__keyDelays.push(performance.now() - start);
     afterNextFrame(() => window.__keyLatencies.push(performance.now() - start));
   }, true);
   window.__afterNextFrame = afterNextFrame;
@@ -196,7 +198,7 @@ async function openFromOutline(page: Page, chapterId: string, mark: string): Pro
 
 async function typeLikeAPerson(page: Page, keys: number, seed: number): Promise<number[]> {
   const next = random(seed);
-  await page.evaluate(`window.__keyLatencies = []`);
+  await page.evaluate(`window.__keyLatencies = []; window.__keyDelays = []`);
   const sentence = "and then the tide came in over the stones ";
   let typed = 0;
   while (typed < keys) {
@@ -618,6 +620,8 @@ async function main() {
     // The busiest renderer is the typing page's, the next the second editor's.
     if (TRACE) printTrace(await browser.stopTracing(), "typing", 2);
     reportKeys("typing, 100,000-word chapter", latencies);
+    // How long each key waited before the page could even begin on it.
+    reportKeys("  of which waiting to be handled", (await page.evaluate(`window.__keyDelays.slice()`)) as number[]);
     const p95 = percentile(latencies, 95);
     console.log(`keydown to next frame, p95 ${ms(p95)} (goal < ${GOAL_KEY_MS} ms: ${p95 < GOAL_KEY_MS ? "met" : "NOT met"})`);
     if (cdp) await printProfile(cdp, "heaviest functions while typing");

@@ -204,9 +204,10 @@ function whenIdle(task: () => void, timeoutMs: number): () => void {
 }
 
 /**
- * Runs `task` once the page has drawn its next frame, or after
- * `AFTER_PAINT_LONGEST_MS` when no frame comes (a hidden page draws none).
- * Returns a function that runs it at once if it has not run yet.
+ * Runs `task` once the page has drawn its next frame and is idle (what the
+ * frame's keystroke set off comes first), or after `AFTER_PAINT_LONGEST_MS`
+ * when no frame comes (a hidden page draws none). Returns a function that
+ * runs it at once if it has not run yet.
  */
 function afterPaint(task: () => void): () => void {
   let done = false;
@@ -219,9 +220,8 @@ function afterPaint(task: () => void): () => void {
   const fallback = setTimeout(run, AFTER_PAINT_LONGEST_MS);
   const scope = globalThis as { requestAnimationFrame?: (callback: () => void) => number; document?: { visibilityState?: string } };
   if (typeof scope.requestAnimationFrame === "function" && scope.document?.visibilityState !== "hidden") {
-    // The frame callback runs before the frame is drawn; a task queued
-    // from it runs after.
-    scope.requestAnimationFrame(() => setTimeout(run, 0));
+    // The frame callback runs before the frame is drawn; what it queues runs after.
+    scope.requestAnimationFrame(() => whenIdle(run, AFTER_PAINT_LONGEST_MS));
   } else {
     setTimeout(run, 0);
   }
