@@ -155,7 +155,8 @@ export interface SupabaseDocProviderOptions {
   awarenessDelayMs?: number;
   /**
    * Local changes and caret moves go out once the page has drawn the frame
-   * that shows them, those of one frame in one message each. Encoding and
+   * that shows them and is idle, those of one frame in one message each
+   * (at the latest `AFTER_PAINT_LONGEST_MS` later). Encoding and
    * handing a message to the socket costs the page about a millisecond,
    * which a keystroke would otherwise wait for before it is drawn.
    * @default false (sent in the task that made them)
@@ -842,9 +843,10 @@ export class SupabaseDocProvider {
     }
     clients.forEach((client) => this.awarenessClients.add(client));
     if (this.awarenessTimer || this.sendAwarenessNow) return;
-    // The first change goes out now; those that follow within the delay go
-    // out together when it ends, with the states they have then, and so on
-    // while changes keep coming.
+    // The first change goes out now (with `sendAfterPaint`, after its
+    // frame); those that follow within the delay go out together when it
+    // ends, with the states they have then, and so on while changes keep
+    // coming.
     const sendGathered = () => {
       this.sendAwarenessNow = null;
       if (this.isDestroyed || this.awarenessClients.size === 0) {

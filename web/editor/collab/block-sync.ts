@@ -47,11 +47,12 @@ export function changedBlockOnly(binding: ProsemirrorBinding): () => void {
   };
 
   const patched = (doc: ProseMirrorNode) => {
+    // Only a plain editing view (no snapshot shown, no content the schema refused) takes the short way.
     const view = binding.prosemirrorView;
     const state = view ? (ySyncPluginKey.getState(view.state) as { snapshot?: unknown; prevSnapshot?: unknown } | undefined) : undefined;
     const valid = (binding as unknown as { _invalidContentError: unknown })._invalidContentError === null;
-    const plain = Boolean(view && state) && valid && state?.snapshot == null && state?.prevSnapshot == null;
-    if (!plain || !view || !writeBlock(doc, view)) full(doc);
+    const plain = view && state && valid && state.snapshot == null && state.prevSnapshot == null;
+    if (!plain || !writeBlock(doc, view)) full(doc);
     written = binding.mapping.get(binding.type) === doc ? doc : null;
   };
   binding._prosemirrorChanged = patched;

@@ -116,20 +116,12 @@ export function ChapterSheet({ loadedId, title, text, opened, editable, focusMod
   );
 }
 
-interface ChapterEditorProps {
+type ChapterEditorProps = Pick<ChapterSheetProps, "opened" | "editable" | "onText" | "onEditorReady" | "onOpenImagePicker" | "handleRef" | "mentionItems" | "currentUser"> & {
   chapterId: string;
   /** The chapter's text when it was opened. */
   text: string;
-  opened: { stored: string; draft: string | null };
-  editable: boolean;
   placeholder: string;
-  onText: (chapterId: string, html: string) => void;
-  onEditorReady: (editor: Editor | null) => void;
-  onOpenImagePicker: (chapterId: string) => void;
-  handleRef: Ref<RichTextEditorHandle>;
-  mentionItems: MentionItem[];
-  currentUser?: CollaborationUser;
-}
+};
 
 /** The open chapter's co-edited editor; it renders again only when one of its own properties changes. */
 const ChapterEditor = memo(function ChapterEditor({ chapterId, text, opened, editable, placeholder, onText, onEditorReady, onOpenImagePicker, handleRef, mentionItems, currentUser }: ChapterEditorProps) {
